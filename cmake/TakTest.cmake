@@ -1,0 +1,14 @@
+# tak_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
+# Builds a GoogleTest executable and registers its cases under the CTest label
+# named after the folder the test sits in, so `ctest -L <label>` runs one subsystem.
+function(tak_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TAK_SHARED_TESTDATA="${TAK_SHARED_TESTDATA}"
+    TAK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${T_LABEL}
+    DISCOVERY_TIMEOUT 60)
+endfunction()

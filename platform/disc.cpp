@@ -1,0 +1,111 @@
+#include "disc.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::string& discRoot()
+{
+    static std::string root;
+    return root;
+}
+
+std::string defaultDiscRoot()
+{
+    if (const char* env = std::getenv("TAK_DISC"); env && *env)
+        return env;
+    char self[4096];
+    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return "demo-disc";
+    self[n] = 0;
+    std::string dir(self);
+    dir.resize(dir.find_last_of('/'));
+    return dir + "/../demo-disc";
+}
+
+// Splits a console path into its components; false when one is unsafe.
+bool splitConsolePath(const char* path, std::vector<std::string>& parts)
+{
+    if (std::strncmp(path, "cdrom0:", 7) == 0)
+        path += 7;
+    std::string current;
+    auto flush = [&]() {
+        if (current.empty())
+            return true;
+        if (current == "." || current == "..")
+            return false;
+        parts.push_back(current);
+        current.clear();
+        return true;
+    };
+    for (const char* p = path; *p; ++p) {
+        char c = *p;
+        if (c == '\\' || c == '/') {
+            if (!flush())
+                return false;
+        } else if (c == ';') {
+            break;  // version suffix
+        } else if (c == ':') {
+            return false;
+        } else {
+            current.push_back(c);
+        }
+    }
+    return flush() && !parts.empty();
+}
+
+bool findEntry(const std::string& dir, const std::string& name, std::string& found)
+{
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return false;
+    bool ok = false;
+    while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, name.c_str()) == 0) {
+            found = e->d_name;
+            ok = true;
+            break;
+        }
+    }
+    closedir(d);
+    return ok;
+}
+
+}  // namespace
+
+const std::string& hostDiscRoot()
+{
+    if (discRoot().empty())
+        discRoot() = defaultDiscRoot();
+    return discRoot();
+}
+
+void hostSetDiscRoot(const std::string& folder)
+{
+    discRoot() = folder;
+}
+
+bool hostDiscPath(const char* consolePath, std::string& hostPath)
+{
+    std::vector<std::string> parts;
+    if (!consolePath || !splitConsolePath(consolePath, parts))
+        return false;
+    std::string path = hostDiscRoot();
+    for (const std::string& part : parts) {
+        std::string entry;
+        if (!findEntry(path, part, entry))
+            return false;
+        path += '/';
+        path += entry;
+    }
+    hostPath = path;
+    return true;
+}

@@ -1,0 +1,15 @@
+// Disc stand-in: the console's disc is a folder on the host.
+#pragma once
+#include <string>
+
+// The disc folder: TAK_DISC, else the demo disc built beside the executables.
+const std::string& hostDiscRoot();
+// Overrides the disc folder (tests, tools).
+void hostSetDiscRoot(const std::string& folder);
+
+// Maps a console path ("cdrom0:\A\B.C;1", "\A\B.C", "A/B.C") to an existing
+// host file or folder under the disc folder. Each component matches
+// case-insensitively and the ";1" version suffix is dropped. A path that would
+// leave the disc folder ("..", "." components, empty names) is refused like a
+// missing file. Returns false when nothing matches.
+bool hostDiscPath(const char* consolePath, std::string& hostPath);
