@@ -32,6 +32,12 @@ std::vector<HostCaptureWriter>& captureWriters()
     return writers;
 }
 
+std::vector<HostFieldListener>& fieldListeners()
+{
+    static std::vector<HostFieldListener> listeners;
+    return listeners;
+}
+
 long fieldCount = 0;
 
 std::string envOr(const char* name, const std::string& fallback)
@@ -94,8 +100,18 @@ void hostAddCaptureWriter(HostCaptureWriter writer)
 
 long hostFieldsElapsed() { return fieldCount; }
 
+void hostAddFieldListener(HostFieldListener listener)
+{
+    for (HostFieldListener l : fieldListeners())
+        if (l == listener)
+            return;
+    fieldListeners().push_back(listener);
+}
+
 void hostFieldEnded()
 {
+    for (HostFieldListener l : fieldListeners())
+        l();
     ++fieldCount;
     long limit = hostPassLimit();
     if (limit >= 0 && fieldCount >= limit)

@@ -31,6 +31,11 @@ void hostReloadSettings();
 using HostCaptureWriter = void (*)(const std::string& folder);
 void hostAddCaptureWriter(HostCaptureWriter writer);
 
+// A field listener runs at the end of every displayed field (headless sound
+// advances its play position there, so runs are deterministic).
+using HostFieldListener = void (*)();
+void hostAddFieldListener(HostFieldListener listener);
+
 // Called once per displayed field by the vertical-sync stand-in. After
 // TAK_PASSES fields it writes the captures and ends the program with status 0.
 void hostFieldEnded();
