@@ -1,0 +1,111 @@
+// SCAFFOLDING (see scaffold.h): minimal stand-ins replaced by the menu, bonus,
+// pause, loading-screen, menu-sound and sample-board units when they land.
+#include "scaffold.h"
+
+#include "game_table.h"
+#include "shell.h"
+
+int32_t show_fullscreen;
+int32_t show_type;
+int32_t VivudCategory;
+int32_t first_vivud;
+
+// One-byte placeholders: no recording is played yet.
+const uint8_t MenuSoundFlare[1] = {0};
+const uint8_t LoadingWaitSound[1] = {0};
+
+namespace {
+// Icon highlighted by the stand-in menu (index into `icon`).
+int highlightedIcon;
+uint32_t previousMenuControls;
+
+constexpr uint32_t kCross = 0x40000;
+constexpr uint32_t kStart = 0x10;
+constexpr uint32_t kLeft = 0x100;   // d-pad left
+constexpr uint32_t kRight = 0x200;  // d-pad right
+
+int iconOfGame(int game) {
+  for (int i = 0; i < kIconCount; ++i)
+    if (icon[i].game == game) return i;
+  return 0;
+}
+}  // namespace
+
+void ResetScaffoldState() {
+  show_fullscreen = 0;
+  show_type = 0;
+  VivudCategory = 0;
+  first_vivud = 0;
+  highlightedIcon = 0;
+  previousMenuControls = 0;
+}
+
+int PreviewFrame(uint32_t*, int) { return 0; }
+
+void InitMainMenu() {
+  highlightedIcon = iconOfGame(EmulatorLastGame);
+  previousMenuControls = ~0u;  // a button held while entering is not a press
+}
+
+// Left/Right move the highlight through the icons; Cross or Start starts the
+// highlighted game the way the real menu leaves.
+void MainMenuCPU(uint32_t controls) {
+  const uint32_t pressed = controls & ~previousMenuControls;
+  previousMenuControls = controls;
+  if (pressed & kLeft) highlightedIcon = (highlightedIcon + kIconCount - 1) % kIconCount;
+  if (pressed & kRight) highlightedIcon = (highlightedIcon + 1) % kIconCount;
+  EmulatorLastGame = icon[highlightedIcon].game;
+  if (pressed & (kCross | kStart)) {
+    newGame = EmulatorLastGame;
+    EmulatorPlayers = GameEmulatorPlayers[newGame];
+    from_black = 1;
+  }
+}
+
+// A plain screen: colour 1 over surface 0, with a bar whose position follows
+// the highlighted icon; surfaces 1 and 2 stay transparent (colour 0).
+void UpdateMenuFrame(uint8_t* surface, int pitch, int height) {
+  if (TargetSurface != 0) {
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < pitch; ++x) surface[y * pitch + x] = 0;
+    return;
+  }
+  const int barTop = 40 + highlightedIcon * 16;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < pitch; ++x)
+      surface[y * pitch + x] = (y >= barTop && y < barTop + 12 && x >= 64 && x < 576) ? 2 : 1;
+}
+
+void SetMenuSound(const uint8_t*, int, int) {}
+int QueryMenuSoundsPlaying() { return 0; }
+int UseMenuSoundInGame() { return EmulationPaused != 0 || QueryMenuSoundsPlaying() != 0; }
+void StopMenuSounds() {}
+
+void EmulatorMenuSound(int, int16_t* left, int16_t* right, int count, int stride) {
+  for (int i = 0; i < count; ++i) {
+    left[i * stride] = 0;
+    right[i * stride] = 0;
+  }
+}
+
+// Any new press of Start resumes; the real overlay draws its menu here.
+int PauseMenu(uint32_t* controls, uint8_t*, int, int, int) {
+  static uint32_t previous = ~0u;
+  const uint32_t now = controls[0] | controls[1] | controls[2] | controls[3];
+  const uint32_t pressed = now & ~previous;
+  previous = now;
+  return (pressed & kStart) ? 1 : 0;
+}
+
+void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode) {
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < pitch; ++x)
+      surface[y * pitch + x] = (mode == 2 && y >= 400 && y < 420 && x >= 220 && x < 420) ? 2 : 3;
+}
+
+void LoadFrane2Sounds() {}
+void LoadSkelmorSounds() {}
+void StopSkelmorSounds() {}
+
+int LoadMpeg(const char*) { return 1; }
+void UnloadMpeg() {}
