@@ -1,0 +1,6 @@
+# Shell: start-up and main loop, game switch, game table, hand-off.
+
+# A recording game interface (and program profile) for the front end's tests.
+add_library(frontend_testgame OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/testing/recording_game.cpp)
+target_include_directories(frontend_testgame PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+target_link_libraries(frontend_testgame PUBLIC frontend)

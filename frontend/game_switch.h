@@ -1,0 +1,13 @@
+// Game switch: makes the requested game (newGame) the running one. A game held
+// by another program executes that program with the hand-off; otherwise the
+// leaving game's non-volatile data is stored, the new game is loaded and
+// initialised through the game interface, its saved data and options are put
+// back, the loading screen waits for a press of Cross or Start (not for the
+// menu), and the game's video mode is selected.
+#pragma once
+
+void SetEmulatorGame();
+
+// The bonus page VIVUD opens for `game`: 3 history, else 2 gallery, else 1
+// trivia, else 0 interviews, by which bonus lists the game has.
+int BonusCategoryFor(int game);

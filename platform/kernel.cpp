@@ -1,0 +1,105 @@
+#include "kernel.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+HostExecInterceptor execInterceptor = nullptr;
+KernelCallCounts counts;
+
+// Disc program name -> host executable. VEVUD.UDU is VIVUD's own program.
+struct ProgramName {
+  const char* discName;
+  const char* executable;
+};
+constexpr ProgramName kPrograms[] = {
+    {"VESKAL.ELF", "VESKAL"},   {"VEVUD.UDU", "VIVUD"},   {"VIVUD.ELF", "VIVUD"},
+    {"TIVVERY.ELF", "TIVVERY"}, {"GRAS.ELF", "GRAS"},     {"HEXW.ELF", "HEXW"},
+    {"HOLMG.ELF", "HOLMG"},     {"WUDDLE.ELF", "WUDDLE"}, {"GLEDDO.ELF", "GLEDDO"},
+    {"ZOFF.ELF", "ZOFF"},       {"CRUNDEL.ELF", "CRUNDEL"}, {"VORQS.ELF", "VORQS"},
+    {"WEXLO.ELF", "WEXLO"},     {"HOMVA.ELF", "HOMVA"},   {"KLOVANE.ELF", "KLOVANE"}};
+
+bool sameIgnoringCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+}  // namespace
+
+const std::string& hostProgramFolder() {
+  static const std::string folder = [] {
+    char buffer[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return std::string("./");
+    std::string path(buffer, static_cast<size_t>(n));
+    return path.substr(0, path.rfind('/') + 1);
+  }();
+  return folder;
+}
+
+bool hostProgramForPath(const char* consolePath, std::string& executable) {
+  if (consolePath == nullptr) return false;
+  const char* name = consolePath;
+  if (std::strncmp(name, "cdrom0:", 7) == 0) name += 7;
+  if (*name == '\\' || *name == '/') ++name;
+  size_t length = std::strlen(name);
+  if (length >= 2 && std::strcmp(name + length - 2, ";1") == 0) length -= 2;
+  for (const ProgramName& program : kPrograms) {
+    if (std::strlen(program.discName) == length && sameIgnoringCase(name, program.discName, length)) {
+      executable = hostProgramFolder() + program.executable;
+      return true;
+    }
+  }
+  return false;
+}
+
+void hostSetExecInterceptor(HostExecInterceptor interceptor) { execInterceptor = interceptor; }
+
+void LoadExecPS2(const char* path, int argc, char** args) {
+  if (execInterceptor != nullptr) {
+    execInterceptor(path, argc, args);
+    return;
+  }
+  std::string executable;
+  if (!hostProgramForPath(path, executable)) {
+    std::printf("LoadExecPS2: no program for %s\n", path ? path : "(null)");
+    std::fflush(stdout);
+    std::_Exit(1);
+  }
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path));
+  for (int i = 0; i < argc; ++i) argv.push_back(args[i]);
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  execv(executable.c_str(), argv.data());
+  std::printf("LoadExecPS2: cannot execute %s: %s\n", executable.c_str(), std::strerror(errno));
+  std::fflush(stdout);
+  std::_Exit(1);
+}
+
+void FlushCache(int) {}
+int DI() { return 1; }
+int EI() { return 1; }
+
+void sceSifInitRpc(int) { ++counts.rpcInits; }
+void sceSifExitCmd() { ++counts.exitCmds; }
+int sceSifRebootIop(const char*) {
+  ++counts.rebootRequests;
+  return 1;
+}
+int sceSifSyncIop() { return 1; }
+int sceSifLoadModule(const char*, int, const char*) { return counts.moduleLoads++; }
+
+const KernelCallCounts& kernelCallCounts() { return counts; }
+void kernelPowerOn() {
+  counts = KernelCallCounts{};
+  execInterceptor = nullptr;
+}
