@@ -1,0 +1,109 @@
+// Memory-card storage: the one save of the system on a console memory card.
+//
+// A directory "BISLUS-47312xx" holds the icon description "icon.sys", three
+// icon images from the disc's ICONS folder and the save file of the same name
+// as the directory: a 32-bit checksum (sum of the following words) and the
+// settings block, zero-padded to a multiple of four bytes.
+//
+// All card work except StorageStatus runs as a card script that StorageUpdate
+// executes one step a call. A starter (StorageSave, StorageLoad,
+// StorageFormatDevice, ...) begins its script and returns 4 when no script
+// runs; while one runs, any starter advances the running script. Results:
+// 4 busy (call again next frame), 0 done, 1 failed.
+#pragma once
+#include <cstdint>
+
+constexpr const char* kSaveName = "BISLUS-47312xx";
+constexpr int kIconSysSize = 964;
+constexpr int kStorageBusy = 4;
+constexpr int kStorageDone = 0;
+constexpr int kStorageFailed = 1;
+
+// Status flags of StorageStatus.
+enum : int {
+    StorageValidPort = 1,
+    StorageDevicePresent = 2,
+    StorageFormatted = 4,
+    StorageFilePresent = 8,
+    StorageReadOnly = 16,          // also set for a card that answered unexpectedly
+    StorageAllowsDelete = 32,
+    StorageInsufficientSpace = 64,
+};
+
+// Operation codes of the card scripts.
+enum StorageOp : int32_t {
+    MakeDir = 0,
+    ChangeDir = 1,
+    CreateFile = 2,
+    OpenFile = 3,
+    ReadFile = 4,
+    WriteFile = 5,
+    CloseFile = 6,
+    Validate = 7,
+    CheckSum = 8,
+    EndScript = 9,
+    Sync = 10,
+    GetDir = 11,
+    NextEntry = 12,
+    FlushFile = 13,
+    DeleteFile = 14,
+    FormatCard = 15,
+    UnformatCard = 16,
+    MarkLoop = 17,
+    Loop = 18,
+    SelectFile0 = 19,
+    SelectFile1 = 20,
+    SelectFile2 = 21,
+    SelectFile3 = 22,
+    SelectFile4 = 23,
+    // The save file is written under a temporary name first and replaces the
+    // previous save only once it is complete and listed at full size.
+    CreateTemp = 24,
+    ValidateTemp = 25,
+    CommitTemp = 26,
+};
+
+// One file of the save: name, data and size.
+struct StorageFile {
+    char name[64];
+    void* data;
+    uint32_t size;
+};
+
+extern StorageFile FileList[5];
+extern uint8_t IconSys[kIconSysSize];
+extern void* StaticIcon;
+extern void* CopyIcon;
+extern void* DeleteIcon;
+extern unsigned StaticIconSize;
+extern unsigned CopyIconSize;
+extern unsigned DeleteIconSize;
+extern uint8_t* MC_WorkBuff;
+extern int MC_WorkBuffSize;
+
+void StorageInit();
+void StorageRelease();
+int StorageStatus(int port, int size);
+int StorageSave(int port, const void* data, int size);
+int StorageLoad(int port, void* dest, int size);
+int StorageFormatDevice(int port);
+int StorageUnformat(int port);
+int StorageDeleteFile(int port, int selection);
+int StorageUpdate();
+int StorageGetDirectory(int port, const char*** names, int* count, int* freeUnits);
+void StorageStatusLog(int flags);
+void StorageTest();
+
+// Reads a whole disc file ("Icons\static.ico") into a fresh buffer. Returns 0,
+// or -1 after its diagnostic line when the file cannot be read.
+int LoadFile(const char* name, void** data, unsigned* size);
+// ASCII to full-width Shift-JIS, two bytes a character, high byte first; dst
+// holds at least 64 bytes. Returns 0, or -1 for a character it cannot convert.
+int AsciiToJis(uint8_t* dst, const char* src);
+// The reverse; writes a terminated string of at most dstSize bytes. Returns 0,
+// or -1 for a code it cannot map.
+int JisToAscii(char* dst, const uint8_t* src, int dstSize = 64);
+int stricmp(const char* a, const char* b);
+
+// Power-on state of the layer (frees the icons and the work buffer).
+void ResetStorageState();
