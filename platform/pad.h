@@ -89,8 +89,9 @@ int scePadEnd();
 int scePadPortOpen(int port, int slot, void* receiveBuffer);
 int scePadPortClose(int port, int slot);
 int scePadGetState(int port, int slot);
-// Fills 32 bytes at `data` and returns 32 when the pad is open and stable;
-// returns 0 and leaves `data` alone otherwise.
+// Fills 32 bytes at `data` and returns 32 once the pad has been found (during
+// a mode change it still sends, in the old mode); returns 0 and leaves `data`
+// alone otherwise.
 int scePadRead(int port, int slot, unsigned char* data);
 // `mode` 1 = analog; `lock` 3 = locked. Returns 1 when the request is taken.
 int scePadSetMainMode(int port, int slot, int mode, int lock);

@@ -73,8 +73,11 @@ void hostSpu2PowerOn();
 void hostSpu2Advance(int pairs);
 // SPU2 local memory (tests look at the sound-input area).
 const uint8_t* hostSpu2Memory();
-// Every sample pair played so far, interleaved left, right.
+// Every sample pair played while recording is on, interleaved left, right.
+// Recording is on when a capture folder is set (TAK_CAPTURE) at power-on or
+// when sceSdRemoteInit runs; tests switch it on themselves.
 const std::vector<int16_t>& hostSpu2Recording();
+void hostSpu2KeepRecording(bool on);
 // Writes a 16-bit stereo 48000 Hz WAV file of `samples` (interleaved);
 // returns false when the file cannot be written.
 bool hostWriteWav(const std::string& path, const std::vector<int16_t>& samples);

@@ -1,0 +1,388 @@
+#include "pad.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host.h"
+#include "pad_window.h"
+
+namespace {
+
+constexpr int kPorts = 2;
+constexpr int kSlots = 4;
+constexpr int kModeChangePolls = 2;
+constexpr int kReadBytes = 32;
+
+// One pad as the library sees it.
+struct PadDevice {
+    bool present = false;    // answered at the last poll
+    bool found = false;      // past its first "searching" poll
+    int busyPolls = 0;       // polls left in a mode change
+    unsigned char mode = kPadModeDigital;
+    unsigned char pendingMode = kPadModeDigital;
+};
+
+struct PadsState {
+    bool opened[kPorts][kSlots] = {};
+    bool multitapPortOpen = false;
+    PadDevice device[4];
+    bool overridden = false;
+    HostPadsInput input;
+    long inputField = -1;  // field the input was last taken for
+    bool scriptLoaded = false;
+    std::vector<HostPadsInput> script;
+    bool windowReady = false;
+};
+
+PadsState pads;
+
+// The connections a script leaves behind hold after its last line.
+HostPadsInput afterScript(const std::vector<HostPadsInput>& script)
+{
+    HostPadsInput rest = script.back();
+    for (HostPadInput& p : rest.pad) {
+        p.buttons = 0;
+        p.lx = p.ly = p.rx = p.ry = 128;
+    }
+    return rest;
+}
+
+void loadScript()
+{
+    pads.scriptLoaded = true;
+    const std::string& path = hostPadScript();
+    if (path.empty())
+        return;
+    std::ifstream file(path);
+    if (!file) {
+        std::printf("Pads: unable to read pad script %s\n", path.c_str());
+        return;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<std::string> errors;
+    pads.script = hostParsePadScript(text.str(), errors);
+    for (const std::string& e : errors)
+        std::printf("%s\n", e.c_str());
+}
+
+const HostPadsInput& currentInput()
+{
+    if (pads.overridden)
+        return pads.input;
+    long field = hostFieldsElapsed();
+    if (field == pads.inputField)
+        return pads.input;
+    pads.inputField = field;
+    if (hostVideo() == HostVideo::Window) {
+        padWindowRead(pads.input);
+        return pads.input;
+    }
+    if (!pads.scriptLoaded)
+        loadScript();
+    if (pads.script.empty())
+        pads.input = HostPadsInput{};
+    else if (size_t(field) < pads.script.size())
+        pads.input = pads.script[size_t(field)];
+    else
+        pads.input = afterScript(pads.script);
+    return pads.input;
+}
+
+bool validPort(int port, int slot)
+{
+    return port >= 0 && port < kPorts && slot >= 0 && slot < kSlots;
+}
+
+// The pad behind a port and slot, or -1 when nothing can be there.
+int padAt(int port, int slot)
+{
+    if (!validPort(port, slot) || !pads.opened[port][slot])
+        return -1;
+    if (pads.multitapPortOpen && currentInput().multitap)
+        return port == 0 ? slot : -1;
+    return slot == 0 ? port : -1;
+}
+
+// The pad behind an open port and slot when it is plugged in, else nullptr.
+PadDevice* pluggedDevice(int port, int slot, int* index = nullptr)
+{
+    int pad = padAt(port, slot);
+    if (pad < 0)
+        return nullptr;
+    PadDevice& d = pads.device[pad];
+    if (!currentInput().pad[pad].plugged) {
+        d = PadDevice{};  // pulled out: it comes back in digital mode
+        return nullptr;
+    }
+    if (index)
+        *index = pad;
+    return &d;
+}
+
+struct ButtonName {
+    const char* name;
+    uint16_t bit;
+};
+constexpr ButtonName kButtonNames[] = {
+    {"up", kPadUp},       {"down", kPadDown},       {"left", kPadLeft},
+    {"right", kPadRight}, {"start", kPadStart},     {"select", kPadSelect},
+    {"cross", kPadCross}, {"circle", kPadCircle},   {"triangle", kPadTriangle},
+    {"square", kPadSquare}, {"l1", kPadL1},         {"r1", kPadR1},
+    {"l2", kPadL2},       {"r2", kPadR2},           {"l3", kPadL3},
+    {"r3", kPadR3},
+};
+
+bool parseNumber(const std::string& text, long low, long high, long& value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    value = std::stol(text);
+    return value >= low && value <= high;
+}
+
+// Applies one "P:ITEM,ITEM" or "tap:on" word to `field` (holds) and
+// `connections` (kept across lines). Returns an error text or "".
+std::string applyWord(const std::string& word, HostPadsInput& field, HostPadsInput& connections)
+{
+    if (word == "tap:on" || word == "tap:off") {
+        connections.multitap = word == "tap:on";
+        return "";
+    }
+    long pad = 0;
+    size_t colon = word.find(':');
+    if (colon == std::string::npos || !parseNumber(word.substr(0, colon), 1, 4, pad))
+        return "unknown word \"" + word + "\"";
+    HostPadInput& held = field.pad[pad - 1];
+    HostPadInput& conn = connections.pad[pad - 1];
+    std::stringstream items(word.substr(colon + 1));
+    std::string item;
+    bool any = false;
+    while (std::getline(items, item, ',')) {
+        any = true;
+        if (item == "plug" || item == "unplug") {
+            conn.plugged = item == "plug";
+            continue;
+        }
+        if (item == "digital" || item == "analog") {
+            conn.digitalOnly = item == "digital";
+            continue;
+        }
+        bool known = false;
+        for (const ButtonName& b : kButtonNames)
+            if (item == b.name) {
+                held.buttons |= b.bit;
+                known = true;
+            }
+        if (known)
+            continue;
+        struct AxisName {
+            const char* name;
+            uint8_t HostPadInput::*axis;
+        };
+        static constexpr AxisName kAxes[] = {{"lx=", &HostPadInput::lx},
+                                             {"ly=", &HostPadInput::ly},
+                                             {"rx=", &HostPadInput::rx},
+                                             {"ry=", &HostPadInput::ry}};
+        for (const AxisName& a : kAxes) {
+            long v = 0;
+            if (item.rfind(a.name, 0) == 0) {
+                if (!parseNumber(item.substr(3), 0, 255, v))
+                    return "bad stick value \"" + item + "\"";
+                held.*a.axis = uint8_t(v);
+                known = true;
+            }
+        }
+        if (!known)
+            return "unknown item \"" + item + "\"";
+    }
+    if (!any)
+        return "nothing for pad " + std::to_string(pad);
+    return "";
+}
+
+}  // namespace
+
+std::vector<HostPadsInput> hostParsePadScript(const std::string& text,
+                                              std::vector<std::string>& errors)
+{
+    // A script may not hold a run for longer than this many fields.
+    constexpr long kMaxRepeat = 10000000;
+    std::vector<HostPadsInput> fields;
+    HostPadsInput connections;
+    std::stringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::stringstream words(line);
+        std::string word;
+        if (!(words >> word) || word[0] == '#')
+            continue;
+        long repeat = 1;
+        std::string error;
+        if (word[0] == '*') {
+            if (!parseNumber(word.substr(1), 1, kMaxRepeat, repeat))
+                error = "bad repeat \"" + word + "\"";
+            else if (!(words >> word))
+                error = "nothing after the repeat";
+        }
+        HostPadsInput nextConnections = connections;
+        HostPadsInput field;
+        bool dash = false, other = false;
+        while (error.empty()) {
+            if (word == "-")
+                dash = true;
+            else {
+                other = true;
+                error = applyWord(word, field, nextConnections);
+            }
+            if (!(words >> word))
+                break;
+        }
+        if (error.empty() && dash && other)
+            error = "\"-\" with other words";
+        HostPadsInput result = connections;
+        if (error.empty()) {
+            connections = nextConnections;
+            result = connections;
+            for (int p = 0; p < 4; ++p) {
+                result.pad[p].buttons = field.pad[p].buttons;
+                result.pad[p].lx = field.pad[p].lx;
+                result.pad[p].ly = field.pad[p].ly;
+                result.pad[p].rx = field.pad[p].rx;
+                result.pad[p].ry = field.pad[p].ry;
+            }
+        } else {
+            errors.push_back("Pads: pad script line " + std::to_string(number) + ": " + error);
+            repeat = 1;
+        }
+        fields.insert(fields.end(), size_t(repeat), result);
+    }
+    return fields;
+}
+
+void hostPadsPowerOn()
+{
+    pads.~PadsState();
+    new (&pads) PadsState();
+}
+
+void hostPadsSetInput(const HostPadsInput& input)
+{
+    pads.overridden = true;
+    pads.input = input;
+}
+
+int scePadInit(int)
+{
+    std::memset(pads.opened, 0, sizeof pads.opened);
+    if (hostVideo() == HostVideo::Window && !pads.windowReady)
+        pads.windowReady = padWindowInit();
+    return 1;
+}
+
+int scePadEnd()
+{
+    std::memset(pads.opened, 0, sizeof pads.opened);
+    return 1;
+}
+
+int scePadPortOpen(int port, int slot, void*)
+{
+    if (!validPort(port, slot))
+        return 0;
+    // Slots beyond the first exist only on a multitap.
+    if (slot > 0 && !(port == 0 && pads.multitapPortOpen && currentInput().multitap))
+        return 0;
+    pads.opened[port][slot] = true;
+    return 1;
+}
+
+int scePadPortClose(int port, int slot)
+{
+    if (!validPort(port, slot))
+        return 0;
+    pads.opened[port][slot] = false;
+    return 1;
+}
+
+int scePadGetState(int port, int slot)
+{
+    PadDevice* d = pluggedDevice(port, slot);
+    if (!d)
+        return kPadStateDisconnected;
+    if (!d->present) {
+        d->present = true;
+        return kPadStateSearching;
+    }
+    d->found = true;
+    if (d->busyPolls > 0) {
+        if (--d->busyPolls == 0)
+            d->mode = d->pendingMode;
+        return kPadStateBusy;
+    }
+    return kPadStateStable;
+}
+
+int scePadRead(int port, int slot, unsigned char* data)
+{
+    int index = 0;
+    PadDevice* d = pluggedDevice(port, slot, &index);
+    if (!d || !d->found || !data)
+        return 0;
+    const HostPadInput& in = currentInput().pad[index];
+    std::memset(data, 0, kReadBytes);
+    data[1] = d->mode;
+    data[2] = uint8_t(~in.buttons >> 8);
+    data[3] = uint8_t(~in.buttons);
+    data[4] = in.rx;
+    data[5] = in.ry;
+    data[6] = in.lx;
+    data[7] = in.ly;
+    return kReadBytes;
+}
+
+int scePadSetMainMode(int port, int slot, int mode, int)
+{
+    int index = 0;
+    PadDevice* d = pluggedDevice(port, slot, &index);
+    if (!d || !d->found || currentInput().pad[index].digitalOnly)
+        return 0;
+    d->pendingMode = mode == 1 ? kPadModeAnalog : kPadModeDigital;
+    d->busyPolls = kModeChangePolls;
+    return 1;
+}
+
+int scePadEnterPressMode(int port, int slot)
+{
+    return validPort(port, slot) && pads.opened[port][slot] ? 1 : 0;
+}
+
+int sceMtapInit() { return 1; }
+
+int sceMtapPortOpen(int port)
+{
+    if (port != 0)
+        return 0;
+    pads.multitapPortOpen = true;
+    return 1;
+}
+
+int sceMtapPortClose(int port)
+{
+    if (port != 0)
+        return 0;
+    pads.multitapPortOpen = false;
+    return 1;
+}
+
+int sceMtapGetConnection(int port)
+{
+    return port == 0 && pads.multitapPortOpen && currentInput().multitap ? 1 : 0;
+}

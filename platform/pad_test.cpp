@@ -1,0 +1,226 @@
+#include "pad.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host.h"
+
+namespace {
+
+class PadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TAK_VIDEO", "headless", 1);
+        unsetenv("TAK_PADS");
+        hostReloadSettings();
+        hostPadsPowerOn();
+        scePadInit(0);
+        sceMtapInit();
+    }
+    HostPadsInput input;
+};
+
+TEST_F(PadTest, PlugInSearchesThenGoesAnalogAfterTwoBusyPolls)
+{
+    hostPadsSetInput(input);
+    ASSERT_EQ(sceMtapPortOpen(0), 1);
+    EXPECT_EQ(sceMtapGetConnection(0), 1);
+    ASSERT_EQ(scePadPortOpen(0, 2, nullptr), 1);
+    unsigned char data[32];
+    EXPECT_EQ(scePadRead(0, 2, data), 0);  // not found yet
+    EXPECT_EQ(scePadGetState(0, 2), kPadStateSearching);
+    EXPECT_EQ(scePadGetState(0, 2), kPadStateStable);
+    ASSERT_EQ(scePadRead(0, 2, data), 32);
+    EXPECT_EQ(data[1], kPadModeDigital);
+    EXPECT_EQ(scePadSetMainMode(0, 2, 1, 3), 1);
+    EXPECT_EQ(scePadRead(0, 2, data), 32);
+    EXPECT_EQ(data[1], kPadModeDigital);  // still changing
+    EXPECT_EQ(scePadGetState(0, 2), kPadStateBusy);
+    EXPECT_EQ(scePadGetState(0, 2), kPadStateBusy);
+    EXPECT_EQ(scePadGetState(0, 2), kPadStateStable);
+    scePadRead(0, 2, data);
+    EXPECT_EQ(data[1], kPadModeAnalog);
+}
+
+TEST_F(PadTest, ReadCarriesInvertedButtonsHighByteFirstAndBothSticks)
+{
+    input.pad[0].buttons = kPadLeft | kPadCross | kPadL2;
+    input.pad[0].lx = 1;
+    input.pad[0].ly = 2;
+    input.pad[0].rx = 3;
+    input.pad[0].ry = 4;
+    hostPadsSetInput(input);
+    scePadPortOpen(0, 0, nullptr);
+    scePadGetState(0, 0);
+    scePadGetState(0, 0);
+    unsigned char data[32];
+    ASSERT_EQ(scePadRead(0, 0, data), 32);
+    EXPECT_EQ(data[0], 0);
+    EXPECT_EQ(data[2], 0x7F);          // left is bit 15
+    EXPECT_EQ(data[3], 0xFF ^ 0x41);   // cross bit 6, L2 bit 0
+    EXPECT_EQ(data[4], 3);
+    EXPECT_EQ(data[5], 4);
+    EXPECT_EQ(data[6], 1);
+    EXPECT_EQ(data[7], 2);
+}
+
+TEST_F(PadTest, UnplugDisconnectsAndTheReturningPadStartsOverDigital)
+{
+    hostPadsSetInput(input);
+    scePadPortOpen(0, 0, nullptr);
+    scePadGetState(0, 0);
+    scePadGetState(0, 0);
+    scePadSetMainMode(0, 0, 1, 3);
+    for (int i = 0; i < 3; ++i)
+        scePadGetState(0, 0);
+    input.pad[0].plugged = false;
+    hostPadsSetInput(input);
+    unsigned char data[32];
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);
+    EXPECT_EQ(scePadRead(0, 0, data), 0);
+    input.pad[0].plugged = true;
+    hostPadsSetInput(input);
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateSearching);
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateStable);
+    scePadRead(0, 0, data);
+    EXPECT_EQ(data[1], kPadModeDigital);
+}
+
+TEST_F(PadTest, DigitalOnlyPadRefusesAnalogMode)
+{
+    input.pad[0].digitalOnly = true;
+    hostPadsSetInput(input);
+    scePadPortOpen(0, 0, nullptr);
+    scePadGetState(0, 0);
+    scePadGetState(0, 0);
+    EXPECT_EQ(scePadSetMainMode(0, 0, 1, 3), 0);
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateStable);
+}
+
+TEST_F(PadTest, PortsAndSlotsReachPadsWithAndWithoutTheMultitap)
+{
+    for (int p = 0; p < 4; ++p)
+        input.pad[p].buttons = uint16_t(1 << p);  // pad p+1 holds bit p
+    struct Case {
+        bool multitap;
+        int port, slot, pad;  // pad -1: nothing there
+    };
+    const Case cases[] = {
+        {true, 0, 0, 0}, {true, 0, 1, 1}, {true, 0, 3, 3}, {true, 1, 0, -1},
+        {false, 0, 0, 0}, {false, 1, 0, 1}, {false, 0, 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.multitap << " " << c.port << " " << c.slot);
+        hostPadsPowerOn();
+        input.multitap = c.multitap;
+        hostPadsSetInput(input);
+        sceMtapPortOpen(0);
+        EXPECT_EQ(sceMtapGetConnection(0), c.multitap ? 1 : 0);
+        int opened = scePadPortOpen(c.port, c.slot, nullptr);
+        scePadGetState(c.port, c.slot);
+        unsigned char data[32];
+        if (c.pad < 0) {
+            EXPECT_EQ(opened && scePadGetState(c.port, c.slot), kPadStateDisconnected);
+            continue;
+        }
+        ASSERT_EQ(scePadGetState(c.port, c.slot), kPadStateStable);
+        ASSERT_EQ(scePadRead(c.port, c.slot, data), 32);
+        EXPECT_EQ(uint8_t(~data[3]), 1 << c.pad);
+    }
+}
+
+TEST_F(PadTest, ClosedPortsAndBadNumbersAreDisconnected)
+{
+    hostPadsSetInput(input);
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);  // never opened
+    EXPECT_EQ(scePadPortOpen(2, 0, nullptr), 0);
+    EXPECT_EQ(scePadPortOpen(0, 4, nullptr), 0);
+    EXPECT_EQ(scePadPortOpen(-1, 0, nullptr), 0);
+    EXPECT_EQ(scePadGetState(5, 9), kPadStateDisconnected);
+    scePadPortOpen(0, 0, nullptr);
+    scePadPortClose(0, 0);
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);
+    EXPECT_EQ(sceMtapPortOpen(1), 0);
+}
+
+TEST(PadScript, LinesRepeatsHoldsAndConnections)
+{
+    std::vector<std::string> errors;
+    auto fields = hostParsePadScript(
+        "# comment\n"
+        "*2 1:start,cross 3:lx=0,ry=255\n"
+        "\n"
+        "2:unplug,up tap:off 4:digital\n"
+        "  -  \n"
+        "1:l1,r1,l2,r2,l3,r3,select,square,triangle,circle,down,left,right\n",
+        errors);
+    EXPECT_TRUE(errors.empty());
+    ASSERT_EQ(fields.size(), 5u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fields[size_t(i)].pad[0].buttons, kPadStart | kPadCross);
+        EXPECT_EQ(fields[size_t(i)].pad[2].lx, 0);
+        EXPECT_EQ(fields[size_t(i)].pad[2].ly, 128);
+        EXPECT_EQ(fields[size_t(i)].pad[2].ry, 255);
+        EXPECT_TRUE(fields[size_t(i)].multitap);
+        EXPECT_TRUE(fields[size_t(i)].pad[1].plugged);
+    }
+    EXPECT_EQ(fields[2].pad[0].buttons, 0);
+    EXPECT_EQ(fields[2].pad[2].lx, 128);
+    EXPECT_EQ(fields[2].pad[1].buttons, kPadUp);
+    EXPECT_FALSE(fields[2].pad[1].plugged);
+    EXPECT_FALSE(fields[2].multitap);
+    EXPECT_TRUE(fields[2].pad[3].digitalOnly);
+    EXPECT_FALSE(fields[3].pad[1].plugged);  // connections persist
+    EXPECT_FALSE(fields[3].multitap);
+    EXPECT_EQ(fields[3].pad[1].buttons, 0);
+    EXPECT_EQ(fields[4].pad[0].buttons, 0xFFFF & ~(kPadUp | kPadStart | kPadCross));
+}
+
+TEST(PadScript, MalformedLinesHoldNothingAndSayWhere)
+{
+    const char* bad[] = {"5:start", "1:jump", "1:lx=256", "1:lx=", "*0 1:up", "*x -",
+                         "*3", "1:", "- 1:up", "tap:maybe", "1:start 2:unplug 3:boom"};
+    for (const char* line : bad) {
+        SCOPED_TRACE(line);
+        std::vector<std::string> errors;
+        auto fields = hostParsePadScript(std::string("1:up\n") + line + "\n", errors);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Pads: pad script line 2: ", 0), 0u) << errors[0];
+        ASSERT_EQ(fields.size(), 2u);
+        EXPECT_EQ(fields[1].pad[0].buttons, 0);
+        EXPECT_TRUE(fields[1].pad[1].plugged);  // its connection change is dropped
+    }
+}
+
+TEST_F(PadTest, HeadlessScriptFollowsTheFieldCount)
+{
+    std::string path = testing::TempDir() + "pad_test.pads";
+    FILE* f = fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    long now = hostFieldsElapsed();
+    for (long i = 0; i < now; ++i)
+        fputs("-\n", f);
+    fputs("1:cross\n1:unplug\n", f);
+    fclose(f);
+    setenv("TAK_PADS", path.c_str(), 1);
+    hostReloadSettings();
+    hostPadsPowerOn();
+    sceMtapPortOpen(0);
+    scePadPortOpen(0, 0, nullptr);
+    scePadGetState(0, 0);
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateStable);
+    unsigned char data[32];
+    scePadRead(0, 0, data);
+    EXPECT_EQ(uint8_t(~data[3]), kPadCross);
+    hostFieldEnded();
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);
+    hostFieldEnded();  // after the script: the pad stays unplugged
+    EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);
+    unsetenv("TAK_PADS");
+    hostReloadSettings();
+    std::remove(path.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+#include "spu2.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "host.h"
+
+namespace {
+
+constexpr int kRingBytes = 4096;  // four blocks
+
+class Spu2Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TAK_VIDEO", "headless", 1);
+        unsetenv("TAK_CAPTURE");
+        unsetenv("TAK_PASSES");
+        hostReloadSettings();
+        hostIopPowerOn();
+        hostSpu2PowerOn();
+        hostSpu2KeepRecording(true);
+        ring = sceSifAllocIopHeap(kRingBytes);
+        ASSERT_NE(ring, 0);
+        for (int core = 0; core < 2; ++core) {
+            sceSdRemote(1, kSdRemoteSetParam, kSdParamMasterVolumeLeft + core, 0x3FFF);
+            sceSdRemote(1, kSdRemoteSetParam, kSdParamMasterVolumeRight + core, 0x3FFF);
+        }
+        sceSdRemote(1, kSdRemoteSetParam, kSdParamInputVolumeLeft, 0x3FFF);
+        sceSdRemote(1, kSdRemoteSetParam, kSdParamInputVolumeRight, 0x3FFF);
+        // Pair n of the ring: left n + 1, right -(n + 1), in block layout.
+        uint8_t* m = hostIopMemory(ring, kRingBytes);
+        for (int n = 0; n < kRingBytes / 4; ++n) {
+            int block = n / 256 * 1024, k = n % 256;
+            put(m + block + 2 * k, int16_t(n + 1));
+            put(m + block + 512 + 2 * k, int16_t(-(n + 1)));
+        }
+    }
+    static void put(uint8_t* p, int16_t v)
+    {
+        p[0] = uint8_t(v);
+        p[1] = uint8_t(uint16_t(v) >> 8);
+    }
+    int status() { return sceSdRemote(1, kSdRemoteBlockTransStatus, 0, 0); }
+    IopAddress ring = 0;
+};
+
+TEST_F(Spu2Test, PlaysBlocksLeftThenRightAndWrapsAtTheRingEnd)
+{
+    ASSERT_EQ(sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes,
+                          ring + 3072),
+              0);
+    EXPECT_EQ(status(), (ring + 3072) | (1 << 24));
+    hostSpu2Advance(300);  // 256 pairs of the last block, then 44 from the start
+    const auto& rec = hostSpu2Recording();
+    ASSERT_EQ(rec.size(), 600u);
+    for (int i = 0; i < 300; ++i) {
+        int n = i < 256 ? 768 + i : i - 256;
+        SCOPED_TRACE(i);
+        ASSERT_EQ(rec[size_t(2 * i)], n + 1);
+        ASSERT_EQ(rec[size_t(2 * i + 1)], -(n + 1));
+    }
+    EXPECT_EQ(status() & 0xFFFFFF, ring + 44 * 4);
+}
+
+TEST_F(Spu2Test, StopReportsThePositionAndSilenceIsRecordedWhileStopped)
+{
+    sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring);
+    hostSpu2Advance(10);
+    EXPECT_EQ(sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockStop), ring + 40);
+    EXPECT_EQ(status(), ring + 40);  // no running bit
+    hostSpu2Advance(5);
+    sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring + 40);
+    hostSpu2Advance(1);
+    const auto& rec = hostSpu2Recording();
+    ASSERT_EQ(rec.size(), 32u);
+    EXPECT_EQ(rec[18], 10);
+    for (int i = 10; i < 15; ++i)
+        EXPECT_EQ(rec[size_t(2 * i)], 0);
+    EXPECT_EQ(rec[30], 11);  // continues with pair 10, nothing lost
+}
+
+TEST_F(Spu2Test, VolumesScaleTheOutput)
+{
+    sceSdRemote(1, kSdRemoteSetParam, kSdParamInputVolumeLeft, 0);
+    sceSdRemote(1, kSdRemoteSetParam, kSdParamMasterVolumeRight + 1, 0x3FFF / 2);
+    sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring + 4 * 99);
+    hostSpu2Advance(1);
+    EXPECT_EQ(hostSpu2Recording()[0], 0);
+    EXPECT_EQ(hostSpu2Recording()[1], -100 * (0x3FFF / 2) / 0x3FFF);
+    EXPECT_EQ(sceSdRemote(1, kSdRemoteSetParam, 0x123, 1), -1);
+}
+
+TEST_F(Spu2Test, BlockTransferFeedsTheInputAreaAndVoiceTransferOverwritesIt)
+{
+    sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring);
+    hostSpu2Advance(257);
+    const uint8_t* area = hostSpu2Memory() + kSpu2InputArea;
+    EXPECT_EQ(area[0], 1);            // block 0, first left sample
+    EXPECT_EQ(area[1024], 257 & 0xFF);  // block 1 in the second half
+    IopAddress zero = sceSifAllocIopHeap(kSpu2InputAreaBytes);
+    EXPECT_EQ(sceSdRemote(1, kSdRemoteVoiceTrans, 0, kSdVoiceWrite, zero, kSpu2InputArea,
+                          kSpu2InputAreaBytes),
+              kSpu2InputAreaBytes);
+    for (int i = 0; i < kSpu2InputAreaBytes; ++i)
+        ASSERT_EQ(area[i], 0) << i;
+}
+
+TEST_F(Spu2Test, RefusesTransfersOutsideMemory)
+{
+    struct Bad {
+        int command, a1, a2, a3, a4, a5;
+    };
+    const Bad cases[] = {
+        {kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, 512, ring},            // under a block
+        {kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring + kRingBytes},
+        {kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, kIopMemoryBytes - 1024, 2048,
+         kIopMemoryBytes - 1024},
+        {kSdRemoteVoiceTrans, 0, kSdVoiceWrite, ring, kSpu2MemoryBytes - 10, 64},
+        {kSdRemoteVoiceTrans, 0, kSdVoiceWrite, kIopMemoryBytes - 10, 0, 64},
+        {0x1234, 0, 0, 0, 0, 0},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.a5);
+        EXPECT_EQ(sceSdRemote(1, c.command, c.a1, c.a2, c.a3, c.a4, c.a5), -1);
+    }
+    EXPECT_EQ(status() & (1 << 24), 0);
+}
+
+TEST_F(Spu2Test, HeadlessFieldsPlayEightHundredPairs)
+{
+    sceSdRemoteInit();
+    sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring);
+    hostFieldEnded();
+    EXPECT_EQ(hostSpu2Recording().size(), 1600u);
+    EXPECT_EQ(status() & 0xFFFFFF, ring + 3200);
+}
+
+TEST_F(Spu2Test, WavFileHasAStereo48kHeaderAndTheSamples)
+{
+    std::string path = testing::TempDir() + "spu2_test.wav";
+    ASSERT_TRUE(hostWriteWav(path, {1, -2, 0x1234, -32768}));
+    std::ifstream f(path, std::ios::binary);
+    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+    ASSERT_EQ(b.size(), 52u);
+    EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
+    EXPECT_EQ(b[4], 44);                                        // RIFF size
+    EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(b[22], 2);                                        // channels
+    EXPECT_EQ(b[24] | b[25] << 8 | b[26] << 16, 48000);          // rate
+    EXPECT_EQ(b[34], 16);                                       // bits
+    EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
+    EXPECT_EQ(b[40], 8);
+    const uint8_t samples[] = {1, 0, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80};
+    EXPECT_TRUE(std::equal(std::begin(samples), std::end(samples), b.begin() + 44));
+    EXPECT_FALSE(hostWriteWav("/nonexistent-folder/x.wav", {}));
+    std::remove(path.c_str());
+}
+
+}  // namespace
