@@ -10,7 +10,9 @@ std::vector<Write> writes;
 std::vector<uint32_t> chipReports;
 int clockdownCalls;
 int framesDone;
+int64_t cyclesRun;
 static int sliceInFrame;
+static int32_t lastReload;
 
 void reset() {
   settings = Settings{};
@@ -18,7 +20,9 @@ void reset() {
   chipReports.clear();
   clockdownCalls = 0;
   framesDone = 0;
+  cyclesRun = 0;
   sliceInFrame = 0;
+  lastReload = 0;
 }
 
 static void store(int size, unsigned address, unsigned value) {
@@ -44,8 +48,13 @@ void generic68::HIT_ROM(unsigned) {}
 
 int generic68::clockdown() {
   ++clockdownCalls;
-  if (settings.serviceDelays && serviceDelayedInt()) return 0;
+  cyclesRun += int64_t(lastReload) - clocks;
+  if (settings.serviceDelays && serviceDelayedInt()) {
+    lastReload = clocks;
+    return 0;
+  }
   clocks = settings.sliceCycles;
+  lastReload = clocks;
   if (++sliceInFrame >= settings.slicesPerFrame) {
     sliceInFrame = 0;
     ++framesDone;

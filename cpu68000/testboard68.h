@@ -27,6 +27,7 @@ extern Settings settings;
 extern std::vector<Write> writes;
 extern std::vector<uint32_t> chipReports;
 extern int clockdownCalls;
+extern int64_t cyclesRun;  // cycles used by the slices that clockdown has closed
 extern int framesDone;
 
 // Power-on of the board: default settings, empty logs.
