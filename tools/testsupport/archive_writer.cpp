@@ -1,0 +1,86 @@
+#include "archive_writer.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+// Where the reader expects the name at the earliest.
+constexpr size_t NameColumn = 24;
+
+// "offset size p1 p2 p3" right-aligned so the separator lands just before
+// the name column.
+std::string numbersOf(uint64_t offset, const ArchiveMember& m)
+{
+    std::string text = std::to_string(offset) + ' ' + std::to_string(m.bytes.size()) + ' ' +
+                       std::to_string(uint32_t(m.param1)) + ' ' +
+                       std::to_string(uint32_t(m.param2)) + ' ' +
+                       std::to_string(uint32_t(m.param3));
+    if (text.size() < NameColumn - 1)
+        text.insert(0, NameColumn - 1 - text.size(), ' ');
+    return text;
+}
+
+}  // namespace
+
+ArchiveWriter& ArchiveWriter::add(std::string name, std::vector<uint8_t> bytes, int32_t param1,
+                                  int32_t param2, int32_t param3)
+{
+    if (name.empty() ||
+        name.find_first_of(std::string(" \t\r\n\0", 5)) != std::string::npos)
+        throw std::invalid_argument("archive member names need a character and no whitespace");
+    members_.push_back({std::move(name), std::move(bytes), param1, param2, param3});
+    return *this;
+}
+
+ArchiveWriter& ArchiveWriter::add(std::string name, std::string_view text)
+{
+    return add(std::move(name), bytesOf(text));
+}
+
+std::vector<uint8_t> ArchiveWriter::build(int recordSize) const
+{
+    std::vector<std::string> records;
+    uint64_t offset = 0;
+    size_t needed = 1;
+    for (const ArchiveMember& m : members_) {
+        // numbers, separator, name, ending space; a line feed closes the record
+        records.push_back(numbersOf(offset, m) + ' ' + m.name + ' ');
+        needed = std::max(needed, records.back().size() + 1);
+        offset += m.bytes.size();
+    }
+    if (recordSize != 0 && size_t(recordSize) < needed)
+        throw std::invalid_argument("archive record size too small for its records");
+    const size_t size = recordSize != 0 ? size_t(recordSize) : needed;
+
+    // The header's length depends on the digits of the base offset it names.
+    const uint64_t indexBytes = uint64_t(records.size()) * size;
+    std::string header;
+    uint64_t base = 0;
+    for (;;) {
+        header = std::to_string(records.size()) + ' ' + std::to_string(size) + ' ' +
+                 std::to_string(base) + '\n';
+        if (header.size() + indexBytes == base)
+            break;
+        base = header.size() + indexBytes;
+    }
+
+    std::vector<uint8_t> out(header.begin(), header.end());
+    for (std::string& record : records) {
+        record.resize(size - 1, ' ');
+        record.push_back('\n');
+        out.insert(out.end(), record.begin(), record.end());
+    }
+    for (const ArchiveMember& m : members_)
+        out.insert(out.end(), m.bytes.begin(), m.bytes.end());
+    return out;
+}
+
+std::vector<uint8_t> bytesOf(std::string_view text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace testsupport

@@ -1,0 +1,76 @@
+#include "disc_builder.h"
+
+#include <fstream>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#include "archive_writer.h"
+
+namespace testsupport {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string upperCase(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    return text;
+}
+
+fs::path freshTempFolder()
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate = fs::temp_directory_path() / ("tak-disc-" + std::to_string(random()));
+        if (fs::create_directory(candidate))
+            return candidate;
+    }
+    throw std::runtime_error("no free temporary disc folder");
+}
+
+}  // namespace
+
+DiscBuilder::DiscBuilder(fs::path root) : root_(std::move(root))
+{
+    fs::create_directories(root_);
+}
+
+void DiscBuilder::folder(const std::string& relative)
+{
+    fs::create_directories(root_ / relative);
+}
+
+void DiscBuilder::file(const std::string& relative, const std::vector<uint8_t>& bytes)
+{
+    fs::path target = root_ / relative;
+    fs::create_directories(target.parent_path());
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + target.string());
+}
+
+void DiscBuilder::archive(const std::string& name, const ArchiveWriter& writer)
+{
+    archive(name, writer.build());
+}
+
+void DiscBuilder::archive(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    file("DATA/" + upperCase(name), bytes);
+}
+
+TempDisc::TempDisc() : DiscBuilder(freshTempFolder()) {}
+
+TempDisc::~TempDisc()
+{
+    std::error_code ignored;
+    fs::remove_all(root(), ignored);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,44 @@
+// Builds a disc folder: the files and folders a program finds on its disc.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class ArchiveWriter;
+
+class DiscBuilder {
+public:
+    // Creates the folder (and its parents) when missing.
+    explicit DiscBuilder(std::filesystem::path root);
+    virtual ~DiscBuilder() = default;
+    DiscBuilder(const DiscBuilder&) = delete;
+    DiscBuilder& operator=(const DiscBuilder&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+
+    // `relative` uses '/' between components, e.g. "ICONS" or "DATA/MAIN.SR".
+    void folder(const std::string& relative);
+    void file(const std::string& relative, const std::vector<uint8_t>& bytes);
+    // Writes the archive as DATA/<NAME> with the name upper-cased, as the
+    // disc stores it.
+    void archive(const std::string& name, const ArchiveWriter& writer);
+    void archive(const std::string& name, const std::vector<uint8_t>& bytes);
+
+private:
+    std::filesystem::path root_;
+};
+
+// A disc in a fresh temporary folder, removed with everything in it when the
+// object goes away.
+class TempDisc : public DiscBuilder {
+public:
+    TempDisc();
+    ~TempDisc() override;
+    // The folder as a string, for hostSetDiscRoot.
+    std::string path() const { return root().string(); }
+};
+
+}  // namespace testsupport
