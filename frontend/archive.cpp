@@ -1,0 +1,363 @@
+// Resource archives: the index of the current archive in a typed table, and
+// 512 member handles reading through the CD file layer.
+#include "archive.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platfile.h"
+
+namespace {
+
+constexpr int HeaderBytes = 256;
+
+PlatFile* resfile = nullptr;            // the current archive's file
+int resnumrec = 0;                      // N
+int resrecsize = 0;                     // R
+std::vector<ArchiveRecord> resindex;    // the index, one typed entry per record
+std::vector<char> resnames;             // the records' names, NUL-terminated
+uint32_t archiveSerial = 0;             // counts bin_init calls
+ArchiveHandle handles[ArchiveHandles];
+bool handlesReady = false;
+
+struct Number {
+    uint32_t value;    // modulo 2^32
+    bool overflow;     // the digits did not fit 32 bits
+    int consumed;      // whitespace and digits
+};
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Parses optional whitespace and digits, never looking past `limit` bytes.
+Number parseNumber(const char* text, int limit)
+{
+    Number number = {0, false, 0};
+    int i = 0;
+    while (i < limit && isSpace(text[i]))
+        ++i;
+    while (i < limit && text[i] >= '0' && text[i] <= '9') {
+        uint64_t next = uint64_t(number.value) * 10 + uint64_t(text[i] - '0');
+        number.overflow |= next > 0xFFFFFFFFull;
+        number.value = uint32_t(next);
+        ++i;
+    }
+    number.consumed = i;
+    return number;
+}
+
+void ensureHandles()
+{
+    if (handlesReady)
+        return;
+    handlesReady = true;
+    for (ArchiveHandle& handle : handles)
+        handle = ArchiveHandle{ArchiveHandleFree, 0, 0, -1, 0};
+}
+
+ArchiveHandle* openHandle(int h)
+{
+    ensureHandles();
+    if (h < 0 || h >= ArchiveHandles || handles[h].offset == ArchiveHandleFree)
+        return nullptr;
+    return &handles[h];
+}
+
+void closeArchive()
+{
+    platfileClose(resfile);
+    resfile = nullptr;
+    resindex.clear();
+    resnames.clear();
+    resnumrec = 0;
+    resrecsize = 0;
+    ++archiveSerial;
+}
+
+// The parsed index of an archive before it becomes current.
+struct ParsedIndex {
+    int count = 0;
+    int recordSize = 0;
+    std::vector<ArchiveRecord> records;
+    std::vector<size_t> nameOffsets;
+    std::vector<char> names;
+};
+
+// Reads and checks the header and index of `f`; on failure returns the reason.
+const char* readIndex(PlatFile* f, ParsedIndex& out, int& badRecord)
+{
+    char header[HeaderBytes];
+    int got = platfileRead(f, header, HeaderBytes);
+    if (got < 1)
+        return "cannot read the header";
+    uint32_t fields[3];
+    int at = 0;
+    for (uint32_t& field : fields) {
+        Number number = parseNumber(header + at, got - at);
+        if (number.overflow)
+            return "header numbers overflow";
+        field = number.value;
+        at += number.consumed;
+    }
+    if (at >= got)
+        return "header does not end within its first 256 bytes";
+    const uint64_t count = fields[0], recordSize = fields[1], base = fields[2];
+    const uint64_t indexStart = uint64_t(at) + 1;
+    const int32_t fileSize = platfileSize(f);
+    if (count > 0 && recordSize == 0)
+        return "records of size 0";
+    if (fileSize < 0 || indexStart + count * recordSize > uint64_t(fileSize))
+        return "index runs past the end of the file";
+
+    std::vector<char> raw(size_t(count * recordSize));
+    if (!raw.empty()) {
+        if (platfileSeek(f, int(indexStart)) < 0 ||
+            platfileRead(f, raw.data(), int(raw.size())) != int(raw.size()))
+            return "short read of the index";
+    }
+
+    out.count = int(count);
+    out.recordSize = int(recordSize);
+    for (uint64_t i = 0; i < count; ++i) {
+        badRecord = int(i);
+        const char* record = raw.data() + i * recordSize;
+        const int limit = int(recordSize);
+        uint32_t values[5];
+        int pos = 0;
+        for (uint32_t& value : values) {
+            Number number = parseNumber(record + pos, limit - pos);
+            if (number.overflow)
+                return "record numbers overflow";
+            value = number.value;
+            pos += number.consumed;
+        }
+        const int nameStart = pos + 1;
+        const void* space = nameStart < limit
+            ? std::memchr(record + nameStart, ' ', size_t(limit - nameStart)) : nullptr;
+        if (!space)
+            return "name runs outside its record";
+        const size_t nameLength = size_t(static_cast<const char*>(space) - (record + nameStart));
+        if (nameLength == 0)
+            return "empty name";
+        const uint64_t memberStart = base + values[0];
+        if (values[1] > 0x7FFFFFFFu || memberStart + values[1] > uint64_t(fileSize))
+            return "member lies past the end of the file";
+        out.records.push_back(ArchiveRecord{uint32_t(memberStart), int32_t(values[1]), nullptr,
+                                            int32_t(values[2]), int32_t(values[3]),
+                                            int32_t(values[4])});
+        out.nameOffsets.push_back(out.names.size());
+        out.names.insert(out.names.end(), record + nameStart, record + nameStart + nameLength);
+        out.names.push_back('\0');
+    }
+    return nullptr;
+}
+
+int clippedCount(const ArchiveHandle& handle, int n)
+{
+    int left = handle.size - handle.position;
+    if (n <= 0 || left <= 0)
+        return 0;
+    return n < left ? n : left;
+}
+
+// File offset of the handle's position, or -1 when it does not fit the file layer.
+int filePosition(const ArchiveHandle& handle)
+{
+    int64_t at = int64_t(handle.offset) + handle.position;
+    return at > 0x7FFFFFFF ? -1 : int(at);
+}
+
+}  // namespace
+
+int bin_init(const char* name)
+{
+    closeArchive();
+    PlatFile* f = platfileOpen(name);
+    if (!f)
+        return -1;
+    ParsedIndex parsed;
+    int badRecord = -1;
+    if (const char* reason = readIndex(f, parsed, badRecord)) {
+        if (badRecord >= 0)
+            std::printf("archive: %s: record %d: %s\n", name, badRecord, reason);
+        else
+            std::printf("archive: %s: %s\n", name, reason);
+        platfileClose(f);
+        return -1;
+    }
+    resfile = f;
+    resnumrec = parsed.count;
+    resrecsize = parsed.recordSize;
+    resnames = std::move(parsed.names);
+    resindex = std::move(parsed.records);
+    for (size_t i = 0; i < resindex.size(); ++i)
+        resindex[i].name = resnames.data() + parsed.nameOffsets[i];
+    return resnumrec;
+}
+
+int bin_open(const char* name)
+{
+    ensureHandles();
+    if (!resfile || !name)
+        return -1;
+    const char* base = name;
+    for (const char* p = name; *p; ++p)
+        if (*p == '\\' || *p == '/')
+            base = p + 1;
+    for (size_t i = 0; i < resindex.size(); ++i) {
+        if (!samename(base, resindex[i].name))
+            continue;
+        for (int h = 0; h < ArchiveHandles; ++h) {
+            if (handles[h].offset != ArchiveHandleFree)
+                continue;
+            handles[h] = ArchiveHandle{resindex[i].offset, resindex[i].size, 0, int32_t(i),
+                                       archiveSerial};
+            return h;
+        }
+        return -1;
+    }
+    return -1;
+}
+
+int bin_read(int h, void* buffer, int n)
+{
+    ArchiveHandle* handle = openHandle(h);
+    if (!handle)
+        return -1;
+    int count = clippedCount(*handle, n);
+    if (count == 0)
+        return 0;
+    int at = filePosition(*handle);
+    if (!resfile || !buffer || at < 0 || platfileSeek(resfile, at) < 0)
+        return -1;
+    int got = platfileRead(resfile, buffer, count);
+    if (got < count)
+        std::printf("archive: short read of handle %d (%d of %d bytes)\n", h, got < 0 ? 0 : got,
+                    count);
+    if (got < 0)
+        return -1;
+    handle->position += got;
+    return got;
+}
+
+int bin_read_async(int h, void* buffer, int n)
+{
+    ArchiveHandle* handle = openHandle(h);
+    if (!handle)
+        return -1;
+    int count = clippedCount(*handle, n);
+    if (count == 0)
+        return 0;
+    if (!buffer)
+        return -1;
+    std::memset(buffer, 0, size_t(count));
+    int at = filePosition(*handle);
+    if (!resfile || at < 0 || platfileReadAsync(resfile, at, buffer, count) < 0)
+        return -1;
+    handle->position += count;
+    return count;
+}
+
+int bin_read_async_done(int)
+{
+    return platfileReadAsyncDone(resfile);
+}
+
+int bin_lseek(int h, int offset, int mode)
+{
+    ArchiveHandle* handle = openHandle(h);
+    if (!handle)
+        return -1;
+    int64_t position = mode == 1 ? int64_t(offset) : int64_t(handle->position) + offset;
+    if (position < 0)
+        position = 0;
+    if (position > handle->size)
+        position = handle->size;
+    handle->position = int32_t(position);
+    return handle->position;
+}
+
+int bin_size(int h)
+{
+    ArchiveHandle* handle = openHandle(h);
+    return handle ? handle->size : -1;
+}
+
+int bin_sound_stat(int h, int* p1, int* p2, int* p3)
+{
+    ArchiveHandle* handle = openHandle(h);
+    const ArchiveRecord* record = nullptr;
+    if (handle && handle->archive == archiveSerial && handle->record >= 0 &&
+        size_t(handle->record) < resindex.size())
+        record = &resindex[size_t(handle->record)];
+    if (p1)
+        *p1 = record ? record->param1 : 0;
+    if (p2)
+        *p2 = record ? record->param2 : 0;
+    if (p3)
+        *p3 = record ? record->param3 : 0;
+    return record ? 1 : 0;
+}
+
+int bin_close(int h)
+{
+    ArchiveHandle* handle = openHandle(h);
+    if (!handle)
+        return -1;
+    platfileCancelAsync(resfile);
+    handle->offset = ArchiveHandleFree;
+    return 0;
+}
+
+void* bin_pointer(int)
+{
+    return nullptr;
+}
+
+uint32_t getint(const char* text, int* consumed)
+{
+    // The text ends at its NUL, which is neither whitespace nor a digit.
+    Number number = parseNumber(text, 0x7FFFFFFF);
+    if (consumed)
+        *consumed = number.consumed;
+    return number.value;
+}
+
+int my_islower(int c)
+{
+    return c >= 'a' && c <= 'z';
+}
+
+int my_toupper(int c)
+{
+    return c - 32;
+}
+
+int samename(const char* a, const char* b)
+{
+    for (; *a && *b; ++a, ++b) {
+        int ca = my_islower(*a) ? my_toupper(*a) : *a;
+        int cb = my_islower(*b) ? my_toupper(*b) : *b;
+        if (ca != cb)
+            return 0;
+    }
+    return 1;
+}
+
+ArchiveHandle* BinGetHandle(int h)
+{
+    ensureHandles();
+    return h >= 0 && h < ArchiveHandles ? &handles[h] : nullptr;
+}
+
+void archiveResetToPowerOn()
+{
+    closeArchive();
+    archiveSerial = 0;
+    handlesReady = false;
+    ensureHandles();
+}

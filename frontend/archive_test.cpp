@@ -1,0 +1,362 @@
+#include "archive.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "archive_writer.h"
+#include "disc.h"
+#include "disc_builder.h"
+#include "platfile.h"
+
+namespace {
+
+using testsupport::ArchiveWriter;
+using testsupport::TempDisc;
+
+std::vector<uint8_t> pattern(size_t size, uint8_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(i * 11 + seed);
+    return bytes;
+}
+
+struct Member {
+    const char* name;
+    size_t size;
+    uint8_t seed;
+    int32_t p1, p2, p3;
+};
+
+// Index order matters for the prefix match: "frane.snd" before "frane2.dat".
+const Member kMembers[] = {
+    {"PLINSET.DAT", 5000, 1, 0, 0, 0},
+    {"plinset.snd", 2048, 2, 0, 0, 0},
+    {"frane.snd", 10, 3, 0, 0, 0},
+    {"frane2.dat", 3000, 4, 0, 0, 0},
+    {"boom.wav", 700, 5, 22050, 1, -5},
+};
+
+class Archives : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        cdResetToPowerOn();
+        platfileResetToPowerOn();
+        archiveResetToPowerOn();
+        hostSetDiscRoot(disc.path());
+        ArchiveWriter writer;
+        for (const Member& m : kMembers)
+            writer.add(m.name, pattern(m.size, m.seed), m.p1, m.p2, m.p3);
+        disc.archive("main.sr", writer);
+        disc.archive("other.sr", ArchiveWriter().add("only.bin", pattern(64, 9)));
+    }
+    void TearDown() override
+    {
+        archiveResetToPowerOn();
+        platfileResetToPowerOn();
+        cdResetToPowerOn();
+    }
+
+    // bin_init that expects no output.
+    int init(const char* name)
+    {
+        testing::internal::CaptureStdout();
+        int n = bin_init(name);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        return n;
+    }
+
+    // Which member a handle reads, by size and content; -1 when none.
+    int memberOf(int h)
+    {
+        if (h < 0)
+            return -1;
+        std::vector<uint8_t> bytes(size_t(bin_size(h)));
+        bin_lseek(h, 0, 1);
+        EXPECT_EQ(bin_read(h, bytes.data(), int(bytes.size())), int(bytes.size()));
+        for (int i = 0; i < int(std::size(kMembers)); ++i)
+            if (bytes == pattern(kMembers[i].size, kMembers[i].seed))
+                return i;
+        return -2;
+    }
+
+    TempDisc disc;
+};
+
+TEST_F(Archives, InitReturnsTheRecordCount)
+{
+    EXPECT_EQ(init("main.sr"), int(std::size(kMembers)));
+    EXPECT_EQ(init("OTHER.SR"), 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(bin_init("missing.sr"), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open cdrom0:\\DATA\\MISSING.SR;1\n");
+    EXPECT_EQ(bin_open("only.bin"), -1) << "a failed init leaves no archive current";
+}
+
+TEST_F(Archives, OpenMatchesPrefixCaseAndIgnoresDirectories)
+{
+    struct Case { const char* request; int member; };
+    const Case cases[] = {
+        {"plinset.dat", 0},
+        {"Plinset.Dat", 0},
+        {"PLINSET.SND", 1},
+        {"plin", 0},              // a prefix of an earlier record's name
+        {"frane", 2},
+        {"FRANE2", 3},
+        {"frane.sndbackup", 2},   // a record's name that is a prefix of the request
+        {"roms\\frane2.dat", 3},
+        {"a/b\\c/boom.wav", 4},
+        {"boom.wav/", 0},         // empty name after the directory part matches the first record
+        {"zzz", -1},
+        {"frane3.dat", -1},
+    };
+    ASSERT_EQ(init("main.sr"), 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        int h = bin_open(c.request);
+        EXPECT_EQ(memberOf(h), c.member);
+        if (h >= 0) {
+            EXPECT_EQ(bin_close(h), 0);
+        }
+    }
+}
+
+TEST_F(Archives, ReadsClipAtTheMemberEnd)
+{
+    ASSERT_EQ(init("main.sr"), 5);
+    int h = bin_open("frane.snd");
+    ASSERT_GE(h, 0);
+    const std::vector<uint8_t> expect = pattern(10, 3);
+    uint8_t buffer[32];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    EXPECT_EQ(bin_size(h), 10);
+    EXPECT_EQ(bin_read(h, buffer, 4), 4);
+    EXPECT_EQ(0, std::memcmp(buffer, expect.data(), 4));
+    EXPECT_EQ(bin_read(h, buffer, 32), 6);
+    EXPECT_EQ(0, std::memcmp(buffer, expect.data() + 4, 6));
+    EXPECT_EQ(buffer[6], 0xEE) << "nothing past the member";
+    EXPECT_EQ(bin_lseek(h, 0, 2), 10);
+    EXPECT_EQ(bin_read(h, buffer, 32), 0);
+    EXPECT_EQ(bin_read(h, buffer, -3), 0);
+}
+
+TEST_F(Archives, SeekClampsToTheMember)
+{
+    struct Case { int start, offset, mode, result; };
+    const Case cases[] = {
+        {4, -10, 2, 0},
+        {0, 3000 + 100, 1, 3000},
+        {0, 3, 1, 3},
+        {3, 2, 2, 5},
+        {3, 2, 7, 5},           // any mode but 1 adds
+        {5, INT_MAX, 2, 3000},  // no overflow on the way
+        {5, INT_MIN, 2, 0},
+        {0, -1, 1, 0},
+    };
+    ASSERT_EQ(init("main.sr"), 5);
+    int h = bin_open("frane2.dat");
+    ASSERT_GE(h, 0);
+    const std::vector<uint8_t> expect = pattern(3000, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.offset << " " << c.mode);
+        ASSERT_EQ(bin_lseek(h, c.start, 1), c.start);
+        EXPECT_EQ(bin_lseek(h, c.offset, c.mode), c.result);
+        uint8_t byte = 0;
+        if (c.result < 3000) {
+            EXPECT_EQ(bin_read(h, &byte, 1), 1);
+            EXPECT_EQ(byte, expect[size_t(c.result)]);
+        }
+    }
+}
+
+TEST_F(Archives, AsyncReadZeroFillsTheClippedCountThenFills)
+{
+    cdSetReadLatency(2);
+    ASSERT_EQ(init("main.sr"), 5);
+    int h = bin_open("plinset.dat");
+    ASSERT_GE(h, 0);
+    const std::vector<uint8_t> expect = pattern(5000, 1);
+    ASSERT_EQ(bin_lseek(h, 4994, 1), 4994);
+    std::vector<uint8_t> buffer(20, 0xEE);
+    EXPECT_EQ(bin_read_async(h, buffer.data(), 20), 6);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(buffer[i], 0) << i;
+    for (size_t i = 6; i < 20; ++i)
+        EXPECT_EQ(buffer[i], 0xEE) << i;
+    EXPECT_EQ(bin_lseek(h, 0, 2), 5000);
+    EXPECT_EQ(bin_read_async_done(h), 0);
+    EXPECT_EQ(bin_read_async_done(h), 0);
+    EXPECT_EQ(bin_read_async_done(h), 1);
+    EXPECT_EQ(0, std::memcmp(buffer.data(), expect.data() + 4994, 6));
+    EXPECT_EQ(buffer[6], 0xEE);
+    EXPECT_EQ(bin_read_async(h, buffer.data(), 20), 0) << "nothing left";
+}
+
+TEST_F(Archives, CloseCancelsTheReadAndKeepsTheZeros)
+{
+    cdSetReadLatency(3);
+    ASSERT_EQ(init("main.sr"), 5);
+    int h = bin_open("plinset.snd");
+    ASSERT_GE(h, 0);
+    std::vector<uint8_t> buffer(100, 0xEE);
+    EXPECT_EQ(bin_read_async(h, buffer.data(), 100), 100);
+    EXPECT_EQ(bin_close(h), 0);
+    EXPECT_EQ(bin_read_async_done(h), 1);
+    for (int i = 0; i < 5; ++i)
+        sceCdSync(1);
+    EXPECT_EQ(buffer, std::vector<uint8_t>(100, 0));
+}
+
+TEST_F(Archives, FailedAsyncStartIsNotReportedAsSuccess)
+{
+    ASSERT_EQ(init("main.sr"), 5);
+    int h = bin_open("boom.wav");
+    ASSERT_GE(h, 0);
+    cdInjectFault(CdFault::RefuseRead);
+    std::vector<uint8_t> buffer(16, 0xEE);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(bin_read_async(h, buffer.data(), 16), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bin_lseek(h, 0, 2), 0) << "the position did not move";
+    EXPECT_EQ(bin_read_async_done(h), 1);
+}
+
+TEST_F(Archives, ReadReturnsWhatWasReallyRead)
+{
+    ASSERT_EQ(init("main.sr"), 5);
+    int h = bin_open("boom.wav");  // the last member
+    ASSERT_GE(h, 0);
+    // The disc file loses its last 300 bytes after the index was read.
+    auto path = disc.root() / "DATA" / "MAIN.SR";
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 300);
+    std::vector<uint8_t> buffer(700);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(bin_read(h, buffer.data(), 700), 400);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("archive: short read", 0), 0u) << out;
+    EXPECT_EQ(bin_lseek(h, 0, 2), 400);
+    EXPECT_EQ(0, std::memcmp(buffer.data(), pattern(700, 5).data(), 400));
+}
+
+TEST_F(Archives, SoundParametersComeFromTheRecord)
+{
+    ASSERT_EQ(init("main.sr"), 5);
+    int h = bin_open("boom.wav");
+    int p1 = 7, p2 = 7, p3 = 7;
+    EXPECT_EQ(bin_sound_stat(h, &p1, &p2, &p3), 1);
+    EXPECT_EQ(p1, 22050);
+    EXPECT_EQ(p2, 1);
+    EXPECT_EQ(p3, -5);
+    int q = bin_open("frane.snd");
+    EXPECT_EQ(bin_sound_stat(q, &p1, &p2, &p3), 1);
+    EXPECT_EQ(p1 | p2 | p3, 0);
+    EXPECT_EQ(bin_pointer(h), nullptr);
+    // After another archive became current the record is gone.
+    ASSERT_EQ(init("other.sr"), 1);
+    p1 = p2 = p3 = 7;
+    EXPECT_EQ(bin_sound_stat(h, &p1, &p2, &p3), 0);
+    EXPECT_EQ(p1 | p2 | p3, 0);
+}
+
+TEST_F(Archives, HandleTableHas512Entries)
+{
+    ASSERT_EQ(init("main.sr"), 5);
+    std::vector<int> handles;
+    for (int i = 0; i < ArchiveHandles; ++i) {
+        handles.push_back(bin_open("frane.snd"));
+        ASSERT_EQ(handles.back(), i);
+    }
+    EXPECT_EQ(bin_open("frane.snd"), -1);
+    EXPECT_EQ(bin_close(100), 0);
+    EXPECT_EQ(bin_open("boom.wav"), 100);
+    EXPECT_EQ(bin_size(100), 700);
+}
+
+TEST_F(Archives, InvalidHandlesFailCleanly)
+{
+    ASSERT_EQ(init("main.sr"), 5);
+    int closed = bin_open("boom.wav");
+    ASSERT_EQ(bin_close(closed), 0);
+    uint8_t byte = 0xEE;
+    for (int h : {-1, closed, 511, 512, INT_MAX}) {
+        SCOPED_TRACE(h);
+        EXPECT_EQ(bin_read(h, &byte, 1), -1);
+        EXPECT_EQ(bin_read_async(h, &byte, 1), -1);
+        EXPECT_EQ(bin_lseek(h, 5, 1), -1);
+        EXPECT_EQ(bin_size(h), -1);
+        EXPECT_EQ(bin_close(h), -1);
+        int p = 7;
+        EXPECT_EQ(bin_sound_stat(h, &p, &p, &p), 0);
+        EXPECT_EQ(p, 0);
+    }
+    EXPECT_EQ(byte, 0xEE);
+    EXPECT_EQ(BinGetHandle(512), nullptr);
+    ASSERT_NE(BinGetHandle(0), nullptr);
+    EXPECT_EQ(BinGetHandle(0)->offset, ArchiveHandleFree);
+}
+
+TEST_F(Archives, NoArchiveMeansNoMembers)
+{
+    EXPECT_EQ(bin_open("plinset.dat"), -1);
+    EXPECT_EQ(bin_read_async_done(0), 1);
+    ASSERT_EQ(init("main.sr"), 5);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(bin_init("no-such-file"), -1);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(bin_open("plinset.dat"), -1);
+}
+
+// One index record: the five numbers right-aligned in 23 columns, a
+// separator, the name, and padding up to `size` with a final line feed.
+std::string record(const std::string& numbers, const std::string& name, size_t size)
+{
+    std::string r = std::string(23 - std::min<size_t>(23, numbers.size()), ' ') + numbers + ' ' + name;
+    r.resize(size - 1, ' ');
+    return r + '\n';
+}
+
+TEST_F(Archives, MalformedArchivesAreRejected)
+{
+    const std::string r40 = record("0 4 0 0 0", "a.bin", 40);
+    struct Case { const char* what; std::string bytes; const char* reason; };
+    const Case cases[] = {
+        {"empty file", "", "cannot read the header"},
+        {"header count overflows", "4294967296 40 100\n", "header numbers overflow"},
+        {"index larger than the file", "100000 100000 5\n", "index runs past the end of the file"},
+        {"index past end", "2 40 91\n" + r40, "index runs past the end of the file"},
+        {"zero record size", "1 0 5\nxxxx", "records of size 0"},
+        {"header never ends", std::string(300, ' '), "header does not end within its first 256 bytes"},
+        {"name without ending space", "1 30 37\n" + std::string(23, ' ') + " abcdef", "record 0: name runs outside its record"},
+        {"numbers fill the record", "1 24 31\n" + std::string(20, ' ') + "1234", "record 0: name runs outside its record"},
+        {"empty name", "1 40 48\n" + record("0 0 0 0 0", "", 40), "record 0: empty name"},
+        {"record number overflows", "1 40 48\n" + record("0 99999999999 0 0 0", "a", 40), "record 0: record numbers overflow"},
+        {"member past the end", "1 40 48\n" + record("0 5 0 0 0", "a.bin", 40) + "abcd", "record 0: member lies past the end of the file"},
+        {"member offset past the end", "2 40 88\n" + r40 + record("3 2 0 0 0", "b.bin", 40) + "abcd", "record 1: member lies past the end of the file"},
+        {"base past the end", "1 40 4000000000\n" + record("0 0 0 0 0", "a.bin", 40), "record 0: member lies past the end of the file"},
+        {"size beyond 31 bits", "1 40 48\n" + record("0 3000000000 0 0 0", "a.bin", 40), "record 0: member lies past the end of the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        disc.archive("bad.sr", std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(bin_init("bad.sr"), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("archive: bad.sr: ") + c.reason + "\n");
+        EXPECT_EQ(bin_open("a.bin"), -1);
+    }
+    // The same shapes, well formed, are accepted.
+    const std::string good = "2 40 88\n" + r40 + record("4 2 0 0 0", "b.bin", 40) + "abcdef";
+    disc.archive("good.sr", std::vector<uint8_t>(good.begin(), good.end()));
+    ASSERT_EQ(init("good.sr"), 2);
+    int h = bin_open("b.bin");
+    char text[4] = {};
+    EXPECT_EQ(bin_read(h, text, 4), 2);
+    EXPECT_STREQ(text, "ef");
+}
+
+}  // namespace
