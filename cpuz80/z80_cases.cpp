@@ -1,0 +1,334 @@
+// z80-cases [FOLDER]: runs every per-instruction case file of FOLDER (default
+// ../shared/testdata/z80) on the main processor, one instruction per case,
+// and compares registers, memory and port writes under the mask and exclusion
+// table of z80_case_table.cpp. Prints the failing cases per file and a last
+// line "N passed, N failed, N skipped"; exits non-zero when a case fails or
+// the folder holds no case file.
+#include "case_json.h"
+#include "z80.h"
+#include "z80_case_table.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDetailsPerFile = 3;
+
+u8 memory[0x10000];
+std::vector<u16> writtenAddresses;
+std::vector<u8> portReads;
+size_t nextPortRead;
+std::vector<std::pair<u16, u8>> portWrites;
+
+// Every write of the case board is a palette-window write (window = all of
+// memory), which records the address.
+void recordWrite(u16 address, u8) { writtenAddresses.push_back(address); }
+u8 portIn(u8) { return nextPortRead < portReads.size() ? portReads[nextPortRead++] : 0xFF; }
+void portOut(u8 port, u8 value) { portWrites.emplace_back(port, value); }
+
+struct Rules {
+    std::uint32_t fields = 0;
+    std::uint8_t flagMask = 0xFF;
+    std::uint8_t rMask = 0xFF;
+};
+
+long long member(const JsonValue& object, const char* key, bool& ok) {
+    const JsonValue* v = object.find(key);
+    if (!v || v->kind != JsonValue::Kind::Number) {
+        ok = false;
+        return 0;
+    }
+    return v->number;
+}
+
+class CaseRun {
+public:
+    CaseRun(const JsonValue& c, std::string& error) : case_(c), error_(error) {}
+
+    // Runs the case; returns false with `error` set when the case cannot be read.
+    bool run(const std::vector<const CaseExclusion*>& rows, std::string& mismatch) {
+        const JsonValue* initial = case_.find("initial");
+        const JsonValue* final = case_.find("final");
+        if (!initial || !final || initial->kind != JsonValue::Kind::Object ||
+            final->kind != JsonValue::Kind::Object)
+            return readError("no initial or final state");
+        if (!setUp(*initial)) return false;
+        rules_ = rulesFor(rows, *initial, *final);
+        if (rules_.fields & kFieldSkip) {
+            skipped_ = true;
+            return true;
+        }
+        StepZ80();
+        return compare(*final, mismatch);
+    }
+    bool skipped() const { return skipped_; }
+
+private:
+    bool readError(const char* why) {
+        error_ = why;
+        return false;
+    }
+
+    bool setUp(const JsonValue& s) {
+        bool ok = true;
+        for (u16 a : touched_) memory[a] = 0;
+        touched_.clear();
+        Z80State& z = mainZ80;
+        z = Z80State{};
+        z.regA = u8(member(s, "a", ok));
+        z.regF = u8(member(s, "f", ok));
+        z.regB = u8(member(s, "b", ok));
+        z.regC = u8(member(s, "c", ok));
+        z.regD = u8(member(s, "d", ok));
+        z.regE = u8(member(s, "e", ok));
+        z.regHL = u16(member(s, "h", ok) << 8 | member(s, "l", ok));
+        z.regI = u8(member(s, "i", ok));
+        z.regR = u8(member(s, "r", ok) & 0x80);
+        z.regIX = u16(member(s, "ix", ok));
+        z.regIY = u16(member(s, "iy", ok));
+        z.regSP = u16(member(s, "sp", ok));
+        z.regPC = u16(member(s, "pc", ok));
+        long long af = member(s, "af_", ok);
+        z.regAp = u8(af >> 8);
+        SplitAlternateF(z, u8(af));
+        long long bc = member(s, "bc_", ok), de = member(s, "de_", ok);
+        z.regBp = u8(bc >> 8);
+        z.regCp = u8(bc);
+        z.regDp = u8(de >> 8);
+        z.regEp = u8(de);
+        z.regHLp = u16(member(s, "hl_", ok));
+        EmulatorZ80SysStat = member(s, "iff1", ok) ? 1 : 0;
+        if (!ok) return readError("missing register in the initial state");
+        if (!loadMemory(s)) return false;
+
+        portReads.clear();
+        nextPortRead = 0;
+        portWrites.clear();
+        expectedWrites_.clear();
+        if (const JsonValue* ports = case_.find("ports")) {
+            if (ports->kind != JsonValue::Kind::Array) return readError("bad ports list");
+            for (const JsonValue& p : ports->items) {
+                if (p.kind != JsonValue::Kind::Array || p.items.size() != 3 ||
+                    p.items[0].kind != JsonValue::Kind::Number || p.items[1].kind != JsonValue::Kind::Number ||
+                    p.items[2].kind != JsonValue::Kind::String)
+                    return readError("bad port entry");
+                if (p.items[2].text == "r") portReads.push_back(u8(p.items[1].number));
+                else expectedWrites_.emplace_back(u16(p.items[0].number), u8(p.items[1].number));
+            }
+        }
+        writtenAddresses.clear();
+        return true;
+    }
+
+    bool loadMemory(const JsonValue& s) {
+        const JsonValue* ram = s.find("ram");
+        if (!ram || ram->kind != JsonValue::Kind::Array) return readError("no ram list");
+        for (const JsonValue& cell : ram->items) {
+            if (cell.kind != JsonValue::Kind::Array || cell.items.size() != 2 ||
+                cell.items[0].kind != JsonValue::Kind::Number || cell.items[1].kind != JsonValue::Kind::Number ||
+                cell.items[0].number < 0 || cell.items[0].number > 0xFFFF)
+                return readError("bad ram entry");
+            u16 a = u16(cell.items[0].number);
+            memory[a] = u8(cell.items[1].number);
+            touched_.push_back(a);
+        }
+        return true;
+    }
+
+    Rules rulesFor(const std::vector<const CaseExclusion*>& rows, const JsonValue& initial,
+                   const JsonValue& final) {
+        Rules r;
+        bool ok = true;
+        bool iffDiffer = member(initial, "iff1", ok) != member(initial, "iff2", ok);
+        bool countNotZero = member(final, "b", ok) != 0 || member(final, "c", ok) != 0;
+        for (const CaseExclusion* row : rows) {
+            if (row->when == CaseCondition::InterruptFlagsDiffer && !iffDiffer) continue;
+            if (row->when == CaseCondition::CountNotZero && !countNotZero) continue;
+            r.fields |= row->fields;
+            r.flagMask &= row->flagMask;
+            r.rMask &= row->rMask;
+        }
+        return r;
+    }
+
+    void check(std::string& mismatch, std::uint32_t field, const char* name, long long expected, long long got,
+               long long mask = 0xFFFF) {
+        if ((rules_.fields & field) || (expected & mask) == (got & mask) || !mismatch.empty()) return;
+        char text[96];
+        std::snprintf(text, sizeof text, "%s expected 0x%llX got 0x%llX", name, expected & mask, got & mask);
+        mismatch = text;
+    }
+
+    bool compare(const JsonValue& s, std::string& mismatch) {
+        bool ok = true;
+        const Z80State& z = mainZ80;
+        auto want = [&](const char* key) { return member(s, key, ok); };
+        check(mismatch, kFieldA, "a", want("a"), z.regA);
+        check(mismatch, kFieldF, "f", want("f"), z.regF, rules_.flagMask);
+        check(mismatch, kFieldB, "b", want("b"), z.regB);
+        check(mismatch, kFieldC, "c", want("c"), z.regC);
+        check(mismatch, kFieldD, "d", want("d"), z.regD);
+        check(mismatch, kFieldE, "e", want("e"), z.regE);
+        check(mismatch, kFieldH, "h", want("h"), z.regHL >> 8);
+        check(mismatch, kFieldL, "l", want("l"), z.regHL & 0xFF);
+        check(mismatch, kFieldI, "i", want("i"), z.regI);
+        check(mismatch, 0, "r", want("r"), z.regR, rules_.rMask);
+        check(mismatch, kFieldIX, "ix", want("ix"), z.regIX);
+        check(mismatch, kFieldIY, "iy", want("iy"), z.regIY);
+        check(mismatch, kFieldSP, "sp", want("sp"), z.regSP);
+        check(mismatch, kFieldPC, "pc", want("pc"), z.regPC);
+        check(mismatch, kFieldAFp, "af_", want("af_"), z.regAp << 8 | ComposeAlternateF(z),
+              0xFF00 | rules_.flagMask);
+        check(mismatch, kFieldBCp, "bc_", want("bc_"), z.regBp << 8 | z.regCp);
+        check(mismatch, kFieldDEp, "de_", want("de_"), z.regDp << 8 | z.regEp);
+        check(mismatch, kFieldHLp, "hl_", want("hl_"), z.regHLp);
+        check(mismatch, kFieldIFF1, "iff1", want("iff1"), EmulatorZ80SysStat & 1);
+        if (!ok) return readError("missing register in the final state");
+        if (!(rules_.fields & kFieldRAM)) compareMemory(s, mismatch);
+        if (!(rules_.fields & kFieldPorts)) comparePorts(mismatch);
+        return true;
+    }
+
+    void compareMemory(const JsonValue& s, std::string& mismatch) {
+        const JsonValue* ram = s.find("ram");
+        if (!ram || ram->kind != JsonValue::Kind::Array) {
+            readError("no final ram list");
+            return;
+        }
+        std::vector<u16> listed;
+        for (const JsonValue& cell : ram->items) {
+            if (cell.kind != JsonValue::Kind::Array || cell.items.size() != 2) continue;
+            u16 a = u16(cell.items[0].number);
+            listed.push_back(a);
+            bool pushedF = (rules_.fields & kFieldPushedF) && a == mainZ80.regSP;
+            check(mismatch, 0, ("ram[" + std::to_string(a) + "]").c_str(), cell.items[1].number, memory[a],
+                  pushedF ? rules_.flagMask : 0xFF);
+        }
+        for (u16 a : writtenAddresses) {
+            touched_.push_back(a);
+            if (std::find(listed.begin(), listed.end(), a) == listed.end() && mismatch.empty())
+                mismatch = "unexpected write at " + std::to_string(a);
+        }
+    }
+
+    void comparePorts(std::string& mismatch) {
+        if (!mismatch.empty()) return;
+        if (portWrites.size() != expectedWrites_.size()) {
+            mismatch = std::to_string(portWrites.size()) + " port writes, expected " +
+                       std::to_string(expectedWrites_.size());
+            return;
+        }
+        u16 portMask = (rules_.fields & kFieldPortHigh) ? 0x00FF : 0xFFFF;
+        for (size_t i = 0; i < portWrites.size(); ++i) {
+            check(mismatch, 0, "port", expectedWrites_[i].first & portMask, portWrites[i].first & portMask);
+            check(mismatch, 0, "port value", expectedWrites_[i].second, portWrites[i].second);
+        }
+    }
+
+    const JsonValue& case_;
+    std::string& error_;
+    Rules rules_;
+    bool skipped_ = false;
+    std::vector<std::pair<u16, u8>> expectedWrites_;
+    static std::vector<u16> touched_;
+};
+
+std::vector<u16> CaseRun::touched_;
+
+struct Totals {
+    long long passed = 0, failed = 0, skipped = 0;
+};
+
+bool rowsFor(const std::string& stem, std::vector<const CaseExclusion*>& rows) {
+    rows.clear();
+    for (size_t i = 0; i < kCaseExclusionCount; ++i) {
+        std::string error;
+        bool covers = exclusionCovers(kCaseExclusions[i], stem, error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "z80-cases: table row %zu: %s\n", i, error.c_str());
+            return false;
+        }
+        if (covers) rows.push_back(&kCaseExclusions[i]);
+    }
+    return true;
+}
+
+void runFile(const std::filesystem::path& path, Totals& totals) {
+    std::string stem = path.stem().string();
+    std::vector<const CaseExclusion*> rows;
+    if (!rowsFor(stem, rows)) {
+        ++totals.failed;
+        return;
+    }
+    std::ifstream in(path);
+    if (!in) {
+        std::printf("%s: cannot open\n", path.filename().c_str());
+        ++totals.failed;
+        return;
+    }
+    std::string line, failures;
+    int failedHere = 0, lineNumber = 0;
+    while (std::getline(in, line)) {
+        ++lineNumber;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        JsonValue c;
+        std::string error, mismatch;
+        bool ok = parseJson(line, c, error);
+        const JsonValue* name = ok ? c.find("name") : nullptr;
+        std::string caseName = name && name->kind == JsonValue::Kind::String ? name->text
+                                                                             : "line " + std::to_string(lineNumber);
+        CaseRun run(c, error);
+        if (ok) ok = run.run(rows, mismatch);
+        if (ok && run.skipped()) {
+            ++totals.skipped;
+            continue;
+        }
+        if (!ok) mismatch = "unreadable case: " + error;
+        if (mismatch.empty()) {
+            ++totals.passed;
+            continue;
+        }
+        ++totals.failed;
+        if (failedHere++ < kDetailsPerFile) failures += "\n  " + caseName + ": " + mismatch;
+    }
+    if (failedHere) std::printf("%s: %d failed%s\n", path.filename().c_str(), failedHere, failures.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::fprintf(stderr, "z80-cases: usage: z80-cases [FOLDER]\n");
+        return 2;
+    }
+    std::filesystem::path folder = argc == 2 ? argv[1] : "../shared/testdata/z80";
+    std::error_code ec;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+    if (ec || files.empty()) {
+        std::fprintf(stderr, "z80-cases: no case files in %s\n", folder.c_str());
+        return 1;
+    }
+    std::sort(files.begin(), files.end());
+
+    ResetZ80Interpreter();
+    z80MainMemory = memory;
+    ROMBoundary = 0;
+    ColourBase = 0;
+    ColourSize = 0;  // every address is in the window: the write recorder sees all writes
+    z80PaletteWrite = recordWrite;
+    z80PortIn = portIn;
+    z80PortOut = portOut;
+    PowerUpZ80();
+
+    Totals totals;
+    for (const auto& path : files) runFile(path, totals);
+    std::printf("%lld passed, %lld failed, %lld skipped\n", totals.passed, totals.failed, totals.skipped);
+    return totals.failed ? 1 : 0;
+}
