@@ -1,0 +1,224 @@
+#include "card_flows.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "menu_catalogue.h"
+#include "menu_items.h"
+#include "settings_block.h"
+#include "shell.h"
+#include "storage.h"
+
+const char SlotNames[] =
+    "MEMORY CARD slot 1\0MEMORY CARD slot 2\0MEMORY CARD slot 3\0MEMORY CARD slot 4";
+int slot[4];
+const char* PresentFiles[4] = {"", "", "", ""};
+int32_t total_present = 0;
+uint8_t memcard_item = 0;
+uint8_t memcard_file = 0;
+uint8_t memcard_last = 0;
+int32_t memcard_mode = 0;
+int32_t autosave_activity = 0;
+char FreeSpace[1000];
+
+namespace {
+
+constexpr int kPorts = 4;
+constexpr int kBlockSize = kSaveBufferSize;
+const char kNotInserted[] = "_nMemory card (PS2) is not inserted into %s.";
+const char kInsufficientSpace[] =
+    "_nThere is insufficient space on the memory card (PS2) in %s.  At least 16KB is needed to "
+    "save this game data.";
+const char kFormatting[] =
+    "_nFormatting Memory card (PS2) in %s.  Do not remove memory card (PS2), reset or switch "
+    "off the console.";
+
+// Name of port p: the (p + 1)-th of the NUL-separated slot names.
+const char* slotName(int port)
+{
+    const char* name = SlotNames;
+    for (int p = 0; p < port && p < kPorts - 1; ++p)
+        name += std::strlen(name) + 1;
+    return name;
+}
+
+void listCard(int& n, int port)
+{
+    slot[n] = port;
+    PresentFiles[n] = slotName(port);
+    ++n;
+}
+
+void clearUnlisted(int n)
+{
+    for (int i = n; i < kPorts; ++i)
+        PresentFiles[i] = "";
+}
+
+// The listed entry whose port was last used, or -1.
+int entryOfLastPort(int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (slot[i] == memcard_last)
+            return i;
+    return -1;
+}
+
+}  // namespace
+
+void SetFreeSpace(const char* format)
+{
+    std::snprintf(FreeSpace, sizeof FreeSpace, format, slotName(memcard_file));
+}
+
+void StartLoad()
+{
+    int n = 0;
+    int lastWithCard = 0;  // port + 1 of the last port holding a card; 0 = none
+    bool usable = false;
+    for (int port = 0; port < kPorts; ++port) {
+        int status = StorageStatus(port, kBlockSize);
+        if (status & StorageDevicePresent) {
+            lastWithCard = port + 1;
+            if (!(status & StorageFormatted) || !(status & StorageInsufficientSpace))
+                usable = true;
+        }
+        if (status & StorageFilePresent)
+            listCard(n, port);
+    }
+    total_present = n;
+    memcard_item = 0;
+    if (n == 0) {
+        memcard_file = 0;
+        if (!autosave_activity) {
+            SetupMenu(NoFilesToLoad);
+        } else if (lastWithCard == 0) {
+            SetFreeSpace(kNotInserted);
+            EmulatorAutoSave = 0;
+            SetupMenu(StartNoSave);
+        } else if (!usable) {
+            memcard_file = uint8_t(lastWithCard - 1);
+            SetFreeSpace(kInsufficientSpace);
+            EmulatorAutoSave = 0;
+            SetupMenu(StartNoSave);
+        }
+        return;
+    }
+    if (n == 1) {
+        memcard_file = uint8_t(slot[0]);
+        memcard_mode = 1;
+        SetupMenu(Loading);
+        return;
+    }
+    clearUnlisted(n);
+    int last = entryOfLastPort(n);
+    if (last >= 0) {
+        memcard_item = uint8_t(last);
+        memcard_file = uint8_t(slot[last]);
+    }
+    SetupMenu(autosave_activity ? SelectAutoLoad : SelectLoad);
+}
+
+void StartSave()
+{
+    UpdateToSaveBuffer();
+    int n = 0;
+    for (int port = 0; port < kPorts; ++port)
+        if (StorageStatus(port, kBlockSize) & StorageDevicePresent)
+            listCard(n, port);
+    total_present = n;
+    memcard_item = 0;
+    if (n == 0) {
+        memcard_file = uint8_t(slot[0]);
+        if (autosave_activity) {
+            SetFreeSpace(kNotInserted);
+            SetupMenu(AutoSaveFailed);
+        } else {
+            SetupMenu(NoStorageDevices);
+        }
+        return;
+    }
+    if (n == 1) {
+        memcard_file = uint8_t(slot[0]);
+        TryToSave();
+        return;
+    }
+    clearUnlisted(n);
+    int last = entryOfLastPort(n);
+    if (autosave_activity) {
+        if (last >= 0) {
+            memcard_item = uint8_t(last);
+            memcard_file = uint8_t(slot[last]);
+            TryToSave();
+        } else {
+            SetupMenu(SelectAutoSave);
+        }
+        return;
+    }
+    memcard_item = uint8_t(last >= 0 ? last : 0);
+    memcard_file = uint8_t(slot[memcard_item]);
+    SetupMenu(SelectSave);
+}
+
+void TryToSave()
+{
+    int previous = memcard_mode;
+    memcard_mode = 0;
+    // The chooser's entry comes from a menu variable: keep it on a listed card.
+    int entry = memcard_item < total_present && memcard_item < kPorts ? memcard_item : 0;
+    memcard_file = uint8_t(slot[entry]);
+    int status = StorageStatus(memcard_file, kBlockSize);
+    if (!(status & StorageDevicePresent)) {
+        SetFreeSpace(kNotInserted);
+        SetupMenu(Removed);
+        return;
+    }
+    if (!(status & StorageFormatted)) {
+        SetupMenu(FormatConfirm);
+        return;
+    }
+    if (status & StorageFilePresent) {
+        if (previous != 4) {
+            SetupMenu(OverwriteCheck);
+            memcard_mode = 4;
+            return;
+        }
+        if (std::memcmp(StoredBuffer, LastBuffer, kBlockSize) != 0) {
+            SetupMenu(ReplaceConfirm);
+            return;
+        }
+    } else if (status & StorageInsufficientSpace) {
+        SetFreeSpace(kInsufficientSpace);
+        SetupMenu(NoStorageSpace);
+        return;
+    }
+    memcard_mode = 2;
+    SetupMenu(Saving);
+}
+
+void StartFormat()
+{
+    int status = StorageStatus(memcard_file, kBlockSize);
+    if ((status & StorageDevicePresent) && !(status & StorageFormatted)) {
+        SetFreeSpace(kFormatting);
+        memcard_mode = 3;
+        SetupMenu(Formatting);
+    } else {
+        SetFreeSpace(kNotInserted);
+        SetupMenu(Removed);
+    }
+}
+
+void ResetCardFlows()
+{
+    std::memset(slot, 0, sizeof slot);
+    for (const char*& p : PresentFiles)
+        p = "";
+    total_present = 0;
+    memcard_item = 0;
+    memcard_file = 0;
+    memcard_last = 0;
+    memcard_mode = 0;
+    autosave_activity = 0;
+    std::memset(FreeSpace, 0, sizeof FreeSpace);
+}

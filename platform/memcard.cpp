@@ -1,0 +1,696 @@
+#include "memcard.h"
+
+#include "host.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kPorts = 2;
+constexpr int kMaxFiles = 8;
+constexpr const char* kMarker = ".tak-formatted";
+constexpr const char* kPartialPrefix = ".";
+constexpr const char* kPartialSuffix = ".partial";
+
+struct OpenFile {
+    bool used = false;
+    int port = 0;
+    unsigned insertion = 0;  // card insertion the descriptor belongs to
+    bool writing = false;
+    std::string finalPath;
+    std::string partialPath;
+    std::FILE* file = nullptr;
+};
+
+struct Port {
+    bool pulled = false;
+    bool seen = false;
+    unsigned insertion = 0;
+    int removeAfter = -1;  // completions left before the card is pulled out
+    std::string cwd = "/";
+};
+
+struct Pending {
+    bool active = false;
+    int func = McFuncNone;
+    int polls = 0;
+    std::function<int()> run;
+};
+
+struct CardState {
+    Port ports[kPorts];
+    OpenFile files[kMaxFiles];
+    Pending pending;
+    int latency = 1;
+    int loseCount = 0;
+    int failFunc = McFuncNone;
+    int failResult = 0;
+    bool failArmed = false;
+    std::string folderName;
+};
+
+CardState state;
+
+bool validPort(int port) { return port >= 0 && port < kPorts; }
+
+fs::path portFolder(int port) { return fs::path(hostCardsRoot()) / std::to_string(port); }
+
+bool cardPresent(int port)
+{
+    std::error_code ec;
+    return validPort(port) && !state.ports[port].pulled && fs::is_directory(portFolder(port), ec);
+}
+
+bool cardFormatted(int port)
+{
+    std::error_code ec;
+    return fs::exists(portFolder(port) / kMarker, ec);
+}
+
+// Card names: components without separators, not hidden, at most 31 bytes.
+bool validComponent(const std::string& c)
+{
+    if (c.empty() || c.size() > 31 || c == "." || c == ".." || c[0] == '.')
+        return false;
+    return c.find_first_of("\\:") == std::string::npos;
+}
+
+// Splits a card path (absolute, or relative to the port's current directory).
+bool splitCardPath(int port, const char* name, std::vector<std::string>& parts, bool allowStar)
+{
+    parts.clear();
+    if (!name || !*name)
+        return false;
+    std::string path = name;
+    if (path[0] != '/')
+        path = state.ports[port].cwd + "/" + path;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        if (slash == std::string::npos)
+            slash = path.size();
+        std::string c = path.substr(start, slash - start);
+        if (!c.empty()) {
+            bool star = allowStar && c == "*" && slash == path.size();
+            if (!star && !validComponent(c))
+                return false;
+            parts.push_back(c);
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+fs::path hostPath(int port, const std::vector<std::string>& parts, size_t count)
+{
+    fs::path p = portFolder(port);
+    for (size_t i = 0; i < count; ++i)
+        p /= parts[i];
+    return p;
+}
+
+fs::path partialOf(const fs::path& finalPath)
+{
+    return finalPath.parent_path() /
+           (std::string(kPartialPrefix) + finalPath.filename().string() + kPartialSuffix);
+}
+
+long clustersOf(uintmax_t bytes) { return long((bytes + McClusterBytes - 1) / McClusterBytes); }
+
+long usedClusters(int port)
+{
+    long used = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(portFolder(port), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == kMarker)
+            continue;
+        if (it->is_directory(ec))
+            used += 1;
+        else if (it->is_regular_file(ec))
+            used += clustersOf(it->file_size(ec));
+    }
+    return used;
+}
+
+long freeClusters(int port) { return std::max(0L, McCardClusters - usedClusters(port)); }
+
+// The card state every path command checks first.
+int checkCard(int port)
+{
+    if (!cardPresent(port))
+        return McNoCard;
+    if (!cardFormatted(port))
+        return McUnformatted;
+    return McOk;
+}
+
+int registerCommand(int port, int func, std::function<int()> run)
+{
+    if (state.pending.active || !validPort(port))
+        return -1;
+    state.pending.active = true;
+    state.pending.func = func;
+    state.pending.polls = state.latency;
+    state.pending.run = std::move(run);
+    return 0;
+}
+
+OpenFile* fileOf(int fd)
+{
+    if (fd < 0 || fd >= kMaxFiles || !state.files[fd].used)
+        return nullptr;
+    return &state.files[fd];
+}
+
+// A descriptor outlives neither a pulled card nor a card put back.
+bool fileStale(const OpenFile& f)
+{
+    const Port& p = state.ports[f.port];
+    return p.pulled || p.insertion != f.insertion || !cardPresent(f.port);
+}
+
+void dropFile(OpenFile& f)
+{
+    if (f.file)
+        std::fclose(f.file);
+    f = OpenFile();
+}
+
+void pullCard(int port)
+{
+    Port& p = state.ports[port];
+    p.pulled = true;
+    p.seen = false;
+    p.removeAfter = -1;
+    // Open files stay as they were: a partial file keeps what was written.
+    for (OpenFile& f : state.files)
+        if (f.used && f.port == port && f.file) {
+            std::fflush(f.file);
+        }
+}
+
+void countCompletion()
+{
+    for (int port = 0; port < kPorts; ++port) {
+        Port& p = state.ports[port];
+        if (p.removeAfter > 0 && --p.removeAfter == 0)
+            pullCard(port);
+    }
+}
+
+int doOpen(int port, const std::string& name, int mode)
+{
+    if (int c = checkCard(port); c != McOk)
+        return c;
+    std::vector<std::string> parts;
+    if (!splitCardPath(port, name.c_str(), parts, false) || parts.empty())
+        return McBadArgument;
+    std::error_code ec;
+    fs::path dir = hostPath(port, parts, parts.size() - 1);
+    if (!fs::is_directory(dir, ec))
+        return McNotFound;
+    fs::path finalPath = hostPath(port, parts, parts.size());
+    if (fs::is_directory(finalPath, ec))
+        return McBadArgument;
+    fs::path partial = partialOf(finalPath);
+    bool exists = fs::is_regular_file(finalPath, ec);
+    bool partialExists = fs::is_regular_file(partial, ec);
+
+    int fd = 0;
+    while (fd < kMaxFiles && state.files[fd].used)
+        ++fd;
+    if (fd == kMaxFiles)
+        return -7;
+
+    OpenFile f;
+    f.used = true;
+    f.port = port;
+    f.insertion = state.ports[port].insertion;
+    f.finalPath = finalPath.string();
+    f.partialPath = partial.string();
+    f.writing = (mode & (McWrite | McCreate)) != 0;
+    if (!f.writing) {
+        if (!exists && !partialExists)
+            return McNotFound;
+        f.file = std::fopen((exists ? finalPath : partial).string().c_str(), "rb");
+    } else {
+        if (!exists && !(mode & McCreate))
+            return McNotFound;
+        if ((mode & McCreate) || !exists) {
+            f.file = std::fopen(partial.string().c_str(), "w+b");
+        } else {
+            fs::copy_file(finalPath, partial, fs::copy_options::overwrite_existing, ec);
+            f.file = ec ? nullptr : std::fopen(partial.string().c_str(), "r+b");
+        }
+    }
+    if (!f.file)
+        return McNotFound;
+    state.files[fd] = f;
+    return fd;
+}
+
+int doClose(int fd)
+{
+    OpenFile* f = fileOf(fd);
+    if (!f)
+        return McBadHandle;
+    if (fileStale(*f)) {
+        dropFile(*f);
+        return McNoCard;
+    }
+    bool ok = std::fflush(f->file) == 0;
+    ok = std::fclose(f->file) == 0 && ok;
+    f->file = nullptr;
+    int result = McOk;
+    if (f->writing) {
+        std::error_code ec;
+        if (ok)
+            fs::rename(f->partialPath, f->finalPath, ec);
+        if (!ok || ec)
+            result = McNoSpace;
+    }
+    dropFile(*f);
+    return result;
+}
+
+int doRead(int fd, void* buffer, int size)
+{
+    OpenFile* f = fileOf(fd);
+    if (!f)
+        return McBadHandle;
+    if (fileStale(*f))
+        return McNoCard;
+    if (size < 0)
+        return McBadArgument;
+    return int(std::fread(buffer, 1, size_t(size), f->file));
+}
+
+int doWrite(int fd, const void* buffer, int size)
+{
+    OpenFile* f = fileOf(fd);
+    if (!f)
+        return McBadHandle;
+    if (fileStale(*f))
+        return McNoCard;
+    if (!f->writing || size < 0)
+        return McBadArgument;
+    long pos = std::ftell(f->file);
+    std::fseek(f->file, 0, SEEK_END);
+    long end = std::ftell(f->file);
+    std::fseek(f->file, pos, SEEK_SET);
+    long newEnd = std::max(end, pos + long(size));
+    if (clustersOf(uintmax_t(newEnd)) - clustersOf(uintmax_t(end)) > freeClusters(f->port))
+        return McNoSpace;
+    return int(std::fwrite(buffer, 1, size_t(size), f->file));
+}
+
+int doFlush(int fd)
+{
+    OpenFile* f = fileOf(fd);
+    if (!f)
+        return McBadHandle;
+    if (fileStale(*f))
+        return McNoCard;
+    return std::fflush(f->file) == 0 ? McOk : McNoSpace;
+}
+
+int doMkdir(int port, const std::string& name)
+{
+    if (int c = checkCard(port); c != McOk)
+        return c;
+    std::vector<std::string> parts;
+    if (!splitCardPath(port, name.c_str(), parts, false) || parts.empty())
+        return McBadArgument;
+    std::error_code ec;
+    if (!fs::is_directory(hostPath(port, parts, parts.size() - 1), ec))
+        return McNotFound;
+    fs::path dir = hostPath(port, parts, parts.size());
+    if (fs::exists(dir, ec))
+        return McNotFound;
+    if (freeClusters(port) < 1)
+        return McNoSpace;
+    return fs::create_directory(dir, ec) && !ec ? McOk : McNoSpace;
+}
+
+int doChdir(int port, const std::string& name, char* oldDir)
+{
+    if (int c = checkCard(port); c != McOk)
+        return c;
+    std::vector<std::string> parts;
+    if (!splitCardPath(port, name.c_str(), parts, false))
+        return McBadArgument;
+    std::error_code ec;
+    if (!fs::is_directory(hostPath(port, parts, parts.size()), ec))
+        return McNotFound;
+    if (oldDir) {
+        std::strncpy(oldDir, state.ports[port].cwd.c_str(), 1023);
+        oldDir[1023] = 0;
+    }
+    std::string cwd;
+    for (const std::string& c : parts)
+        cwd += "/" + c;
+    state.ports[port].cwd = cwd.empty() ? "/" : cwd;
+    return McOk;
+}
+
+void fillEntry(McDirEntry& e, const std::string& name, uint32_t size, uint16_t attr)
+{
+    std::memset(&e, 0, sizeof e);
+    e.fileSizeByte = size;
+    e.attrFile = attr;
+    std::strncpy(e.entryName, name.c_str(), sizeof e.entryName - 1);
+}
+
+int doGetDir(int port, const std::string& name, int maxEntries, McDirEntry* table)
+{
+    if (int c = checkCard(port); c != McOk)
+        return c;
+    std::vector<std::string> parts;
+    if (!splitCardPath(port, name.c_str(), parts, true) || parts.empty() || parts.back() != "*")
+        return McBadArgument;
+    std::error_code ec;
+    fs::path dir = hostPath(port, parts, parts.size() - 1);
+    if (!fs::is_directory(dir, ec))
+        return McNotFound;
+
+    struct Listed { std::string name; uint32_t size; uint16_t attr; };
+    std::vector<Listed> listed;
+    const uint16_t rwx = McAttrRead | McAttrWrite | McAttrExecute;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        fs::path p = dir / n;
+        if (n[0] != '.') {
+            if (fs::is_directory(p, ec))
+                listed.push_back({n, 0, uint16_t(rwx | McAttrSubdir | McAttrClosed)});
+            else
+                listed.push_back({n, uint32_t(fs::file_size(p, ec)), uint16_t(rwx | McAttrFile | McAttrClosed)});
+            continue;
+        }
+        // A partial file with no finished file shows as an unclosed file.
+        size_t pre = std::strlen(kPartialPrefix), suf = std::strlen(kPartialSuffix);
+        if (n.size() > pre + suf && n.compare(n.size() - suf, suf, kPartialSuffix) == 0) {
+            std::string base = n.substr(pre, n.size() - pre - suf);
+            if (!fs::exists(dir / base, ec))
+                listed.push_back({base, uint32_t(fs::file_size(p, ec)), uint16_t(rwx | McAttrFile)});
+        }
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
+    listed.insert(listed.begin(), {{".", 0, uint16_t(rwx | McAttrSubdir | McAttrClosed)},
+                                   {"..", 0, uint16_t(rwx | McAttrSubdir | McAttrClosed)}});
+    int count = 0;
+    for (const Listed& l : listed) {
+        if (count >= maxEntries)
+            break;
+        fillEntry(table[count++], l.name, l.size, l.attr);
+    }
+    return count;
+}
+
+int doDelete(int port, const std::string& name)
+{
+    if (int c = checkCard(port); c != McOk)
+        return c;
+    std::vector<std::string> parts;
+    if (!splitCardPath(port, name.c_str(), parts, false) || parts.empty())
+        return McBadArgument;
+    std::error_code ec;
+    fs::path p = hostPath(port, parts, parts.size());
+    if (fs::is_directory(p, ec)) {
+        for (const auto& entry : fs::directory_iterator(p, ec)) {
+            std::string n = entry.path().filename().string();
+            if (n.empty() || n[0] != '.')
+                return McNotEmpty;
+        }
+        fs::remove_all(p, ec);
+        return ec ? McNotFound : McOk;
+    }
+    bool finalGone = fs::remove(p, ec);
+    bool partialGone = fs::remove(partialOf(p), ec);
+    return finalGone || partialGone ? McOk : McNotFound;
+}
+
+int doRename(int port, const std::string& from, const std::string& to)
+{
+    if (int c = checkCard(port); c != McOk)
+        return c;
+    std::vector<std::string> a, b;
+    if (!splitCardPath(port, from.c_str(), a, false) || !splitCardPath(port, to.c_str(), b, false) ||
+        a.empty() || b.empty())
+        return McBadArgument;
+    std::error_code ec;
+    fs::path src = hostPath(port, a, a.size());
+    fs::path dst = hostPath(port, b, b.size());
+    if (src.parent_path() != dst.parent_path() || fs::is_directory(dst, ec))
+        return McBadArgument;
+    if (!fs::is_regular_file(src, ec))
+        return McNotFound;
+    fs::rename(src, dst, ec);
+    return ec ? McNotFound : McOk;
+}
+
+void clearCard(int port)
+{
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(portFolder(port), ec))
+        fs::remove_all(entry.path(), ec);
+}
+
+int doFormat(int port)
+{
+    if (!cardPresent(port))
+        return McNoCard;
+    clearCard(port);
+    std::FILE* marker = std::fopen((portFolder(port) / kMarker).string().c_str(), "wb");
+    if (!marker)
+        return McNoCard;
+    std::fclose(marker);
+    state.ports[port].cwd = "/";
+    return McOk;
+}
+
+int doUnformat(int port)
+{
+    if (!cardPresent(port))
+        return McNoCard;
+    clearCard(port);
+    state.ports[port].cwd = "/";
+    return McOk;
+}
+
+int infoResult(int port, int* type, int* freeCount, int* format)
+{
+    if (!cardPresent(port))
+        return McNoCard;
+    bool formatted = cardFormatted(port);
+    if (type)
+        *type = 2;
+    if (freeCount)
+        *freeCount = formatted ? int(freeClusters(port)) : 0;
+    if (format)
+        *format = formatted ? 1 : 0;
+    Port& p = state.ports[port];
+    if (p.seen)
+        return McOk;
+    p.seen = true;
+    return formatted ? McNewFormattedCard : McUnformatted;
+}
+
+int portOfFile(int fd)
+{
+    OpenFile* f = fileOf(fd);
+    return f ? f->port : 0;
+}
+
+}  // namespace
+
+int sceMcInit() { return 0; }
+
+int sceMcGetInfo(int port, int slot, int* type, int* freeCount, int* format)
+{
+    if (slot != 0)
+        return -1;
+    return registerCommand(port, McFuncGetInfo,
+                           [=] { return infoResult(port, type, freeCount, format); });
+}
+
+int sceMcOpen(int port, int slot, const char* name, int mode)
+{
+    if (slot != 0 || !name)
+        return -1;
+    std::string n = name;
+    return registerCommand(port, McFuncOpen, [=] { return doOpen(port, n, mode); });
+}
+
+int sceMcClose(int fd)
+{
+    return registerCommand(portOfFile(fd), McFuncClose, [=] { return doClose(fd); });
+}
+
+int sceMcRead(int fd, void* buffer, int size)
+{
+    return registerCommand(portOfFile(fd), McFuncRead, [=] { return doRead(fd, buffer, size); });
+}
+
+int sceMcWrite(int fd, const void* buffer, int size)
+{
+    return registerCommand(portOfFile(fd), McFuncWrite, [=] { return doWrite(fd, buffer, size); });
+}
+
+int sceMcFlush(int fd)
+{
+    return registerCommand(portOfFile(fd), McFuncFlush, [=] { return doFlush(fd); });
+}
+
+int sceMcMkdir(int port, int slot, const char* name)
+{
+    if (slot != 0 || !name)
+        return -1;
+    std::string n = name;
+    return registerCommand(port, McFuncMkdir, [=] { return doMkdir(port, n); });
+}
+
+int sceMcChdir(int port, int slot, const char* newDir, char* oldDir)
+{
+    if (slot != 0 || !newDir)
+        return -1;
+    std::string n = newDir;
+    return registerCommand(port, McFuncChdir, [=] { return doChdir(port, n, oldDir); });
+}
+
+int sceMcGetDir(int port, int slot, const char* name, unsigned, int maxEntries, McDirEntry* table)
+{
+    if (slot != 0 || !name || !table || maxEntries < 0)
+        return -1;
+    std::string n = name;
+    return registerCommand(port, McFuncGetDir,
+                           [=] { return doGetDir(port, n, maxEntries, table); });
+}
+
+int sceMcDelete(int port, int slot, const char* name)
+{
+    if (slot != 0 || !name)
+        return -1;
+    std::string n = name;
+    return registerCommand(port, McFuncDelete, [=] { return doDelete(port, n); });
+}
+
+int sceMcRename(int port, int slot, const char* oldName, const char* newName)
+{
+    if (slot != 0 || !oldName || !newName)
+        return -1;
+    std::string a = oldName, b = newName;
+    return registerCommand(port, McFuncRename, [=] { return doRename(port, a, b); });
+}
+
+int sceMcFormat(int port, int slot)
+{
+    if (slot != 0)
+        return -1;
+    return registerCommand(port, McFuncFormat, [=] { return doFormat(port); });
+}
+
+int sceMcUnformat(int port, int slot)
+{
+    if (slot != 0)
+        return -1;
+    return registerCommand(port, McFuncUnformat, [=] { return doUnformat(port); });
+}
+
+int sceMcSync(int mode, int* command, int* result)
+{
+    Pending& p = state.pending;
+    if (!p.active)
+        return -1;
+    if (state.loseCount > 0) {
+        --state.loseCount;
+        p = Pending();
+        return -1;
+    }
+    if (mode != 0 && p.polls > 0) {
+        --p.polls;
+        return 0;
+    }
+    int func = p.func;
+    int r;
+    if (state.failArmed && (state.failFunc == McFuncAny || state.failFunc == func)) {
+        state.failArmed = false;
+        r = state.failResult;
+    } else {
+        r = p.run();
+    }
+    p = Pending();
+    if (command)
+        *command = func;
+    if (result)
+        *result = r;
+    countCompletion();
+    return 1;
+}
+
+void hostCardReset()
+{
+    for (OpenFile& f : state.files)
+        dropFile(f);
+    for (Port& p : state.ports)
+        p = Port();
+    state.pending = Pending();
+    state.latency = 1;
+    state.loseCount = 0;
+    state.failArmed = false;
+    state.failFunc = McFuncNone;
+    state.failResult = 0;
+}
+
+void hostCardSetLatency(int polls) { state.latency = std::max(0, polls); }
+
+void hostCardLoseCommands(int count) { state.loseCount = std::max(0, count); }
+
+void hostCardFailNext(int func, int result)
+{
+    state.failArmed = true;
+    state.failFunc = func;
+    state.failResult = result;
+}
+
+void hostCardRemoveAfter(int port, int completions)
+{
+    if (!validPort(port))
+        return;
+    if (completions <= 0)
+        pullCard(port);
+    else
+        state.ports[port].removeAfter = completions;
+}
+
+void hostCardRemove(int port) { hostCardRemoveAfter(port, 0); }
+
+void hostCardInsert(int port)
+{
+    if (!validPort(port))
+        return;
+    Port& p = state.ports[port];
+    p.pulled = false;
+    p.seen = false;
+    p.removeAfter = -1;
+    p.cwd = "/";
+    ++p.insertion;
+}
+
+const char* hostCardFolder(int port)
+{
+    state.folderName = portFolder(port).string();
+    return state.folderName.c_str();
+}
