@@ -72,6 +72,9 @@ extern TextureDesc previewTexture;
 extern VideoRect pauseSourceRect, pauseDestRect;
 extern VideoRect blackSourceRect, blackDestRect;
 extern VideoRect previewSourceRect, previewDestRect;
+// The picture viewer's texture and rectangles (drawn while show_type is 2).
+extern TextureDesc galleryTexture;
+extern VideoRect gallerySourceRect, galleryDestRect;
 
 // Sets up the two 640 x 224 display buffers with depth, cleared to black at
 // every swap (the body of InitScreen).

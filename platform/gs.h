@@ -183,6 +183,7 @@ struct sceGifPacket {
     uint32_t size = 0;        // quadwords written
     int32_t openDmaTag = -1;  // open CNT tag whose count grows with the data
     int32_t openGifTag = -1;  // open GIF tag whose loop count grows with the data
+    uint32_t gifTagQwords = 0;  // data quadwords added under the open GIF tag
     bool overflow = false;    // a write did not fit; the packet is ended early
 };
 

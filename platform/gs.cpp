@@ -1,0 +1,661 @@
+// The GS packet interpreter: GIF tags (packed, register list and image
+// forms), register writes, image transfers between host and GS memory, the
+// palette load, and sprites drawn into the frame buffer with the texture,
+// filter, wrap and blend settings of the registers.
+//
+// Only what the front end draws is rasterized: sprites, flat or textured from
+// 8-bit indexed (32- or 16-bit palette, CSM1 layout), 16-bit or 32-bit
+// textures, into a 32-bit frame. Other primitives are dropped with one
+// diagnostic line.
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "gs_internal.h"
+
+namespace {
+
+constexpr uint32_t kAddressMask = uint32_t(kGsMemoryBytes - 1);
+constexpr int kMaxSpan = 2048;  // widest span the registers can describe
+
+struct Vertex {
+    int32_t x, y;     // 12.4 primitive coordinates
+    int32_t u, v;     // 10.4 texel coordinates
+    uint32_t colour;  // RGBA of RGBAQ
+};
+
+struct GifTagState {
+    bool active = false;
+    uint32_t form = 0;
+    uint32_t loopsLeft = 0;
+    uint32_t registerCount = 0;
+    uint32_t registerIndex = 0;
+    uint64_t descriptors = 0;
+};
+
+struct Transfer {
+    bool active = false;
+    uint32_t block = 0;
+    uint32_t bufferPixels = 0;  // buffer width in pixels
+    uint32_t bytesPerPixel = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+    int32_t row = 0;       // current row of the rectangle
+    uint32_t rowByte = 0;  // bytes of the current row done
+    bool reported = false;
+};
+
+struct GsState {
+    uint64_t registers[0x80];
+    GifTagState gif;
+    Transfer transfer;
+    Vertex queue[2];
+    int queued = 0;
+    uint32_t clut[256];  // palette by colour index, loaded by TEX0 writes
+    uint32_t clutBlock = ~0u;
+    uint32_t reportedPrimitives = 0;  // one line per kind of unsupported input
+};
+
+GsState gs;
+
+void reportOnce(uint32_t bit, const char* text, unsigned value)
+{
+    if (gs.reportedPrimitives & bit)
+        return;
+    gs.reportedPrimitives |= bit;
+    std::printf("GS: %s %u\n", text, value);
+}
+
+uint32_t field(uint64_t value, int shift, int bits)
+{
+    return uint32_t((value >> shift) & ((uint64_t(1) << bits) - 1));
+}
+
+uint8_t* memory() { return gsLocalMemory(); }
+
+// Byte address of pixel (x, y) of a linear buffer.
+uint32_t pixelAddress(uint32_t block, uint32_t bufferPixels, uint32_t bytesPerPixel, int64_t x, int64_t y)
+{
+    int64_t a = int64_t(block) * kGsBlockBytes + (y * bufferPixels + x) * bytesPerPixel;
+    return uint32_t(a) & kAddressMask;
+}
+
+// Copies `n` bytes between host and GS memory at `address`, wrapping at the
+// top of GS memory as the GS address counter does.
+void copyToGs(uint32_t address, const uint8_t* data, size_t n)
+{
+    uint8_t* m = memory();
+    while (n) {
+        size_t run = std::min<size_t>(n, kGsMemoryBytes - address);
+        std::memcpy(m + address, data, run);
+        data += run;
+        n -= run;
+        address = 0;
+    }
+}
+
+void copyFromGs(uint32_t address, uint8_t* data, size_t n)
+{
+    const uint8_t* m = memory();
+    while (n) {
+        size_t run = std::min<size_t>(n, kGsMemoryBytes - address);
+        std::memcpy(data, m + address, run);
+        data += run;
+        n -= run;
+        address = 0;
+    }
+}
+
+uint32_t colour16To32(uint32_t c, uint32_t alpha0, uint32_t alpha1)
+{
+    uint32_t r = (c & 31) << 3, g = ((c >> 5) & 31) << 3, b = ((c >> 10) & 31) << 3;
+    uint32_t a = (c & 0x8000) ? alpha1 : alpha0;
+    return r | g << 8 | b << 16 | a << 24;
+}
+
+uint32_t texaAlpha0() { return field(gs.registers[GS_TEXA], 0, 8); }
+uint32_t texaAlpha1() { return field(gs.registers[GS_TEXA], 32, 8); }
+
+// ---- Palette -------------------------------------------------------------------
+
+void loadClut(uint64_t tex0)
+{
+    uint32_t psm = field(tex0, 20, 6);
+    uint32_t cbp = field(tex0, 37, 14);
+    uint32_t cpsm = field(tex0, 51, 4);
+    uint32_t csm = field(tex0, 55, 1);
+    uint32_t cld = field(tex0, 61, 3);
+    bool load = cld == 1 || cld == 2 || cld == 3 || ((cld == 4 || cld == 5) && cbp != gs.clutBlock);
+    if (!load || psm != GS_PSMT8)
+        return;
+    if (csm != 0) {
+        reportOnce(1u << 0, "palette layout not drawn: CSM", csm + 1);
+        return;
+    }
+    gs.clutBlock = cbp;
+    const uint8_t* m = memory();
+    for (uint32_t i = 0; i < 256; ++i) {
+        // CSM1: a 256-colour palette is a 16 x 16 image whose position p holds
+        // colour index p with bits 3 and 4 exchanged.
+        uint32_t p = (i & ~0x18u) | ((i & 0x08u) << 1) | ((i & 0x10u) >> 1);
+        uint32_t x = p & 15, y = p >> 4;
+        if (cpsm == GS_PSMCT32 || cpsm == GS_PSMCT24) {
+            uint32_t c;
+            std::memcpy(&c, m + pixelAddress(cbp, 64, 4, x, y), 4);
+            gs.clut[i] = cpsm == GS_PSMCT24 ? (c & 0xFFFFFF) | texaAlpha0() << 24 : c;
+        } else {
+            uint16_t c;
+            std::memcpy(&c, m + pixelAddress(cbp, 64, 2, x, y), 2);
+            gs.clut[i] = colour16To32(c, texaAlpha0(), texaAlpha1());
+        }
+    }
+}
+
+// ---- Image transfers ------------------------------------------------------------
+
+void startTransfer(uint32_t direction)
+{
+    Transfer& t = gs.transfer;
+    t = Transfer{};
+    if (direction != GS_TRX_HOST_TO_LOCAL)
+        return;  // local-to-host reads go through gsReadTransfer
+    uint64_t blt = gs.registers[GS_BITBLTBUF];
+    uint64_t pos = gs.registers[GS_TRXPOS];
+    uint64_t reg = gs.registers[GS_TRXREG];
+    uint32_t psm = field(blt, 56, 6);
+    t.bytesPerPixel = gsBytesPerPixel(psm);
+    if (!t.bytesPerPixel) {
+        reportOnce(1u << 1, "image transfer format not supported:", psm);
+        return;
+    }
+    t.block = field(blt, 32, 14);
+    t.bufferPixels = field(blt, 48, 6) * 64;
+    t.x = int32_t(field(pos, 32, 11));
+    t.y = int32_t(field(pos, 48, 11));
+    t.width = int32_t(field(reg, 0, 12));
+    t.height = int32_t(field(reg, 32, 12));
+    t.active = t.width > 0 && t.height > 0;
+}
+
+void transferData(const uint8_t* data, size_t n)
+{
+    Transfer& t = gs.transfer;
+    uint32_t rowBytes = uint32_t(t.width) * t.bytesPerPixel;
+    while (n && t.active) {
+        size_t run = std::min<size_t>(n, rowBytes - t.rowByte);
+        uint32_t a = pixelAddress(t.block, t.bufferPixels, t.bytesPerPixel, t.x, t.y + t.row) + t.rowByte;
+        copyToGs(a & kAddressMask, data, run);
+        data += run;
+        n -= run;
+        t.rowByte += uint32_t(run);
+        if (t.rowByte == rowBytes) {
+            t.rowByte = 0;
+            if (++t.row == t.height)
+                t.active = false;
+        }
+    }
+}
+
+// ---- Sprites ------------------------------------------------------------------------
+
+enum class Texel { Flat, Indexed8, Colour16, Colour32 };
+enum class Blend { Off, SourceOverFrame, General };
+
+struct SpriteSetup {
+    int32_t x0, x1, y0, y1;  // pixels to draw, x1 and y1 exclusive
+    uint32_t frameBase;      // byte address of frame pixel (0, 0)
+    uint32_t framePixels;    // frame buffer width in pixels
+    uint32_t frameMask;      // FBMSK: bits kept from the frame
+    uint32_t flatColour;
+    bool textureAlpha;       // TCC: alpha from the texture, else from RGBAQ
+    bool modulate;           // TFX modulate instead of decal
+    uint32_t blendA, blendB, blendC, blendD, blendFix;
+    bool clampColour;
+    // Per column and row of the span: texel x (or row offset) of the two
+    // filter taps and the 1/16 fraction between them.
+    uint32_t colFirst[kMaxSpan], colSecond[kMaxSpan], colFraction[kMaxSpan];
+    uint32_t rowFirst[kMaxSpan], rowSecond[kMaxSpan], rowFraction[kMaxSpan];
+};
+
+SpriteSetup sprite;
+
+uint32_t wrap(int32_t t, uint32_t size, uint32_t mode, uint32_t minimum, uint32_t maximum)
+{
+    switch (mode) {
+    case GS_WRAP_REPEAT: return uint32_t(t) & (size - 1);
+    case GS_WRAP_CLAMP: return uint32_t(std::clamp<int32_t>(t, 0, int32_t(size) - 1));
+    case 2: return uint32_t(std::clamp<int32_t>(t, int32_t(minimum), int32_t(maximum)));
+    default: return (uint32_t(t) & minimum) | maximum;
+    }
+}
+
+// Texel coordinates (1/16) along a span of pixels, as filter taps.
+void spanTaps(int32_t first, int32_t last, int32_t p0, int32_t p1, int32_t t0, int32_t t1, bool bilinear,
+              uint32_t size, uint32_t mode, uint32_t minimum, uint32_t maximum, uint32_t* tapA,
+              uint32_t* tapB, uint32_t* fraction)
+{
+    int64_t span = p1 - p0;
+    for (int32_t p = first; p < last; ++p) {
+        int64_t t = t0 + (int64_t(p) * 16 - p0) * (t1 - t0) / span;
+        int i = p - first;
+        if (bilinear) {
+            int64_t s = t - 8;  // texel centres lie half a texel in
+            int32_t whole = int32_t(s >> 4);
+            tapA[i] = wrap(whole, size, mode, minimum, maximum);
+            tapB[i] = wrap(whole + 1, size, mode, minimum, maximum);
+            fraction[i] = uint32_t(s & 15);
+        } else {
+            tapA[i] = tapB[i] = wrap(int32_t(t >> 4), size, mode, minimum, maximum);
+            fraction[i] = 0;
+        }
+    }
+}
+
+inline uint32_t bilinearMix(uint32_t c00, uint32_t c01, uint32_t c10, uint32_t c11, uint32_t fu, uint32_t fv)
+{
+    uint32_t w00 = (16 - fu) * (16 - fv), w01 = fu * (16 - fv), w10 = (16 - fu) * fv, w11 = fu * fv;
+    constexpr uint32_t m = 0x00FF00FF;
+    uint32_t rb = ((c00 & m) * w00 + (c01 & m) * w01 + (c10 & m) * w10 + (c11 & m) * w11) >> 8;
+    uint32_t ag = (((c00 >> 8) & m) * w00 + ((c01 >> 8) & m) * w01 + ((c10 >> 8) & m) * w10 +
+                   ((c11 >> 8) & m) * w11) >> 8;
+    return (rb & m) | (ag & m) << 8;
+}
+
+inline int32_t blendChannel(int32_t a, int32_t b, int32_t c, int32_t d, bool clampColour)
+{
+    int32_t v = (((a - b) * c) >> 7) + d;
+    return clampColour ? std::clamp(v, 0, 255) : (v & 0xFF);
+}
+
+inline uint32_t channel(uint32_t c, int shift) { return (c >> shift) & 0xFF; }
+
+uint32_t blendGeneral(uint32_t source, uint32_t frame)
+{
+    const SpriteSetup& s = sprite;
+    uint32_t as = source >> 24;
+    uint32_t out = as << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+        int32_t cs = int32_t(channel(source, shift)), cd = int32_t(channel(frame, shift));
+        int32_t pick[3] = {cs, cd, 0};
+        int32_t coefficient[3] = {int32_t(as), int32_t(frame >> 24), int32_t(s.blendFix)};
+        int32_t a = pick[std::min(s.blendA, 2u)], b = pick[std::min(s.blendB, 2u)];
+        int32_t c = coefficient[std::min(s.blendC, 2u)], d = pick[std::min(s.blendD, 2u)];
+        out |= uint32_t(blendChannel(a, b, c, d, s.clampColour)) << shift;
+    }
+    return out;
+}
+
+// Source over frame by the source alpha, the blend the front end uses.
+inline uint32_t blendSourceOver(uint32_t source, uint32_t frame, bool clampColour)
+{
+    uint32_t as = source >> 24;
+    if (as == 0)
+        return frame & 0x00FFFFFF;
+    if (as == 128)
+        return source;
+    uint32_t out = as << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= uint32_t(blendChannel(int32_t(channel(source, shift)), int32_t(channel(frame, shift)),
+                                     int32_t(as), int32_t(channel(frame, shift)), clampColour))
+               << shift;
+    return out;
+}
+
+template <Texel kind>
+inline uint32_t fetch(const uint8_t* m, uint32_t address)
+{
+    if constexpr (kind == Texel::Indexed8) {
+        return m[address & kAddressMask];
+    } else if constexpr (kind == Texel::Colour16) {
+        uint16_t c;
+        std::memcpy(&c, m + (address & kAddressMask), 2);
+        return c;
+    } else {
+        uint32_t c;
+        std::memcpy(&c, m + (address & kAddressMask), 4);
+        return c;
+    }
+}
+
+template <Texel kind>
+inline uint32_t toColour(uint32_t raw, uint32_t alpha0, uint32_t alpha1)
+{
+    if constexpr (kind == Texel::Indexed8)
+        return gs.clut[raw];
+    else if constexpr (kind == Texel::Colour16)
+        return colour16To32(raw, alpha0, alpha1);
+    else
+        return raw;
+}
+
+template <Texel kind, Blend blend>
+void drawSpans(uint32_t bytesPerPixel)
+{
+    const SpriteSetup& s = sprite;
+    uint8_t* m = memory();
+    uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
+    uint32_t flatAlpha = s.flatColour & 0xFF000000;
+    int32_t width = s.x1 - s.x0;
+    for (int32_t y = s.y0; y < s.y1; ++y) {
+        int r = y - s.y0;
+        uint32_t rowAddress = s.frameBase + uint32_t(y) * s.framePixels * 4;
+        for (int i = 0; i < width; ++i) {
+            uint32_t source;
+            if constexpr (kind == Texel::Flat) {
+                source = s.flatColour;
+            } else {
+                uint32_t rowA = s.rowFirst[r], rowB = s.rowSecond[r];
+                uint32_t colA = s.colFirst[i] * bytesPerPixel, colB = s.colSecond[i] * bytesPerPixel;
+                uint32_t t00 = fetch<kind>(m, rowA + colA), t01 = fetch<kind>(m, rowA + colB);
+                uint32_t t10 = fetch<kind>(m, rowB + colA), t11 = fetch<kind>(m, rowB + colB);
+                if (t00 == t01 && t00 == t10 && t00 == t11)
+                    source = toColour<kind>(t00, alpha0, alpha1);
+                else
+                    source = bilinearMix(toColour<kind>(t00, alpha0, alpha1), toColour<kind>(t01, alpha0, alpha1),
+                                         toColour<kind>(t10, alpha0, alpha1), toColour<kind>(t11, alpha0, alpha1),
+                                         s.colFraction[i], s.rowFraction[r]);
+                if (s.modulate) {
+                    uint32_t out = 0;
+                    for (int shift = 0; shift < 32; shift += 8)
+                        out |= std::min<uint32_t>(255, (channel(source, shift) * channel(s.flatColour, shift)) >> 7)
+                               << shift;
+                    source = out;
+                }
+                if (!s.textureAlpha)
+                    source = (source & 0x00FFFFFF) | flatAlpha;
+            }
+            uint32_t address = (rowAddress + uint32_t(s.x0 + i) * 4) & kAddressMask;
+            uint32_t frame;
+            std::memcpy(&frame, m + address, 4);
+            uint32_t out = source;
+            if constexpr (blend == Blend::SourceOverFrame)
+                out = blendSourceOver(source, frame, s.clampColour);
+            else if constexpr (blend == Blend::General)
+                out = blendGeneral(source, frame);
+            out = (out & ~s.frameMask) | (frame & s.frameMask);
+            std::memcpy(m + address, &out, 4);
+        }
+    }
+}
+
+template <Texel kind>
+void drawSpansFor(Blend blend, uint32_t bytesPerPixel)
+{
+    switch (blend) {
+    case Blend::Off: drawSpans<kind, Blend::Off>(bytesPerPixel); break;
+    case Blend::SourceOverFrame: drawSpans<kind, Blend::SourceOverFrame>(bytesPerPixel); break;
+    case Blend::General: drawSpans<kind, Blend::General>(bytesPerPixel); break;
+    }
+}
+
+void drawSprite(Vertex a, Vertex b)
+{
+    SpriteSetup& s = sprite;
+    uint64_t prim = gs.registers[GS_PRIM];
+    bool textured = field(prim, 4, 1);
+    bool blended = field(prim, 6, 1);
+    uint64_t frame = gs.registers[GS_FRAME_1];
+    uint32_t fbw = field(frame, 16, 6);
+    uint32_t fpsm = field(frame, 24, 6);
+    if (fbw == 0)
+        return;
+    if (fpsm != GS_PSMCT32 && fpsm != GS_PSMCT24) {
+        reportOnce(1u << 2, "frame format not drawn:", fpsm);
+        return;
+    }
+    if (textured && !field(prim, 8, 1)) {
+        reportOnce(1u << 3, "sprites with STQ texture coordinates not drawn, PRIM", unsigned(prim));
+        return;
+    }
+    uint64_t offset = gs.registers[GS_XYOFFSET_1];
+    int32_t ofx = int32_t(field(offset, 0, 16)), ofy = int32_t(field(offset, 32, 16));
+    a.x -= ofx, b.x -= ofx, a.y -= ofy, b.y -= ofy;
+    if (b.x < a.x)
+        std::swap(a.x, b.x), std::swap(a.u, b.u);
+    if (b.y < a.y)
+        std::swap(a.y, b.y), std::swap(a.v, b.v);
+
+    // A pixel is covered when its position (whole pixels) lies in [start, end).
+    uint64_t scissor = gs.registers[GS_SCISSOR_1];
+    s.x0 = std::max<int32_t>((a.x + 15) >> 4, int32_t(field(scissor, 0, 11)));
+    s.x1 = std::min<int32_t>((b.x + 15) >> 4, int32_t(field(scissor, 16, 11)) + 1);
+    s.y0 = std::max<int32_t>((a.y + 15) >> 4, int32_t(field(scissor, 32, 11)));
+    s.y1 = std::min<int32_t>((b.y + 15) >> 4, int32_t(field(scissor, 48, 11)) + 1);
+    s.x1 = std::min<int32_t>(s.x1, int32_t(fbw * 64));
+    if (s.x0 >= s.x1 || s.y0 >= s.y1)
+        return;
+
+    s.frameBase = field(frame, 0, 9) * 8192u;
+    s.framePixels = fbw * 64;
+    s.frameMask = field(frame, 32, 32);
+    s.flatColour = b.colour;
+    s.clampColour = field(gs.registers[GS_COLCLAMP], 0, 1);
+    uint64_t alpha = gs.registers[GS_ALPHA_1];
+    s.blendA = field(alpha, 0, 2), s.blendB = field(alpha, 2, 2);
+    s.blendC = field(alpha, 4, 2), s.blendD = field(alpha, 6, 2);
+    s.blendFix = field(alpha, 32, 8);
+    Blend blend = !blended ? Blend::Off
+                  : (s.blendA == 0 && s.blendB == 1 && s.blendC == 0 && s.blendD == 1) ? Blend::SourceOverFrame
+                                                                                        : Blend::General;
+    if (!textured) {
+        drawSpansFor<Texel::Flat>(blend, 4);
+        return;
+    }
+
+    uint64_t tex0 = gs.registers[GS_TEX0_1];
+    uint32_t tbp = field(tex0, 0, 14), tbw = field(tex0, 14, 6) * 64, psm = field(tex0, 20, 6);
+    uint32_t tw = 1u << std::min<uint32_t>(field(tex0, 26, 4), 10);
+    uint32_t th = 1u << std::min<uint32_t>(field(tex0, 30, 4), 10);
+    s.textureAlpha = field(tex0, 34, 1);
+    uint32_t tfx = field(tex0, 35, 2);
+    s.modulate = tfx == 0;
+    if (tfx > 1)
+        reportOnce(1u << 4, "texture function drawn as decal:", tfx);
+    Texel kind = psm == GS_PSMT8                             ? Texel::Indexed8
+                 : (psm == GS_PSMCT16 || psm == 0x0A)        ? Texel::Colour16
+                 : (psm == GS_PSMCT32 || psm == GS_PSMCT24) ? Texel::Colour32
+                                                             : Texel::Flat;
+    if (kind == Texel::Flat || tbw == 0) {
+        reportOnce(1u << 5, "texture format not drawn:", psm);
+        return;
+    }
+    uint32_t bytesPerPixel = gsBytesPerPixel(psm);
+
+    uint64_t tex1 = gs.registers[GS_TEX1_1];
+    // Sprites have no perspective: the level of detail is K, so a texture is
+    // magnified unless K is positive.
+    int32_t lod = int32_t(int64_t(tex1 << 20) >> 52);
+    uint32_t filter = lod > 0 ? field(tex1, 6, 3) : field(tex1, 5, 1);
+    bool bilinear = filter == 1 || filter == 3 || filter == 5;
+
+    uint64_t clamp = gs.registers[GS_CLAMP_1];
+    spanTaps(s.x0, s.x1, a.x, b.x, a.u, b.u, bilinear, tw, field(clamp, 0, 2), field(clamp, 4, 10),
+             field(clamp, 14, 10), s.colFirst, s.colSecond, s.colFraction);
+    spanTaps(s.y0, s.y1, a.y, b.y, a.v, b.v, bilinear, th, field(clamp, 2, 2), field(clamp, 24, 10),
+             field(clamp, 34, 10), s.rowFirst, s.rowSecond, s.rowFraction);
+    for (int32_t r = 0; r < s.y1 - s.y0; ++r) {
+        s.rowFirst[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowFirst[r]);
+        s.rowSecond[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowSecond[r]);
+    }
+    switch (kind) {
+    case Texel::Indexed8: drawSpansFor<Texel::Indexed8>(blend, bytesPerPixel); break;
+    case Texel::Colour16: drawSpansFor<Texel::Colour16>(blend, bytesPerPixel); break;
+    default: drawSpansFor<Texel::Colour32>(blend, bytesPerPixel); break;
+    }
+}
+
+void vertexKick(uint64_t xyz, bool drawing)
+{
+    uint64_t uv = gs.registers[GS_UV];
+    Vertex v{int32_t(field(xyz, 0, 16)), int32_t(field(xyz, 16, 16)), int32_t(field(uv, 0, 14)),
+             int32_t(field(uv, 16, 14)), uint32_t(gs.registers[GS_RGBAQ])};
+    uint32_t type = field(gs.registers[GS_PRIM], 0, 3);
+    if (type != GS_PRIM_SPRITE) {
+        reportOnce(1u << 6, "primitive type not drawn:", type);
+        return;
+    }
+    gs.queue[gs.queued++] = v;
+    if (gs.queued == 2) {
+        gs.queued = 0;
+        if (drawing)
+            drawSprite(gs.queue[0], gs.queue[1]);
+    }
+}
+
+// ---- GIF tags ----------------------------------------------------------------------
+
+void packedWrite(uint32_t descriptor, const Qword& q)
+{
+    switch (descriptor) {
+    case 0x0: gsWriteRegister(GS_PRIM, q.lo & 0x7FF); break;
+    case 0x1:
+        gs.registers[GS_RGBAQ] = gsRgbaq(q.lo & 0xFF, (q.lo >> 32) & 0xFF, q.hi & 0xFF, (q.hi >> 32) & 0xFF);
+        break;
+    case 0x3: gs.registers[GS_UV] = gsUv(q.lo & 0x3FFF, (q.lo >> 32) & 0x3FFF); break;
+    case 0x4:  // XYZF2: 24-bit depth and fog in the upper half
+    case 0x5: {
+        uint64_t z = descriptor == 0x4 ? (q.hi >> 4) & 0xFFFFFF : q.hi & 0xFFFFFFFF;
+        bool kick = !((q.hi >> 47) & 1);
+        uint64_t xyz = gsXyz(q.lo & 0xFFFF, (q.lo >> 32) & 0xFFFF, z);
+        gsWriteRegister(kick ? uint32_t(GS_XYZ2) : 0x0Du, xyz);
+        break;
+    }
+    case 0xE: gsWriteRegister(uint32_t(q.hi & 0x7F), q.lo); break;
+    case 0xF: break;
+    default: gsWriteRegister(descriptor, q.lo); break;
+    }
+}
+
+void nextRegister()
+{
+    GifTagState& g = gs.gif;
+    if (++g.registerIndex == g.registerCount) {
+        g.registerIndex = 0;
+        if (--g.loopsLeft == 0)
+            g.active = false;
+    }
+}
+
+void startGifTag(const Qword& q)
+{
+    GifTagState& g = gs.gif;
+    g = GifTagState{};
+    g.loopsLeft = field(q.lo, 0, 15);
+    g.form = field(q.lo, 58, 2);
+    g.registerCount = field(q.lo, 60, 4);
+    if (g.registerCount == 0)
+        g.registerCount = 16;
+    g.descriptors = q.hi;
+    if (field(q.lo, 46, 1) && g.form == GIF_PACKED)
+        gsWriteRegister(GS_PRIM, field(q.lo, 47, 11));
+    g.active = g.loopsLeft > 0;
+}
+
+}  // namespace
+
+uint32_t gsBytesPerPixel(uint32_t format)
+{
+    switch (format) {
+    case GS_PSMT8: return 1;
+    case GS_PSMCT16:
+    case 0x0A: return 2;
+    case GS_PSMCT32:
+    case GS_PSMZ32: return 4;
+    default: return 0;
+    }
+}
+
+void gsWriteRegister(uint32_t address, uint64_t value)
+{
+    if (address >= 0x80)
+        return;
+    gs.registers[address] = value;
+    switch (address) {
+    case GS_PRIM: gs.queued = 0; break;
+    case GS_XYZ2: vertexKick(value, true); break;
+    case 0x0D: vertexKick(value, false); break;  // XYZ3: vertex without drawing
+    case 0x04: vertexKick(gsXyz(value & 0xFFFF, (value >> 16) & 0xFFFF, (value >> 32) & 0xFFFFFF), true); break;
+    case 0x0C: vertexKick(gsXyz(value & 0xFFFF, (value >> 16) & 0xFFFF, (value >> 32) & 0xFFFFFF), false); break;
+    case GS_TEX0_1: loadClut(value); break;
+    case GS_TRXDIR: startTransfer(uint32_t(value & 3)); break;
+    default: break;
+    }
+}
+
+uint64_t gsRegisterValue(uint32_t address) { return address < 0x80 ? gs.registers[address] : 0; }
+
+void gsGifInput(const Qword* data, size_t quadwords)
+{
+    for (size_t i = 0; i < quadwords; ++i) {
+        const Qword& q = data[i];
+        GifTagState& g = gs.gif;
+        if (!g.active) {
+            startGifTag(q);
+            continue;
+        }
+        switch (g.form) {
+        case GIF_PACKED:
+            packedWrite(uint32_t((g.descriptors >> (4 * g.registerIndex)) & 0xF), q);
+            nextRegister();
+            break;
+        case GIF_REGLIST:
+            // Two 64-bit register values a quadword; a last odd half is padding.
+            for (uint64_t half : {q.lo, q.hi}) {
+                if (!g.active)
+                    break;
+                uint32_t descriptor = uint32_t((g.descriptors >> (4 * g.registerIndex)) & 0xF);
+                if (descriptor != 0xE && descriptor != 0xF)
+                    gsWriteRegister(descriptor == 0x5 ? GS_XYZ2 : descriptor, half);
+                nextRegister();
+            }
+            break;
+        default:
+            if (gs.transfer.active)
+                transferData(reinterpret_cast<const uint8_t*>(&q), sizeof q);
+            if (--g.loopsLeft == 0)
+                g.active = false;
+            break;
+        }
+    }
+}
+
+void gsResetGifPath()
+{
+    gs.gif = GifTagState{};
+    gs.transfer = Transfer{};
+    gs.queued = 0;
+}
+
+void gsResetRegisters()
+{
+    std::memset(gs.registers, 0, sizeof gs.registers);
+    gs.registers[GS_COLCLAMP] = 1;
+    gs.registers[GS_PRMODECONT] = 1;
+    gs.registers[GS_TEXA] = 0x80 | uint64_t(0x80) << 32;
+    std::memset(gs.clut, 0, sizeof gs.clut);
+    gs.clutBlock = ~0u;
+    gs.reportedPrimitives = 0;
+    gsResetGifPath();
+}
+
+size_t gsReadTransfer(void* data, size_t bytes)
+{
+    uint64_t blt = gs.registers[GS_BITBLTBUF];
+    uint64_t pos = gs.registers[GS_TRXPOS];
+    uint64_t reg = gs.registers[GS_TRXREG];
+    uint32_t bpp = gsBytesPerPixel(field(blt, 24, 6));
+    if (!bpp) {
+        reportOnce(1u << 1, "image transfer format not supported:", field(blt, 24, 6));
+        return 0;
+    }
+    uint32_t block = field(blt, 0, 14), bufferPixels = field(blt, 16, 6) * 64;
+    int32_t x = int32_t(field(pos, 0, 11)), y = int32_t(field(pos, 16, 11));
+    uint32_t width = field(reg, 0, 12), height = field(reg, 32, 12);
+    uint8_t* out = static_cast<uint8_t*>(data);
+    size_t done = 0;
+    for (uint32_t row = 0; row < height && done < bytes; ++row) {
+        size_t run = std::min<size_t>(size_t(width) * bpp, bytes - done);
+        copyFromGs(pixelAddress(block, bufferPixels, bpp, x, y + int32_t(row)), out + done, run);
+        done += run;
+    }
+    return done;
+}
