@@ -50,6 +50,20 @@ Number parseNumber(const char* text, int limit)
     return number;
 }
 
+// Parses `count` numbers in a row; the characters consumed, or -1 when one overflows.
+int parseNumbers(const char* text, int limit, uint32_t* values, int count)
+{
+    int at = 0;
+    for (int i = 0; i < count; ++i) {
+        Number number = parseNumber(text + at, limit - at);
+        if (number.overflow)
+            return -1;
+        values[i] = number.value;
+        at += number.consumed;
+    }
+    return at;
+}
+
 void ensureHandles()
 {
     if (handlesReady)
@@ -95,14 +109,9 @@ const char* readIndex(PlatFile* f, ParsedIndex& out, int& badRecord)
     if (got < 1)
         return "cannot read the header";
     uint32_t fields[3];
-    int at = 0;
-    for (uint32_t& field : fields) {
-        Number number = parseNumber(header + at, got - at);
-        if (number.overflow)
-            return "header numbers overflow";
-        field = number.value;
-        at += number.consumed;
-    }
+    const int at = parseNumbers(header, got, fields, 3);
+    if (at < 0)
+        return "header numbers overflow";
     if (at >= got)
         return "header does not end within its first 256 bytes";
     const uint64_t count = fields[0], recordSize = fields[1], base = fields[2];
@@ -127,14 +136,9 @@ const char* readIndex(PlatFile* f, ParsedIndex& out, int& badRecord)
         const char* record = raw.data() + i * recordSize;
         const int limit = int(recordSize);
         uint32_t values[5];
-        int pos = 0;
-        for (uint32_t& value : values) {
-            Number number = parseNumber(record + pos, limit - pos);
-            if (number.overflow)
-                return "record numbers overflow";
-            value = number.value;
-            pos += number.consumed;
-        }
+        const int pos = parseNumbers(record, limit, values, 5);
+        if (pos < 0)
+            return "record numbers overflow";
         const int nameStart = pos + 1;
         const void* space = nameStart < limit
             ? std::memchr(record + nameStart, ' ', size_t(limit - nameStart)) : nullptr;
@@ -156,12 +160,14 @@ const char* readIndex(PlatFile* f, ParsedIndex& out, int& badRecord)
     return nullptr;
 }
 
-int clippedCount(const ArchiveHandle& handle, int n)
+// The entry of handle h (null when it is not open) and the count a read of
+// n bytes gets at its position.
+ArchiveHandle* readRequest(int h, int n, int& count)
 {
-    int left = handle.size - handle.position;
-    if (n <= 0 || left <= 0)
-        return 0;
-    return n < left ? n : left;
+    ArchiveHandle* handle = openHandle(h);
+    int left = handle ? handle->size - handle->position : 0;
+    count = n <= 0 || left <= 0 ? 0 : n < left ? n : left;
+    return handle;
 }
 
 // File offset of the handle's position, or -1 when it does not fit the file layer.
@@ -225,12 +231,10 @@ int bin_open(const char* name)
 
 int bin_read(int h, void* buffer, int n)
 {
-    ArchiveHandle* handle = openHandle(h);
-    if (!handle)
-        return -1;
-    int count = clippedCount(*handle, n);
-    if (count == 0)
-        return 0;
+    int count = 0;
+    ArchiveHandle* handle = readRequest(h, n, count);
+    if (!handle || count == 0)
+        return handle ? 0 : -1;
     int at = filePosition(*handle);
     if (!resfile || !buffer || at < 0 || platfileSeek(resfile, at) < 0)
         return -1;
@@ -246,12 +250,10 @@ int bin_read(int h, void* buffer, int n)
 
 int bin_read_async(int h, void* buffer, int n)
 {
-    ArchiveHandle* handle = openHandle(h);
-    if (!handle)
-        return -1;
-    int count = clippedCount(*handle, n);
-    if (count == 0)
-        return 0;
+    int count = 0;
+    ArchiveHandle* handle = readRequest(h, n, count);
+    if (!handle || count == 0)
+        return handle ? 0 : -1;
     if (!buffer)
         return -1;
     std::memset(buffer, 0, size_t(count));

@@ -17,14 +17,7 @@ namespace {
 
 using testsupport::ArchiveWriter;
 using testsupport::TempDisc;
-
-std::vector<uint8_t> pattern(size_t size, uint8_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = uint8_t(i * 11 + seed);
-    return bytes;
-}
+const auto pattern = testsupport::patternBytes;
 
 struct Member {
     const char* name;

@@ -12,14 +12,7 @@
 namespace {
 
 using testsupport::TempDisc;
-
-std::vector<uint8_t> pattern(size_t size, uint8_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = uint8_t(i * 13 + i / PlatSectorSize * 71 + seed);
-    return bytes;
-}
+const auto pattern = testsupport::patternBytes;
 
 class PlatFileLayer : public ::testing::Test {
 protected:

@@ -12,15 +12,7 @@
 namespace {
 
 using testsupport::TempDisc;
-
-// Byte i of a fixture file: differs between neighbouring bytes and sectors.
-std::vector<uint8_t> pattern(size_t size, uint8_t seed)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = uint8_t(i * 7 + i / CdSectorSize * 31 + seed);
-    return bytes;
-}
+const auto pattern = testsupport::patternBytes;
 
 int callbackCalls = 0;
 int callbackReason = 0;

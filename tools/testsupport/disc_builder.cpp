@@ -65,6 +65,14 @@ void DiscBuilder::archive(const std::string& name, const std::vector<uint8_t>& b
     file("DATA/" + upperCase(name), bytes);
 }
 
+std::vector<uint8_t> patternBytes(size_t size, uint8_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(i * 7 + i / 2048 * 31 + seed);
+    return bytes;
+}
+
 TempDisc::TempDisc() : DiscBuilder(freshTempFolder()) {}
 
 TempDisc::~TempDisc()

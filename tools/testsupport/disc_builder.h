@@ -31,6 +31,10 @@ private:
     std::filesystem::path root_;
 };
 
+// Fixture file content: byte i differs from its neighbours and from the byte
+// at the same place in other 2048-byte sectors and in other seeds' patterns.
+std::vector<uint8_t> patternBytes(size_t size, uint8_t seed);
+
 // A disc in a fresh temporary folder, removed with everything in it when the
 // object goes away.
 class TempDisc : public DiscBuilder {
