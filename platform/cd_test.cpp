@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "disc.h"
+#include "host.h"
 #include "disc_builder.h"
 
 namespace {
@@ -171,6 +173,26 @@ TEST_F(CdDrive, FailuresNeverDeliverData)
     ASSERT_EQ(sceCdRead(main.lsn, 1, buffer.data(), &mode), 1);
     EXPECT_EQ(sceCdSync(1), 0);
     EXPECT_EQ(sceCdGetError(), SCECdErNO);
+}
+
+TEST_F(CdDrive, FieldEndsAdvanceTheDriveAfterInit)
+{
+    unsetenv("TAK_PASSES");  // field ends must not end the test program
+    hostReloadSettings();
+    ASSERT_EQ(sceCdInit(0), 1);
+    ASSERT_EQ(sceCdInit(0), 1);  // a second init adds no second tick
+    cdSetReadLatency(2);
+    sceCdCallback(countingCallback);
+    sceCdlFILE main = search("\\DATA\\MAIN.SR;1");
+    std::vector<uint8_t> buffer(CdSectorSize);
+    ASSERT_EQ(sceCdRead(main.lsn, 1, buffer.data(), &mode), 1);
+    hostFieldEnded();
+    hostFieldEnded();
+    EXPECT_EQ(callbackCalls, 0);
+    hostFieldEnded();
+    EXPECT_EQ(callbackCalls, 1);
+    EXPECT_EQ(sceCdSync(1), 0);
+    EXPECT_EQ(buffer[100], mainBytes[100]);
 }
 
 TEST_F(CdDrive, DiskReadyFollowsTheDiscFolder)
