@@ -9,6 +9,7 @@
 #include "kernel.h"
 #include "pad.h"
 #include "pcm.h"
+#include "program.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"
@@ -124,6 +125,8 @@ HandoffVerdict ApplyHandoff(int argc, char** argv) {
     std::memcpy(SaveBuffer, parkedImage, kSaveBufferSize);
     std::memcpy(LastBuffer, parkedImage + kSaveBufferSize, kSaveBufferSize);
   }
+  std::printf("Handoff, %s accepted game %d%s\n", thisProgram.name, newGame,
+              from_black == 1 ? ", settings block restored" : "");
   return verdict;
 }
 

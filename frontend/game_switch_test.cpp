@@ -1,0 +1,196 @@
+#include "game_switch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "frontend_power.h"
+#include "game_interface.h"
+#include "game_table.h"
+#include "kernel.h"
+#include "pad.h"
+#include "recording_game.h"
+#include "scaffold.h"
+#include "settings_block.h"
+#include "shell.h"
+#include "video.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::vector<uint16_t> idleThenHold(int idle, int held, uint16_t buttons) {
+  std::vector<uint16_t> fields(idle, 0);
+  fields.insert(fields.end(), held, buttons);
+  return fields;
+}
+
+int launches;
+std::string launchedPath;
+void interceptExec(const char* path, int, char**) {
+  ++launches;
+  launchedPath = path;
+}
+
+class GameSwitch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    powerOnFrontEnd();
+    actAsVeskal();
+    launches = 0;
+    launchedPath.clear();
+  }
+  void switchTo(int game) {
+    newGame = game;
+    SetEmulatorGame();
+  }
+};
+
+TEST_F(GameSwitch, MenuSwitchRunsTheInterfaceInOrderWithoutWaiting) {
+  switchTo(kMenuGame);
+  EXPECT_EQ(recordedGameCallNames(),
+            (Names{"EmulatorReadCMOS", "LoadROMData", "InitEmulator", "EmulatorWriteCMOS",
+                   "EmulatorDifficulty"}));
+  for (const GameCall& call : recordedGameCalls()) EXPECT_EQ(call.game, kMenuGame) << call.name;
+  EXPECT_EQ(thisGame, kMenuGame);
+  EXPECT_EQ(EmulationPaused, 0);
+  // No loading screen, no press-to-start: only the final present.
+  EXPECT_LE(scriptedFields(), 1);
+  for (int32_t paused : pausedAtFieldEnds()) EXPECT_EQ(paused, 0);
+}
+
+TEST_F(GameSwitch, GameSwitchHandsTheOptionsAndWaitsForPressAndRelease) {
+  scriptPad(1, idleThenHold(6, 3, kPadCross));
+  switchTo(3);
+  EXPECT_EQ(recordedGameCallNames(),
+            (Names{"EmulatorReadCMOS", "LoadROMData", "InitEmulator", "EmulatorWriteCMOS",
+                   "EmulatorDifficulty"}));
+  const std::vector<GameCall>& calls = recordedGameCalls();
+  EXPECT_EQ(calls[0].game, kMenuGame);  // the leaving game
+  for (size_t i = 1; i < calls.size(); ++i) EXPECT_EQ(calls[i].game, 3);
+  // Frane's options: lives 5, bonus 20000, vivud2 0, its settings bytes, letters 20.
+  EXPECT_EQ(calls[4].arguments, (std::vector<int64_t>{5, 20000, 0, 1, 20}));
+  EXPECT_EQ(thisGame, 3);
+  EXPECT_EQ(EmulationPaused, 0);
+  // Held as paused from the press-to-start wait until the release (field 9).
+  EXPECT_GE(scriptedFields(), 9);
+  const std::vector<int32_t>& paused = pausedAtFieldEnds();
+  EXPECT_GE(std::count(paused.begin(), paused.end(), 1), 8);
+  EXPECT_EQ(paused.back(), 0);
+  EXPECT_EQ(SurfaceAlpha[0], 255);
+  EXPECT_EQ(UsesPaletteAlpha[0], 0);
+}
+
+TEST_F(GameSwitch, OptionValuesAreTheLiveOnes) {
+  const uint8_t lives = DefaultLives[7];
+  DefaultLives[7] = 9;
+  scriptPad(1, idleThenHold(4, 2, kPadStart));
+  switchTo(7);
+  DefaultLives[7] = lives;
+  ASSERT_EQ(recordedGameCalls().size(), 5u);
+  EXPECT_EQ(recordedGameCalls()[4].arguments[0], 9);
+}
+
+TEST_F(GameSwitch, CrossOnThePadFourStartsTheGame) {
+  scriptPad(4, idleThenHold(6, 2, kPadCross));
+  switchTo(5);
+  EXPECT_EQ(thisGame, 5);
+  EXPECT_GE(scriptedFields(), 8);
+}
+
+TEST_F(GameSwitch, ButtonHeldWhenTheWaitBeginsOnlyNeedsItsRelease) {
+  // Cross held from the first field: the first pad read counts as a press.
+  scriptPad(1, idleThenHold(0, 12, kPadCross));
+  switchTo(1);
+  EXPECT_EQ(thisGame, 1);
+  EXPECT_GE(scriptedFields(), 12);
+  EXPECT_LE(scriptedFields(), 14);
+}
+
+TEST_F(GameSwitch, LeavingGameIsStoredAndTheNewOneRestored) {
+  setRecordingCmos(3, 1024, 0xAB);
+  scriptPad(1, idleThenHold(4, 2, kPadCross));
+  switchTo(3);
+  // Back to the menu: Frane's window goes into its slot.
+  switchTo(kMenuGame);
+  EXPECT_EQ(SaveBuffer[3], 1);
+  EXPECT_EQ(SaveBuffer[ScoreSlotOffset(3)], 0xAB);
+  EXPECT_EQ(SaveBuffer[ScoreSlotOffset(3) + 1023], 0xAB);
+  // And comes back into a fresh window when Frane is switched in again.
+  setRecordingCmos(3, 1024, 0x00);
+  scriptPad(1, idleThenHold(4, 2, kPadCross));
+  clearRecordedGameCalls();
+  switchTo(3);
+  EXPECT_EQ(recordingCmosBuffer()[0], 0xAB);
+  EXPECT_EQ(recordingCmosBuffer()[1023], 0xAB);
+}
+
+TEST_F(GameSwitch, FirstSwitchStoresNothing) {
+  // At start-up thisGame is the menu, even where a window already exists.
+  static uint8_t window[64];
+  std::fill(std::begin(window), std::end(window), 0x5A);
+  CMOS = window;
+  CMOSDataSize = sizeof window;
+  scriptPad(1, idleThenHold(4, 2, kPadCross));
+  switchTo(4);
+  for (int g = 0; g < 26; ++g) EXPECT_EQ(SaveBuffer[g], 0) << g;
+}
+
+TEST_F(GameSwitch, VivudOpensTheBonusPageOfTheLastGame) {
+  struct Case {
+    int lastGame;
+    int category;
+  };
+  constexpr Case kCases[] = {{3, 3}, {7, 2}, {12, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.lastGame);
+    actAsVivud();
+    vivud_material = 0;
+    first_vivud = 0;
+    EmulatorLastGame = c.lastGame;
+    switchTo(kMenuGame);
+    EXPECT_EQ(VivudCategory, c.category);
+    EXPECT_EQ(vivud_material, 1);
+    EXPECT_EQ(first_vivud, 1);
+  }
+}
+
+TEST_F(GameSwitch, VeskalLeavesTheBonusPagesAlone) {
+  EmulatorLastGame = 3;
+  switchTo(kMenuGame);
+  EXPECT_EQ(vivud_material, 0);
+  EXPECT_EQ(first_vivud, 0);
+}
+
+TEST_F(GameSwitch, BoardProgramAskedForAGameOfVeskalStartsItBeforeAnythingElse) {
+  actAsBoardProgram(20);
+  hostSetExecInterceptor(interceptExec);
+  EmulationPaused = 5;
+  switchTo(3);
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(launchedPath, "cdrom0:\\VESKAL.ELF;1");
+  EXPECT_TRUE(recordedGameCalls().empty());
+  EXPECT_EQ(EmulationPaused, 5);
+  EXPECT_EQ(thisGame, kMenuGame);
+}
+
+TEST_F(GameSwitch, BoardProgramSwitchesItsOwnGameInItsVideoMode) {
+  actAsBoardProgram(16);
+  scriptPad(1, idleThenHold(4, 2, kPadCross));
+  switchTo(16);
+  EXPECT_EQ(thisGame, 16);
+  EXPECT_EQ(currentBytesPerPixel, 2);
+}
+
+TEST_F(GameSwitch, GameOutsideTheTableIsRefused) {
+  testing::internal::CaptureStdout();
+  switchTo(40);
+  const std::string output = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(output.rfind("SetEmulatorGame,", 0), 0u);
+  EXPECT_TRUE(recordedGameCalls().empty());
+  EXPECT_EQ(newGame, thisGame);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "shell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <string>
+#include <vector>
+
+#include "disc.h"
+#include "disc_builder.h"
+#include "frontend_power.h"
+#include "game_table.h"
+#include "handoff.h"
+#include "host.h"
+#include "kernel.h"
+#include "pad.h"
+#include "pads.h"
+#include "recording_game.h"
+#include "scaffold.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+int launches;
+std::string launchedPath;
+void interceptExec(const char* path, int, char**) {
+  ++launches;
+  launchedPath = path;
+}
+
+class EmulatorPass : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    powerOnFrontEnd();
+    actAsVeskal();
+    launches = 0;
+    launchedPath.clear();
+    hostSetExecInterceptor(interceptExec);
+  }
+  // Runs the game already switched in.
+  void running(int game) {
+    thisGame = newGame = game;
+    clearRecordedGameCalls();
+  }
+};
+
+TEST_F(EmulatorPass, MenuRunsItsLogicThenRendersThreeSurfaces) {
+  running(kMenuGame);
+  EmulatorFrame();
+  ASSERT_EQ(recordedGameCallNames(),
+            (Names{"DoCPU", "UpdateFrame", "UpdateFrame", "UpdateFrame"}));
+  for (int s = 0; s < 3; ++s) {
+    SCOPED_TRACE(s);
+    const GameCall& call = recordedGameCalls()[1 + s];
+    EXPECT_EQ(call.game, kMenuGame);
+    EXPECT_EQ(call.arguments, (std::vector<int64_t>{s, 1024, 512}));
+  }
+}
+
+TEST_F(EmulatorPass, FullScreenPictureHoldsTheMenuLogicButNotTheRendering) {
+  running(kMenuGame);
+  show_fullscreen = 1;
+  EmulatorFrame();
+  EXPECT_EQ(recordedGameCallNames(), (Names{"UpdateFrame", "UpdateFrame", "UpdateFrame"}));
+}
+
+TEST_F(EmulatorPass, PausedGameIsRenderedButNotRun) {
+  running(3);
+  EmulationPaused = 1;
+  EmulatorFrame();
+  EXPECT_EQ(recordedGameCallNames(), (Names{"UpdateFrame"}));
+  EXPECT_EQ(EmulationPaused, 1);
+}
+
+TEST_F(EmulatorPass, RunningGameGetsTheControlWordsThenOneSurface) {
+  running(3);
+  scriptPad(1, std::vector<uint16_t>(8, kPadCircle));
+  // The pads need a few reads to be found and put into analog mode.
+  for (int i = 0; i < 6; ++i) {
+    CheckPad();
+    EmulatorFrame();
+  }
+  const std::vector<GameCall>& calls = recordedGameCalls();
+  ASSERT_EQ(calls.size(), 12u);
+  EXPECT_EQ(calls[10].name, "DoCPU");
+  EXPECT_EQ(calls[10].arguments[0], 0x80000);  // Circle
+  EXPECT_EQ(calls[11].name, "UpdateFrame");
+}
+
+TEST_F(EmulatorPass, RequestedGameIsSwitchedInFirst) {
+  running(kMenuGame);
+  newGame = 2;
+  scriptPad(1, std::vector<uint16_t>{0, 0, 0, 0, kPadCross, kPadCross});
+  EmulatorFrame();
+  const Names names = recordedGameCallNames();
+  ASSERT_GE(names.size(), 7u);
+  EXPECT_EQ(names[1], "LoadROMData");
+  EXPECT_EQ(names[5], "DoCPU");
+  EXPECT_EQ(recordedGameCalls()[5].game, 2);
+}
+
+TEST_F(EmulatorPass, MainLoopStartsVivudWhenTheMenuAsksForBonusPages) {
+  running(kMenuGame);
+  vivud_material = 1;
+  ShellMainLoopTurn();
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(launchedPath, "cdrom0:\\VEVUD.UDU;1");
+}
+
+TEST_F(EmulatorPass, VivudNeverStartsItself) {
+  actAsVivud();
+  running(kMenuGame);
+  vivud_material = 1;
+  ShellMainLoopTurn();
+  EXPECT_EQ(launches, 0);
+}
+
+TEST_F(EmulatorPass, OnlyVivudAbortsMoviesOnCross) {
+  controls[2] = 0x40000;
+  EXPECT_EQ(CheckAbortMovie(), 0);
+  actAsVivud();
+  EXPECT_EQ(CheckAbortMovie(), 1);
+  controls[2] = 0x80000;
+  EXPECT_EQ(CheckAbortMovie(), 0);
+}
+
+// Start-up needs a disc with the memory card's icons, and no card inserted.
+class StartUp : public EmulatorPass {
+ protected:
+  void SetUp() override {
+    EmulatorPass::SetUp();
+    disc.file("ICONS/STATIC.ICO", testsupport::patternBytes(64, 1));
+    disc.file("ICONS/COPY.ICO", testsupport::patternBytes(64, 2));
+    disc.file("ICONS/DELETE.ICO", testsupport::patternBytes(64, 3));
+    hostSetDiscRoot(disc.path());
+    setenv("TAK_CARDS", (disc.path() + "/no-cards").c_str(), 1);
+    hostReloadSettings();
+    testing::internal::CaptureStdout();
+  }
+  void TearDown() override { testing::internal::GetCapturedStdout(); }
+  testsupport::TempDisc disc;
+};
+
+TEST_F(StartUp, PowerOnOpensTheMenuAfterLoadingEveryModule) {
+  char path[] = "cdrom0:\\VESKAL.ELF;1";
+  char* argv[] = {path};
+  ShellStartUp(1, argv);
+  EXPECT_EQ(thisGame, kMenuGame);
+  EXPECT_EQ(kernelCallCounts().rebootRequests, 1);
+  EXPECT_EQ(kernelCallCounts().moduleLoads, 9);
+  EXPECT_EQ(recordedGameCallNames(),
+            (Names{"EmulatorReadCMOS", "LoadROMData", "InitEmulator", "EmulatorWriteCMOS",
+                   "EmulatorDifficulty"}));
+  EXPECT_EQ(EmulatorLastGame, 15);
+  EXPECT_EQ(EmulatorVolume, 9);
+}
+
+TEST_F(StartUp, BoardProgramOpensOnItsOwnGame) {
+  actAsBoardProgram(22);
+  hostSetExecInterceptor(interceptExec);
+  scriptPad(1, std::vector<uint16_t>{0, 0, 0, 0, 0, 0, kPadStart, kPadStart});
+  char path[] = "cdrom0:\\CRUNDEL.ELF;1";
+  char* argv[] = {path};
+  ShellStartUp(1, argv);
+  EXPECT_EQ(thisGame, 22);
+  EXPECT_EQ(launches, 0);
+}
+
+TEST_F(StartUp, BoardProgramHandedAGameOfVeskalStartsVeskal) {
+  actAsBoardProgram(22);
+  hostSetExecInterceptor(interceptExec);
+  HandoffArguments sent;
+  EncodeHandoff(HandoffValues{0, 0, 3, 3, 1, 1}, nullptr, nullptr, sent);
+  std::vector<char*> argv{const_cast<char*>("cdrom0:\\CRUNDEL.ELF;1")};
+  for (int i = 0; i < sent.count; ++i) argv.push_back(sent.strings[i]);
+  ShellStartUp(static_cast<int>(argv.size()), argv.data());
+  EXPECT_EQ(launches, 1);
+  EXPECT_EQ(launchedPath, "cdrom0:\\VESKAL.ELF;1");
+  EXPECT_TRUE(recordedGameCalls().empty());
+}
+
+}  // namespace
