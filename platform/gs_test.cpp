@@ -1,3 +1,528 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "gs.h"
+#include "host.h"
+
+namespace {
+
+constexpr uint32_t kFrameWidth = 640;
+
+// Register writes and image data in one GIF packet, sent over the GIF channel.
+struct Packet {
+    alignas(16) Qword buffer[512];
+    sceGifPacket p;
+    Packet()
+    {
+        sceGifPkInit(&p, buffer, 512);
+        sceGifPkCnt(&p);
+        sceGifPkOpenGifTag(&p, gsGifTag(0, 1, 0, 0, GIF_PACKED, 1), GIF_REG_AD);
+    }
+    Packet& ad(uint32_t reg, uint64_t value)
+    {
+        sceGifPkAddGsAD(&p, reg, value);
+        return *this;
+    }
+    void send()
+    {
+        sceGifPkEnd(&p);
+        sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), p.buffer);
+    }
+};
+
+void load(uint32_t block, uint32_t bufferWidth, uint32_t format, int x, int y, int w, int h, const void* data)
+{
+    sceGsLoadImage image;
+    sceGsSetDefLoadImage(&image, int(block), int(bufferWidth), int(format), x, y, w, h);
+    sceGsExecLoadImage(&image, data);
+}
+
+void store(uint32_t block, uint32_t bufferWidth, uint32_t format, int x, int y, int w, int h, void* data)
+{
+    sceGsStoreImage image;
+    sceGsSetDefStoreImage(&image, int(block), int(bufferWidth), int(format), x, y, w, h);
+    sceGsExecStoreImage(&image, data);
+}
+
+// A 640-wide 32-bit frame at page 0, origin (0, 0), no scissor limit.
+void frameSetUp()
+{
+    Packet()
+        .ad(GS_FRAME_1, gsFrame(0, 10, GS_PSMCT32, 0))
+        .ad(GS_XYOFFSET_1, gsXyOffset(0, 0))
+        .ad(GS_SCISSOR_1, gsScissor(0, 639, 0, 223))
+        .send();
+}
+
+uint32_t framePixel(int x, int y)
+{
+    uint32_t v;
+    std::memcpy(&v, gsLocalMemory() + (uint32_t(y) * kFrameWidth + uint32_t(x)) * 4, 4);
+    return v;
+}
+
+void flatSprite(int x0, int y0, int x1, int y1, uint32_t rgba)
+{
+    Packet()
+        .ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 0, 0, 0))
+        .ad(GS_RGBAQ, gsRgbaq(rgba & 0xFF, (rgba >> 8) & 0xFF, (rgba >> 16) & 0xFF, rgba >> 24))
+        .ad(GS_XYZ2, gsXyz(uint64_t(x0) << 4, uint64_t(y0) << 4, 0))
+        .ad(GS_XYZ2, gsXyz(uint64_t(x1) << 4, uint64_t(y1) << 4, 0))
+        .send();
+}
+
+struct TexturedSprite {
+    uint32_t psm = GS_PSMT8;
+    int log2w = 6, log2h = 6;
+    bool bilinear = false;
+    bool blend = false;
+    uint64_t wrap = GS_WRAP_CLAMP;
+    int u0 = 0, v0 = 0, u1 = 64, v1 = 64;  // texels
+    int x0 = 0, y0 = 0, x1 = 64, y1 = 64;  // pixels
+};
+
+constexpr uint32_t kTextureBlock = 6752;
+constexpr uint32_t kPaletteBlock = 6720;
+
+void drawTextured(const TexturedSprite& s)
+{
+    Packet()
+        .ad(GS_CLAMP_1, gsClamp(s.wrap, s.wrap))
+        .ad(GS_ALPHA_1, gsAlpha(0, 1, 0, 1, 0))
+        .ad(GS_TEX0_1, gsTex0(kTextureBlock, 1, s.psm, uint64_t(s.log2w), uint64_t(s.log2h), 1, GS_TFX_DECAL,
+                              kPaletteBlock, GS_PSMCT32, 0, 0, 1))
+        .ad(GS_TEX1_1, gsTex1(s.bilinear, s.bilinear))
+        .ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 1, s.blend, 1))
+        .ad(GS_UV, gsUv(uint64_t(s.u0) << 4, uint64_t(s.v0) << 4))
+        .ad(GS_XYZ2, gsXyz(uint64_t(s.x0) << 4, uint64_t(s.y0) << 4, 0))
+        .ad(GS_UV, gsUv(uint64_t(s.u1) << 4, uint64_t(s.v1) << 4))
+        .ad(GS_XYZ2, gsXyz(uint64_t(s.x1) << 4, uint64_t(s.y1) << 4, 0))
+        .send();
+}
+
+// Palette as the GS reads it in CSM1 layout: colour i at position i with
+// bits 3 and 4 exchanged, 16 x 16 entries of a buffer 64 pixels wide.
+void loadPalette(const uint32_t (&byIndex)[256])
+{
+    uint32_t image[256];
+    for (int i = 0; i < 256; ++i)
+        image[(i & ~0x18) | ((i & 8) << 1) | ((i & 16) >> 1)] = byIndex[i];
+    load(kPaletteBlock, 1, GS_PSMCT32, 0, 0, 16, 16, image);
+}
+
+class GsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("TAK_CAPTURE");
+        unsetenv("TAK_PASSES");
+        setenv("TAK_VIDEO", "headless", 1);
+        hostReloadSettings();
+        gsPowerOn();
+        sceDmaReset(1);
+    }
+};
+
+TEST_F(GsTest, ImageTransfersRoundTripAndUseTheLinearLayout)
+{
+    struct Case {
+        const char* name;
+        uint32_t block, bufferWidth, format, bytesPerPixel;
+        int x, y, w, h;
+    };
+    const Case cases[] = {
+        {"parked settings block", 16127, 4, GS_PSMT8, 1, 0, 0, 256, 256},
+        {"palette", 6720, 1, GS_PSMCT32, 4, 0, 0, 16, 16},
+        {"16-bit, rows of partial quadwords", 7000, 2, GS_PSMCT16, 2, 3, 5, 13, 7},
+        {"8-bit, odd offset", 9000, 1, GS_PSMT8, 1, 17, 2, 24, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t bytes = size_t(c.w) * size_t(c.h) * c.bytesPerPixel;
+        std::vector<uint8_t> data(bytes), back(bytes, 0xEE);
+        for (size_t i = 0; i < bytes; ++i)
+            data[i] = uint8_t(i * 13 + 7);
+        load(c.block, c.bufferWidth, c.format, c.x, c.y, c.w, c.h, data.data());
+        store(c.block, c.bufferWidth, c.format, c.x, c.y, c.w, c.h, back.data());
+        EXPECT_EQ(data, back);
+        // Last pixel of the last row at its linear address.
+        size_t rowBytes = size_t(c.w) * c.bytesPerPixel;
+        size_t address = size_t(c.block) * 256 +
+                         ((size_t(c.y + c.h - 1) * c.bufferWidth * 64) + size_t(c.x)) * c.bytesPerPixel +
+                         rowBytes - 1;
+        EXPECT_EQ(gsLocalMemory()[address], data[bytes - 1]);
+    }
+}
+
+TEST_F(GsTest, TransferPastTheTopOfMemoryWrapsToTheBottom)
+{
+    std::vector<uint8_t> data(512, 0x5A);
+    // Block 16383 holds the last 256 bytes; the second row wraps to address 0.
+    load(16383, 4, GS_PSMT8, 0, 0, 256, 2, data.data());
+    EXPECT_EQ(gsLocalMemory()[kGsMemoryBytes - 1], 0x5A);
+    EXPECT_EQ(gsLocalMemory()[0], 0x5A);
+    EXPECT_EQ(gsLocalMemory()[255], 0x5A);
+    EXPECT_EQ(gsLocalMemory()[256], 0);
+}
+
+TEST_F(GsTest, FlatSpriteCoversStartInclusiveEndExclusiveWithinScissor)
+{
+    frameSetUp();
+    Packet().ad(GS_SCISSOR_1, gsScissor(0, 639, 0, 11)).send();
+    flatSprite(10, 5, 20, 30, 0x80FF0000);
+    EXPECT_EQ(framePixel(10, 5), 0x80FF0000u);
+    EXPECT_EQ(framePixel(19, 11), 0x80FF0000u);
+    EXPECT_EQ(framePixel(20, 5), 0u);
+    EXPECT_EQ(framePixel(9, 5), 0u);
+    EXPECT_EQ(framePixel(10, 4), 0u);
+    EXPECT_EQ(framePixel(10, 12), 0u) << "below the scissor";
+}
+
+TEST_F(GsTest, XyOffsetMovesThePrimitiveOrigin)
+{
+    frameSetUp();
+    Packet().ad(GS_XYOFFSET_1, gsXyOffset(1728 << 4, 1936 << 4)).send();
+    flatSprite(1728 + 3, 1936 + 2, 1728 + 4, 1936 + 3, 0x800000FF);
+    EXPECT_EQ(framePixel(3, 2), 0x800000FFu);
+    EXPECT_EQ(framePixel(0, 0), 0u);
+}
+
+TEST_F(GsTest, IndexedTextureReadsThePaletteInCsm1Order)
+{
+    frameSetUp();
+    uint32_t palette[256] = {};
+    for (int i = 0; i < 256; ++i)
+        palette[i] = 0x80000000u | uint32_t(i) << 8 | uint32_t(255 - i);
+    loadPalette(palette);
+    std::vector<uint8_t> texels(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i)
+        texels[size_t(i)] = uint8_t(i % 64 < 32 ? 8 : 16 + i / 64);
+    load(kTextureBlock, 1, GS_PSMT8, 0, 0, 64, 64, texels.data());
+    drawTextured(TexturedSprite{});
+    const int samples[][2] = {{0, 0}, {31, 63}, {32, 0}, {63, 10}, {40, 63}};
+    for (const auto& s : samples) {
+        SCOPED_TRACE(testing::Message() << s[0] << "," << s[1]);
+        EXPECT_EQ(framePixel(s[0], s[1]), palette[texels[size_t(s[1] * 64 + s[0])]]);
+    }
+}
+
+TEST_F(GsTest, PaletteIsLoadedWhenTex0IsWrittenNotWhenDrawn)
+{
+    frameSetUp();
+    uint32_t first[256], second[256];
+    for (int i = 0; i < 256; ++i)
+        first[i] = 0x800000FF, second[i] = 0x8000FF00;
+    loadPalette(first);
+    std::vector<uint8_t> texels(64 * 64, 3);
+    load(kTextureBlock, 1, GS_PSMT8, 0, 0, 64, 64, texels.data());
+    TexturedSprite s;
+    Packet()
+        .ad(GS_TEX0_1, gsTex0(kTextureBlock, 1, GS_PSMT8, 6, 6, 1, GS_TFX_DECAL, kPaletteBlock, GS_PSMCT32, 0, 0, 1))
+        .send();
+    loadPalette(second);
+    // Load control 0 keeps the palette loaded before.
+    Packet()
+        .ad(GS_CLAMP_1, gsClamp(1, 1))
+        .ad(GS_TEX0_1, gsTex0(kTextureBlock, 1, GS_PSMT8, 6, 6, 1, GS_TFX_DECAL, kPaletteBlock, GS_PSMCT32, 0, 0, 0))
+        .ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 1, 0, 1))
+        .ad(GS_UV, gsUv(0, 0))
+        .ad(GS_XYZ2, gsXyz(0, 0, 0))
+        .ad(GS_UV, gsUv(64 << 4, 64 << 4))
+        .ad(GS_XYZ2, gsXyz(8 << 4, 8 << 4, 0))
+        .send();
+    EXPECT_EQ(framePixel(1, 1), 0x800000FFu);
+    drawTextured(s);  // load control 1 takes the new palette
+    EXPECT_EQ(framePixel(1, 1), 0x8000FF00u);
+}
+
+TEST_F(GsTest, SixteenAndThirtyTwoBitTexturesReachTheFrame)
+{
+    frameSetUp();
+    std::vector<uint16_t> t16(64 * 64, uint16_t(31 | 16 << 5 | 1 << 10 | 0x8000));
+    load(kTextureBlock, 1, GS_PSMCT16, 0, 0, 64, 64, t16.data());
+    TexturedSprite s;
+    s.psm = GS_PSMCT16;
+    drawTextured(s);
+    // 5-bit channels shift left by 3; bit 15 selects TEXA's second alpha (0x80).
+    EXPECT_EQ(framePixel(5, 5), 0x800880F8u);
+
+    std::vector<uint32_t> t32(64 * 64, 0x40123456);
+    load(kTextureBlock, 1, GS_PSMCT32, 0, 0, 64, 64, t32.data());
+    s.psm = GS_PSMCT32;
+    drawTextured(s);
+    EXPECT_EQ(framePixel(5, 5), 0x40123456u);
+}
+
+TEST_F(GsTest, BilinearFilterBlendsNeighbouringTexels)
+{
+    frameSetUp();
+    std::vector<uint32_t> texels(64 * 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            texels[size_t(y * 64 + x)] = x < 32 ? 0x80000000u : 0x80FFFFFFu;
+    load(kTextureBlock, 1, GS_PSMCT32, 0, 0, 64, 64, texels.data());
+    TexturedSprite s;
+    s.psm = GS_PSMCT32;
+    s.bilinear = true;
+    // Magnify texels 30-34 by 16: pixel 16k samples texel 30 + k - 0.5 + 1/32...
+    s.u0 = 30, s.u1 = 34, s.x0 = 0, s.x1 = 64, s.y1 = 4;
+    drawTextured(s);
+    // Pixel 24 samples u = 30 + 24/16 = 31.5, the centre of texel 31: black.
+    EXPECT_EQ(framePixel(24, 1) & 0xFFFFFF, 0u);
+    // Pixel 32: u = 32.0, halfway between the centres of 31 and 32: grey.
+    EXPECT_EQ(framePixel(32, 1), 0x807F7F7Fu);
+    // Pixel 40: centre of texel 32: white.
+    EXPECT_EQ(framePixel(40, 1), 0x80FFFFFFu);
+    // Nearest sampling has no grey.
+    s.bilinear = false;
+    drawTextured(s);
+    EXPECT_EQ(framePixel(32, 1), 0x80FFFFFFu);
+    EXPECT_EQ(framePixel(31, 1), 0x80000000u);
+}
+
+TEST_F(GsTest, WrapModesClampOrRepeat)
+{
+    frameSetUp();
+    std::vector<uint32_t> texels(64 * 64);
+    for (int i = 0; i < 64 * 64; ++i)
+        texels[size_t(i)] = 0x80000000u | uint32_t(i % 64);
+    load(kTextureBlock, 1, GS_PSMCT32, 0, 0, 64, 64, texels.data());
+    TexturedSprite s;
+    s.psm = GS_PSMCT32;
+    s.u1 = 128, s.x1 = 128, s.y1 = 2;
+    s.wrap = GS_WRAP_CLAMP;
+    drawTextured(s);
+    EXPECT_EQ(framePixel(100, 0), 0x8000003Fu);
+    s.wrap = GS_WRAP_REPEAT;
+    drawTextured(s);
+    EXPECT_EQ(framePixel(100, 0), 0x80000000u | 36u);
+}
+
+TEST_F(GsTest, AlphaBlendMixesByTextureAlphaOnTheGsScale)
+{
+    struct Case {
+        uint32_t alpha;
+        uint32_t expected;  // over a blue frame, red texture
+    };
+    // ((Cs - Cd) x As) >> 7 + Cd, with an arithmetic shift.
+    const Case cases[] = {
+        {0, 0x00FF0000},      // frame kept, frame alpha takes the texel's
+        {64, 0x407F007F},     // red (255 x 64) >> 7 = 127; blue 255 + (-16320 >> 7) = 127
+        {128, 0x800000FF},    // opaque: the texel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alpha);
+        frameSetUp();
+        flatSprite(0, 0, 64, 64, 0x80FF0000);
+        uint32_t palette[256];
+        for (uint32_t& e : palette)
+            e = c.alpha << 24 | 0xFF;
+        loadPalette(palette);
+        std::vector<uint8_t> texels(64 * 64, 1);
+        load(kTextureBlock, 1, GS_PSMT8, 0, 0, 64, 64, texels.data());
+        TexturedSprite s;
+        s.blend = true;
+        drawTextured(s);
+        EXPECT_EQ(framePixel(10, 10), c.expected);
+    }
+}
+
+TEST_F(GsTest, DmaChainFollowsNextAndRefeAndStopsOnBrokenTags)
+{
+    frameSetUp();
+    // NEXT to a second piece that ends with REFE on register data held apart.
+    alignas(16) Qword data[3] = {
+        {gsGifTag(2, 1, 0, 0, GIF_PACKED, 1), GIF_REG_AD},
+        {gsRgbaq(1, 2, 3, 4), GS_RGBAQ},
+        {gsUv(5, 6), GS_UV},
+    };
+    alignas(16) Qword second[1] = {{dmaTag(3, DMA_REFE), uint64_t(reinterpret_cast<uintptr_t>(data))}};
+    alignas(16) Qword first[1] = {{dmaTag(0, DMA_NEXT), uint64_t(reinterpret_cast<uintptr_t>(second))}};
+    sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), first);
+    Packet probe;  // RGBAQ read back through a flat sprite
+    probe.ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 0, 0, 0))
+        .ad(GS_XYZ2, gsXyz(0, 0, 0))
+        .ad(GS_XYZ2, gsXyz(16, 16, 0))
+        .send();
+    EXPECT_EQ(framePixel(0, 0), 0x04030201u);
+
+    alignas(16) Qword broken[1] = {{dmaTag(0, 5), 0}};  // CALL: not supported
+    alignas(16) Qword nullRef[1] = {{dmaTag(4, DMA_REF), 0}};
+    testing::internal::CaptureStdout();
+    sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), broken);
+    sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), nullRef);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("GS: DMA tag id 5"), std::string::npos);
+    EXPECT_NE(out.find("GS: DMA reference to address 0"), std::string::npos);
+    EXPECT_EQ(sceDmaGetChan(10), nullptr);
+    EXPECT_EQ(sceDmaGetChan(-1), nullptr);
+}
+
+TEST_F(GsTest, FullPacketDropsTheRestButStillEnds)
+{
+    alignas(16) Qword buffer[6];
+    sceGifPacket p;
+    sceGifPkInit(&p, buffer, 6);
+    sceGifPkCnt(&p);
+    sceGifPkOpenGifTag(&p, gsGifTag(0, 1, 0, 0, GIF_PACKED, 1), GIF_REG_AD);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 10; ++i)
+        sceGifPkAddGsAD(&p, GS_RGBAQ, uint64_t(i));
+    sceGifPkEnd(&p);
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(p.overflow);
+    ASSERT_LE(p.size, 6u);
+    EXPECT_EQ((buffer[p.size - 1].lo >> 28) & 7, uint64_t(DMA_END));
+    // The GIF tag counts only the writes that fit: 3 of them.
+    EXPECT_EQ(buffer[1].lo & 0x7FFF, 3u);
+    sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), buffer);
+    EXPECT_EQ(gsLocalMemory()[0], 0);
+}
+
+TEST_F(GsTest, FieldsAlternateAndFillEverySecondPictureLine)
+{
+    sceGsDBuff db;
+    sceGsSetDefDBuff(&db, GS_PSMCT32, 640, 224, 0, GS_PSMZ24, 1);
+    EXPECT_EQ(db.disp[1].fbp, 70u) << "640 x 224 x 4 bytes = 70 pages";
+    sceGsSwapDBuff(&db, 1);  // draw into buffer 1
+    flatSprite(2048 - 320, 2048 - 112, 2048 + 320, 2048 + 112, 0x800000FF);
+    long fields = hostFieldsElapsed();
+    EXPECT_EQ(sceGsSyncV(0), 0);
+    sceGsSwapDBuff(&db, 0);  // show buffer 1
+    EXPECT_EQ(sceGsSyncV(0), 1);
+    EXPECT_EQ(hostFieldsElapsed(), fields + 2);
+    const uint32_t* picture = gsPicture();
+    EXPECT_EQ(picture[0], 0xFF0000FFu) << "even line from buffer 1";
+    EXPECT_EQ(picture[kPictureWidth * 446 + 639], 0xFF0000FFu);
+    EXPECT_EQ(picture[kPictureWidth * 1], 0xFF000000u) << "odd line: buffer 0, cleared";
+    // Buffer 0 was cleared at the swap; draw into it and show it on the odd field.
+    flatSprite(2048 - 320, 2048 - 112, 2048 - 310, 2048 - 111, 0x8000FF00);
+    sceGsSwapDBuff(&db, 1);
+    sceGsSyncV(0);
+    EXPECT_EQ(picture[kPictureWidth * 1 + 5], 0xFF00FF00u);
+    EXPECT_EQ(picture[kPictureWidth * 3 + 5], 0xFF000000u);
+    EXPECT_EQ(picture[0], 0xFF0000FFu) << "even lines keep the last even field";
+}
+
+TEST_F(GsTest, HalfOffsetAddsHalfALine)
+{
+    sceGsDBuff db;
+    sceGsSetDefDBuff(&db, GS_PSMCT32, 640, 224, 0, GS_PSMZ24, 0);
+    sceGsSetHalfOffset(&db.draw0, 2048, 2048, 1);
+    EXPECT_EQ(db.draw0.xyoffset1, gsXyOffset(1728 << 4, (1936 << 4) + 8));
+    sceGsSetHalfOffset(&db.draw0, 2048, 2048, 0);
+    EXPECT_EQ(db.draw0.xyoffset1, gsXyOffset(1728 << 4, 1936 << 4));
+}
+
+int runProbe(const std::vector<std::string>& environment, unsigned long offset)
+{
+    std::string probe = std::string(TAK_BIN_DIR) + "/gs_memory_probe";
+    std::string argument = std::to_string(offset);
+    std::vector<char*> env;
+    for (const std::string& e : environment)
+        env.push_back(const_cast<char*>(e.c_str()));
+    env.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        char* argv[] = {const_cast<char*>(probe.c_str()), const_cast<char*>(argument.c_str()), nullptr};
+        execve(probe.c_str(), argv, env.data());
+        _exit(3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(GsTest, MemorySurvivesExecOnlyThroughTheNamedMemoryFile)
+{
+    unsigned long offset = 16127ul * 256;
+    for (unsigned i = 0; i < 256; ++i)
+        gsLocalMemory()[offset + i] = uint8_t(i * 7 + 3);
+    const char* named = std::getenv(kGsMemoryVariable);
+    ASSERT_NE(named, nullptr);
+    std::string variable = std::string(kGsMemoryVariable) + "=" + named;
+    EXPECT_EQ(runProbe({variable}, offset), 0) << "inherited memory holds the pattern";
+    EXPECT_EQ(runProbe({}, offset), 1) << "no variable: power-on memory";
+    EXPECT_EQ(runProbe({std::string(kGsMemoryVariable) + "=nonsense"}, offset), 1);
+    EXPECT_EQ(runProbe({std::string(kGsMemoryVariable) + "=0"}, offset), 1) << "not a memory file";
+}
+
+// Minimal reader for the PNG files the writer makes: checks signature, chunk
+// CRCs and the header, inflates the data and undoes filter 0.
+std::vector<uint8_t> readPngRgb(const std::string& path, uint32_t& width, uint32_t& height)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
+    auto be = [&](size_t at) {
+        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
+    };
+    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (file.size() < 8 || std::memcmp(file.data(), signature, 8) != 0)
+        return {};
+    std::vector<uint8_t> packed;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        uint32_t length = be(at);
+        std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
+        if (uint32_t(crc32(0, &file[at + 4], length + 4)) != be(at + 8 + length))
+            return {};
+        if (type == "IHDR") {
+            width = be(at + 8), height = be(at + 12);
+            if (file[at + 16] != 8 || file[at + 17] != 2)
+                return {};
+        } else if (type == "IDAT") {
+            packed.insert(packed.end(), &file[at + 8], &file[at + 8] + length);
+        }
+        at += 12 + length;
+    }
+    std::vector<uint8_t> raw(size_t(height) * (width * 3 + 1));
+    uLongf rawSize = raw.size();
+    if (uncompress(raw.data(), &rawSize, packed.data(), packed.size()) != Z_OK || rawSize != raw.size())
+        return {};
+    std::vector<uint8_t> rgb;
+    for (uint32_t y = 0; y < height; ++y) {
+        if (raw[y * (width * 3 + 1)] != 0)
+            return {};
+        rgb.insert(rgb.end(), &raw[y * (width * 3 + 1) + 1], &raw[y * (width * 3 + 1) + 1] + width * 3);
+    }
+    return rgb;
+}
+
+TEST_F(GsTest, CaptureWritesThePictureAsPng)
+{
+    sceGsDBuff db;
+    sceGsSetDefDBuff(&db, GS_PSMCT32, 640, 224, 0, GS_PSMZ24, 1);
+    sceGsSwapDBuff(&db, 1);
+    flatSprite(2048 - 320, 2048 - 112, 2048, 2048, 0x80203040);
+    sceGsSyncV(0);
+    sceGsSwapDBuff(&db, 0);
+    sceGsSyncV(0);
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gs_capture_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    gsWriteCapture(dir.c_str());
+    uint32_t w = 0, h = 0;
+    std::vector<uint8_t> rgb = readPngRgb((dir / "frame.png").string(), w, h);
+    ASSERT_EQ(w, 640u);
+    ASSERT_EQ(h, 448u);
+    ASSERT_EQ(rgb.size(), size_t(640 * 448 * 3));
+    const uint32_t* picture = gsPicture();
+    for (size_t i = 0; i < size_t(640 * 448); ++i) {
+        uint32_t p = picture[i];
+        ASSERT_EQ(rgb[i * 3], p & 0xFF) << i;
+        ASSERT_EQ(rgb[i * 3 + 1], (p >> 8) & 0xFF) << i;
+        ASSERT_EQ(rgb[i * 3 + 2], (p >> 16) & 0xFF) << i;
+    }
+    EXPECT_EQ(rgb[0], 0x40);
+    EXPECT_EQ(rgb[2], 0x20);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -7,6 +7,6 @@ tak_test(platform_gs_tests LABEL platform
   SOURCES gs_test.cpp devcons_test.cpp
   LIBS platform ZLIB::ZLIB)
 # Reads GS memory in a program started by execv (survival of GS memory).
-add_executable(gs_memory_probe gs_memory_probe.cpp)
+add_executable(gs_memory_probe testing/gs_memory_probe.cpp)
 target_link_libraries(gs_memory_probe PRIVATE platform)
 add_dependencies(platform_gs_tests gs_memory_probe)
