@@ -1,0 +1,168 @@
+// Shared parts of the compact 6809 and 6800 encoders used by the tests and
+// the benchmark: one source line per call ("LDA #$12", "BNE loop"), numbers
+// in $hex, 0xhex or decimal, labels with forward references.
+#pragma once
+
+#include <cctype>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace encoder {
+
+inline std::string trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t"), e = s.find_last_not_of(" \t");
+    return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+inline std::string upper(std::string s)
+{
+    for (auto& ch : s)
+        ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+class Encoder {
+public:
+    explicit Encoder(uint16_t origin) : origin_(origin) {}
+
+    uint16_t here() const { return uint16_t(origin_ + bytes_.size()); }
+    uint16_t origin() const { return origin_; }
+    void label(const std::string& name) { labels_[upper(name)] = here(); }
+    uint16_t address(const std::string& name) const { return labels_.at(upper(name)); }
+    void byte(uint8_t b) { bytes_.push_back(b); }
+    void bytes(std::initializer_list<uint8_t> list) { bytes_.insert(bytes_.end(), list); }
+    void word(uint16_t w)
+    {
+        byte(uint8_t(w >> 8));
+        byte(uint8_t(w));
+    }
+
+    // Final bytes, with every label reference resolved.
+    std::vector<uint8_t> code() const
+    {
+        std::vector<uint8_t> out = bytes_;
+        for (const Fixup& f : fixups_) {
+            auto it = labels_.find(f.label);
+            if (it == labels_.end())
+                throw std::runtime_error("undefined label " + f.label);
+            int value = f.relative ? it->second - f.base : it->second;
+            if (f.size == 1) {
+                if (f.relative && (value < -128 || value > 127))
+                    throw std::runtime_error("branch out of range to " + f.label);
+                out[f.at] = uint8_t(value);
+            } else {
+                out[f.at] = uint8_t(value >> 8);
+                out[f.at + 1] = uint8_t(value);
+            }
+        }
+        return out;
+    }
+    // Copies the code into a 64 KB address space image at its origin.
+    void loadInto(uint8_t* memory) const
+    {
+        std::vector<uint8_t> out = code();
+        for (size_t i = 0; i < out.size(); ++i)
+            memory[uint16_t(origin_ + i)] = out[i];
+    }
+
+protected:
+    static bool isNumber(const std::string& s)
+    {
+        std::string t = s;
+        if (!t.empty() && (t[0] == '-' || t[0] == '+'))
+            t = t.substr(1);
+        return !t.empty() && (t[0] == '$' || std::isdigit(static_cast<unsigned char>(t[0])));
+    }
+    static int number(const std::string& text)
+    {
+        std::string s = trim(text);
+        bool negative = !s.empty() && s[0] == '-';
+        if (!s.empty() && (s[0] == '-' || s[0] == '+'))
+            s = s.substr(1);
+        int v;
+        if (!s.empty() && s[0] == '$')
+            v = std::stoi(s.substr(1), nullptr, 16);
+        else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
+            v = std::stoi(s.substr(2), nullptr, 16);
+        else
+            v = std::stoi(s);
+        return negative ? -v : v;
+    }
+    // A value or a label; labels are patched when the code is taken.
+    void value(const std::string& text, int size)
+    {
+        std::string s = trim(text);
+        if (isNumber(s)) {
+            int v = number(s);
+            if (size == 2)
+                word(uint16_t(v));
+            else
+                byte(uint8_t(v));
+            return;
+        }
+        fixups_.push_back({bytes_.size(), upper(s), size, false, 0});
+        for (int i = 0; i < size; ++i)
+            byte(0);
+    }
+    // Marks the start of an instruction, the address "*" stands for.
+    void begin() { start_ = here(); }
+    // A branch offset to a label, to "*" (the instruction itself) or, for a
+    // number, a raw offset.
+    void relative(const std::string& text, int size)
+    {
+        std::string s = trim(text);
+        if (s == "*" || isNumber(s)) {
+            int v = s == "*" ? start_ - (here() + size) : number(s);
+            if (size == 2)
+                word(uint16_t(v));
+            else
+                byte(uint8_t(v));
+            return;
+        }
+        int base = here() + size;
+        fixups_.push_back({bytes_.size(), upper(s), size, true, base});
+        for (int i = 0; i < size; ++i)
+            byte(0);
+    }
+    static void split(const std::string& line, std::string& mnemonic, std::string& operand)
+    {
+        std::string s = trim(line);
+        size_t space = s.find_first_of(" \t");
+        mnemonic = upper(s.substr(0, space));
+        operand = space == std::string::npos ? std::string() : trim(s.substr(space));
+    }
+    [[noreturn]] static void fail(const std::string& line)
+    {
+        throw std::runtime_error("cannot encode: " + line);
+    }
+
+private:
+    struct Fixup {
+        size_t at;
+        std::string label;
+        int size;
+        bool relative;
+        int base;
+    };
+    uint16_t origin_;
+    uint16_t start_ = 0;
+    std::vector<uint8_t> bytes_;
+    std::map<std::string, uint16_t> labels_;
+    std::vector<Fixup> fixups_;
+};
+
+// One mnemonic's opcodes: page prefix (0 for none), then immediate, direct,
+// indexed and extended forms (-1 where a form does not exist), and the size
+// of an immediate operand.
+struct Row {
+    const char* name;
+    uint8_t page;
+    int imm, dir, idx, ext;
+    int immSize;
+};
+
+}  // namespace encoder
