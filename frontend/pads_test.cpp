@@ -1,0 +1,351 @@
+#include "pads.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "host.h"
+#include "pad.h"
+#include "scaffold.h"
+#include "shell.h"
+
+// The full-screen picture viewer's state and tests, as the picture unit will
+// provide them; the test drives what the tests answer.
+int32_t zoomLevel;
+int32_t zoomPosX;
+int32_t zoomPosY;
+namespace {
+bool canMove[4];  // up, down, left, right
+int updateCalls[2];
+}  // namespace
+int CanMoveUp() { return canMove[0]; }
+int CanMoveDown() { return canMove[1]; }
+int CanMoveLeft() { return canMove[2]; }
+int CanMoveRight() { return canMove[3]; }
+void UpdateBitmap(int recompute) { ++updateCalls[recompute ? 1 : 0]; }
+
+namespace {
+
+class PadsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("TAK_VIDEO", "headless", 1);
+        unsetenv("TAK_PADS");
+        hostReloadSettings();
+        hostPadsPowerOn();
+        PadsPowerOn();
+        ResetShellState();
+        show_fullscreen = 0;
+        hostPadsSetInput(input);
+    }
+    void apply() { hostPadsSetInput(input); }
+    // Plug-in search, analog request and mode change: the pads read in analog
+    // mode from the sixth pass on.
+    void settle()
+    {
+        apply();
+        InitPad();
+        for (int i = 0; i < 6; ++i)
+            CheckPad();
+    }
+    HostPadsInput input;
+};
+
+TEST_F(PadsTest, EveryButtonMapsToItsControlBit)
+{
+    struct Case {
+        uint16_t button;
+        uint32_t control;
+    };
+    const Case cases[] = {
+        {kPadStart, ControlStart},       {kPadSelect, ControlSelect},
+        {kPadUp, ControlUp},             {kPadDown, ControlDown},
+        {kPadLeft, ControlLeft},         {kPadRight, ControlRight},
+        {kPadCross, ControlCross},       {kPadCircle, ControlCircle},
+        {kPadTriangle, ControlTriangle}, {kPadSquare, ControlSquare},
+        {kPadL1, ControlL1},             {kPadR1, ControlR1},
+        {kPadL2, ControlL2},             {kPadR2, ControlR2},
+        {kPadL3, 0},                     {kPadR3, 0},  // not used
+    };
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        input.pad[0].buttons = c.button;
+        apply();
+        CheckPad();
+        EXPECT_EQ(controls[0], c.control);
+        EXPECT_EQ(thisControls, c.control);
+    }
+    input.pad[0].buttons = 0xFFFF;
+    apply();
+    CheckPad();
+    EXPECT_EQ(controls[0], 0x3FC03F0u);  // every button bit, no stick bits
+}
+
+TEST_F(PadsTest, StickThresholdsSetDirectionBitsPerStick)
+{
+    struct Case {
+        uint8_t position;
+        uint32_t leftX, leftY, rightX, rightY;  // bits from x alone and from y alone
+    };
+    const Case cases[] = {
+        {0, ControlLeftStickLeft, ControlLeftStickUp, ControlRightStickLeft, ControlRightStickUp},
+        {89, ControlLeftStickLeft, ControlLeftStickUp, ControlRightStickLeft, ControlRightStickUp},
+        {90, 0, 0, 0, 0},
+        {128, 0, 0, 0, 0},
+        {166, 0, 0, 0, 0},
+        {167, ControlLeftStickRight, ControlLeftStickDown, ControlRightStickRight,
+         ControlRightStickDown},
+        {255, ControlLeftStickRight, ControlLeftStickDown, ControlRightStickRight,
+         ControlRightStickDown},
+    };
+    settle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.position));
+        struct Stick {
+            uint8_t HostPadInput::*axis;
+            uint32_t expected;
+            uint16_t* entries;
+            int entry;
+        };
+        const Stick sticks[] = {{&HostPadInput::lx, c.leftX, xaxis, 2},
+                                {&HostPadInput::ly, c.leftY, yaxis, 2},
+                                {&HostPadInput::rx, c.rightX, xaxis, 3},
+                                {&HostPadInput::ry, c.rightY, yaxis, 3}};
+        for (const Stick& s : sticks) {
+            input.pad[1] = HostPadInput{};
+            input.pad[1].*s.axis = c.position;
+            apply();
+            CheckPad();
+            EXPECT_EQ(controls[1], s.expected);
+            EXPECT_EQ(s.entries[s.entry], c.position);  // pad 2: entries 2 and 3
+        }
+    }
+}
+
+TEST_F(PadsTest, DigitalPadLeavesSticksCentredAndSetsNoStickBits)
+{
+    input.pad[0].digitalOnly = true;
+    input.pad[0].lx = 0;
+    input.pad[0].ly = 255;
+    input.pad[0].rx = 10;
+    input.pad[0].ry = 200;
+    input.pad[0].buttons = kPadCross;
+    settle();
+    EXPECT_EQ(controls[0], ControlCross);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(xaxis[i], 128);
+        EXPECT_EQ(yaxis[i], 128);
+    }
+}
+
+TEST_F(PadsTest, PluggingInTakesAPassToFindAndAnotherToAskForAnalog)
+{
+    input.pad[2].plugged = false;
+    input.pad[2].buttons = kPadCross;
+    input.pad[2].lx = 0;
+    settle();
+    EXPECT_EQ(ControllersPluggedIn(), 0xBu);
+    EXPECT_EQ(state[2], 0);
+    input.pad[2].plugged = true;
+    apply();
+    // Pass by pass: status, state, control word.
+    struct Step {
+        int32_t status, state;
+        uint32_t word;
+    };
+    const Step steps[] = {
+        {1, 0, 0},                                        // searching
+        {6, 1, 0},                                        // just found: zero word
+        {6, 2, ControlCross},                             // analog asked; read digital
+        {4, 2, 0},                                        // mode change: busy
+        {4, 2, 0},
+        {6, 2, ControlCross | ControlLeftStickLeft},      // analog
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(&s - steps);
+        CheckPad();
+        EXPECT_EQ(status[2], s.status);
+        EXPECT_EQ(state[2], s.state);
+        EXPECT_EQ(controls[2], s.word);
+    }
+    EXPECT_EQ(ControllersPluggedIn(), 0xFu);
+}
+
+TEST_F(PadsTest, UnpluggingClearsThePlugMaskAndResetsTheState)
+{
+    input.pad[0].buttons = kPadStart;
+    input.pad[0].lx = 0;
+    settle();
+    ASSERT_EQ(controls[0], ControlStart | ControlLeftStickLeft);
+    input.pad[0].plugged = false;
+    apply();
+    CheckPad();
+    EXPECT_EQ(controls[0], 0u);
+    EXPECT_EQ(xaxis[0], 128);
+    EXPECT_EQ(status[0], 0);
+    EXPECT_EQ(ControllersPluggedIn(), 0xEu);
+    EXPECT_EQ(state[0], 2);  // one disconnected report keeps the state
+    CheckPad();
+    EXPECT_EQ(state[0], 0);  // the second one drops it
+}
+
+TEST_F(PadsTest, MultitapSlotsGiveFourWordsAndTheirSticks)
+{
+    for (int p = 0; p < 4; ++p) {
+        input.pad[p].buttons = uint16_t(kPadL2 << p);  // L2, R2, L1, R1
+        input.pad[p].rx = uint8_t(10 * (p + 1));
+    }
+    settle();
+    EXPECT_EQ(multitapOpen, 1);
+    EXPECT_EQ(multitapMode, 1);
+    const uint32_t words[] = {ControlL2, ControlR2, ControlL1, ControlR1};
+    for (int p = 0; p < 4; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(controls[p], words[p] | ControlRightStickLeft);
+        EXPECT_EQ(xaxis[2 * p + 1], 10 * (p + 1));
+        EXPECT_EQ(xaxis[2 * p], 128);
+    }
+    EXPECT_EQ(thisControls, ControlL2 | ControlR2 | ControlL1 | ControlR1 | ControlRightStickLeft);
+}
+
+TEST_F(PadsTest, WithoutMultitapOnlyTwoPortsAreReadAndWordsThreeAndFourKeepTheirValue)
+{
+    input.multitap = false;
+    input.pad[1].buttons = kPadSquare;
+    settle();
+    EXPECT_EQ(multitapMode, 0);
+    EXPECT_EQ(controls[1], ControlSquare);  // pad 2 is port 2
+    controls[2] = ControlUp;                // never rewritten without the multitap
+    CheckPad();
+    EXPECT_EQ(controls[2], ControlUp);
+    EXPECT_EQ(thisControls, ControlSquare | ControlUp);
+    EXPECT_EQ(ControllersPluggedIn(), 0x3u);
+}
+
+TEST_F(PadsTest, PullingTheMultitapReopensTwoPortsAndForgetsPadsThreeAndFour)
+{
+    input.pad[3].buttons = kPadRight;
+    input.pad[3].ly = 0;
+    settle();
+    ASSERT_EQ(controls[3], ControlRight | ControlLeftStickUp);
+    input.multitap = false;
+    apply();
+    CheckPad();
+    EXPECT_EQ(multitapMode, 0);
+    EXPECT_EQ(controls[3], 0u);  // not held for ever by a pad that is gone
+    EXPECT_EQ(yaxis[6], 128);
+    EXPECT_EQ(ControllersPluggedIn(), 0x3u);
+    EXPECT_EQ(thisControls, 0u);
+    input.multitap = true;
+    apply();
+    for (int i = 0; i < 6; ++i)
+        CheckPad();
+    EXPECT_EQ(multitapMode, 1);
+    EXPECT_EQ(controls[3], ControlRight | ControlLeftStickUp);
+}
+
+TEST_F(PadsTest, LastAndThisControlsFollowThePasses)
+{
+    settle();
+    input.pad[0].buttons = kPadCross;
+    apply();
+    CheckPad();
+    input.pad[0].buttons = kPadCircle;
+    input.pad[2].buttons = kPadUp;
+    apply();
+    CheckPad();
+    EXPECT_EQ(lastControls, ControlCross);
+    EXPECT_EQ(thisControls, ControlCircle | ControlUp);
+}
+
+class PictureViewerTest : public PadsTest {
+protected:
+    void SetUp() override
+    {
+        PadsTest::SetUp();
+        zoomLevel = zoomPosX = zoomPosY = 0;
+        std::fill(std::begin(canMove), std::end(canMove), true);
+        settle();
+        thisGame = kMenuGame;
+        show_fullscreen = 1;
+        updateCalls[0] = updateCalls[1] = 0;
+    }
+    void hold(uint16_t buttons)
+    {
+        input.pad[1].buttons = buttons;
+        apply();
+        CheckPad();
+    }
+};
+
+TEST_F(PictureViewerTest, HeldDirectionsPanEveryPassWhileThePictureCanMove)
+{
+    struct Case {
+        uint16_t button;
+        int canMoveIndex;
+        int32_t* position;
+        int step;
+    };
+    const Case cases[] = {{kPadRight, 2, &zoomPosX, -1},
+                          {kPadLeft, 3, &zoomPosX, +1},
+                          {kPadDown, 0, &zoomPosY, -1},
+                          {kPadUp, 1, &zoomPosY, +1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        zoomPosX = zoomPosY = 0;
+        updateCalls[0] = 0;
+        hold(c.button);
+        hold(c.button);
+        EXPECT_EQ(*c.position, 2 * c.step);
+        canMove[c.canMoveIndex] = false;
+        hold(c.button);
+        EXPECT_EQ(*c.position, 2 * c.step);
+        canMove[c.canMoveIndex] = true;
+        EXPECT_EQ(updateCalls[0], 2);
+        hold(0);
+    }
+}
+
+TEST_F(PictureViewerTest, CrossAndCircleZoomOnNewPressesWithinZeroToTen)
+{
+    hold(kPadCross);
+    hold(kPadCross);  // held: no repeat
+    EXPECT_EQ(zoomLevel, 1);
+    for (int i = 0; i < 12; ++i) {
+        hold(0);
+        hold(kPadCross);
+    }
+    EXPECT_EQ(zoomLevel, 10);
+    EXPECT_EQ(updateCalls[1], 10);
+    hold(kPadCircle);
+    EXPECT_EQ(zoomLevel, 9);
+    zoomLevel = 0;
+    hold(0);
+    hold(kPadCircle);
+    EXPECT_EQ(zoomLevel, 0);
+}
+
+TEST_F(PictureViewerTest, ReleasingTriangleLeavesTheViewerAndShowsDownOnPadOne)
+{
+    zoomLevel = 4;
+    hold(kPadTriangle);
+    EXPECT_EQ(show_fullscreen, 1);
+    hold(0);
+    EXPECT_EQ(controls[0], ControlDown);
+    for (uint32_t c : controls)
+        EXPECT_EQ(c & ControlTriangle, 0u);
+    EXPECT_EQ(zoomLevel, 0);
+    EXPECT_EQ(show_fullscreen, 0);
+}
+
+TEST_F(PictureViewerTest, OnlyInTheMenu)
+{
+    thisGame = 3;
+    hold(kPadRight | kPadCross);
+    EXPECT_EQ(zoomPosX, 0);
+    EXPECT_EQ(zoomLevel, 0);
+}
+
+}  // namespace
