@@ -1,0 +1,132 @@
+// Tests of the case runner's pieces: the exclusion table and the JSON reader.
+#include "case_json.h"
+#include "z80_case_table.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool covers(const CaseExclusion& row, const char* stem) {
+    std::string error;
+    bool result = exclusionCovers(row, stem, error);
+    EXPECT_EQ(error, "") << stem;
+    return result;
+}
+
+std::vector<std::string> caseStems() {
+    std::vector<std::string> stems;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TAK_SHARED_TESTDATA) + "/z80", ec))
+        if (e.path().extension() == ".json") stems.push_back(e.path().stem().string());
+    return stems;
+}
+
+TEST(Z80CaseTable, EveryRowIsReadableHasAReasonAndCoversACaseFile) {
+    std::vector<std::string> stems = caseStems();
+    ASSERT_FALSE(stems.empty());
+    for (size_t i = 0; i < kCaseExclusionCount; ++i) {
+        const CaseExclusion& row = kCaseExclusions[i];
+        SCOPED_TRACE(row.reason);
+        EXPECT_GT(std::string(row.reason).size(), 10u);
+        bool any = false;
+        for (const std::string& stem : stems) {
+            std::string error;
+            any |= exclusionCovers(row, stem, error);
+            ASSERT_EQ(error, "");
+        }
+        EXPECT_TRUE(any);
+    }
+}
+
+TEST(Z80CaseTable, RowsCoverExactlyTheirFiles) {
+    struct Expect {
+        const char* stem;
+        const char* reasonStart;
+        bool covered;
+    };
+    const Expect cases[] = {
+        {"cb 46", "BIT leaves", true},
+        {"cb 86", "BIT leaves", false},
+        {"dd cb __ 46", "BIT leaves", true},
+        {"fd cb __ 7e", "BIT leaves", true},
+        {"dd cb __ 47", "DD/FD CB with a register", true},
+        {"dd cb __ 06", "DD/FD CB with a register", false},
+        {"fd cb __ fc", "DD/FD CB with a register", true},
+        {"76", "HALT", true},
+        {"dd 76", "HALT", true},
+        {"ed 76", "HALT", false},
+        {"ed b0", "LDIR and LDDR", true},
+        {"ed b1", "LDIR and LDDR", false},
+    };
+    for (const Expect& e : cases) {
+        SCOPED_TRACE(e.stem);
+        bool any = false;
+        for (size_t i = 0; i < kCaseExclusionCount; ++i)
+            if (std::string(kCaseExclusions[i].reason).rfind(e.reasonStart, 0) == 0)
+                any |= covers(kCaseExclusions[i], e.stem);
+        EXPECT_EQ(any, e.covered);
+    }
+}
+
+TEST(Z80CaseTable, BadRowsAreReported) {
+    const CaseExclusion bad[] = {
+        {"cb", "4g", 0, 0xFF, 0xFF, CaseCondition::Always, "a byte that is not hex"},
+        {"cb", "01---11x", 0, 0xFF, 0xFF, CaseCondition::Always, "a pattern with a bad character"},
+        {"cb", "40-zz", 0, 0xFF, 0xFF, CaseCondition::Always, "a range that is not hex"},
+    };
+    for (const CaseExclusion& row : bad) {
+        SCOPED_TRACE(row.reason);
+        std::string error;
+        exclusionCovers(row, "cb 46", error);
+        EXPECT_NE(error, "");
+    }
+}
+
+TEST(CaseJson, ReadsACaseLine) {
+    JsonValue v;
+    std::string error;
+    ASSERT_TRUE(parseJson(R"({"name":"00 0000","initial":{"pc":19935,"ram":[[19935,0]]},"ok":true,"x":null,)"
+                          R"("ports":[[58361,155,"r"]],"neg":-5})",
+                          v, error))
+        << error;
+    EXPECT_EQ(v.find("name")->text, "00 0000");
+    EXPECT_EQ(v.find("initial")->find("pc")->number, 19935);
+    EXPECT_EQ(v.find("initial")->find("ram")->items[0].items[0].number, 19935);
+    EXPECT_EQ(v.find("ports")->items[0].items[2].text, "r");
+    EXPECT_EQ(v.find("ok")->number, 1);
+    EXPECT_EQ(v.find("neg")->number, -5);
+    EXPECT_EQ(v.find("missing"), nullptr);
+}
+
+TEST(CaseJson, MalformedTextIsRejected) {
+    const char* bad[] = {
+        "",
+        "{",
+        R"({"a":1,})",
+        R"({"a" 1})",
+        R"({"a":1} x)",
+        R"({"a":"unterminated})",
+        R"({"a":1.5})",
+        R"([1,2)",
+        R"({"a":tru})",
+        R"({"a":99999999999999999999})",
+        "-",
+    };
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        JsonValue v;
+        std::string error;
+        EXPECT_FALSE(parseJson(text, v, error));
+        EXPECT_NE(error, "");
+    }
+    std::string deep(1000, '[');
+    JsonValue v;
+    std::string error;
+    EXPECT_FALSE(parseJson(deep, v, error));
+}
+
+}  // namespace
