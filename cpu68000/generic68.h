@@ -80,7 +80,10 @@ public:
   // Power-on: select the variant, allocate and clear the image, clear every state
   // field, build the opcode table. Tests call it in SetUp.
   static void powerOn(Program68 program);
-  static void prepops(bool screenIllegal = true);
+  // screenIllegal: send encodings the 68000 forbids to `nothing` (normal use).
+  // withOverrides = false leaves out the fast paths, the program's hooks and its
+  // handler variants, so tests can compare each with the plain handler.
+  static void prepops(bool screenIllegal = true, bool withOverrides = true);
 
   static int ongo();
   static void Reset();

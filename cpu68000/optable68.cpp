@@ -137,8 +137,8 @@ void registerBranches(Builder& b, std::integer_sequence<int, CC...>) {
   for (int cc = 0; cc < 16; ++cc) b.R(kDbH[cc], kDb[cc], 0x50C8 | (cc << 8), 0xFFF8);
 }
 
-template <Program68 P> void registerList(Builder& b) {
-  constexpr bool kHexw = P == Program68::Hexw;
+template <Program68 P> void registerList(Builder& b, bool withOverrides) {
+  const bool kHexw = P == Program68::Hexw && withOverrides;
   // Compare memory, unary forms.
   b.S(cmpm<1>, "op_cmpmb", 0xB108, 0xF1F8);
   b.S(cmpm<2>, "op_cmpmw", 0xB148, 0xF1F8);
@@ -195,7 +195,7 @@ template <Program68 P> void registerList(Builder& b) {
   b.R(eor_r<4>, "op_eorl_r", 0xB180, 0xF1F8);
   // Jumps, clear, address compares, MOVEQ, quick arithmetic, test.
   b.R(jsr, "op_jsr", 0x4E80, 0xFFC0, Ea::Control);
-  b.One(jsr_4eb9, "op_jsr_4eb9", 0x4EB9);
+  if (withOverrides) b.One(jsr_4eb9, "op_jsr_4eb9", 0x4EB9);
   b.R(jmp, "op_jmp", 0x4EC0, 0xFFC0, Ea::Control);
   b.M(clr_m<1>, "op_clrb", 0x4200, 0xFFC0, Ea::DataAlt);
   b.M(clr_m<2>, "op_clrw", 0x4240, 0xFFC0, Ea::DataAlt);
@@ -226,7 +226,7 @@ template <Program68 P> void registerList(Builder& b) {
   b.S(tst<2>, "op_tstw", 0x4A40, 0xFFC0, Ea::DataAlt);
   b.S(tst<4>, "op_tstl", 0x4A80, 0xFFC0, Ea::DataAlt);
   // HEXW's TST.B abs.L is its raster-poll hook.
-  b.One(kHexw ? tstbRasterPoll : tstAbsLong<1>, "op_tstb_4a39", 0x4A39);
+  if (withOverrides) b.One(kHexw ? tstbRasterPoll : tstAbsLong<1>, "op_tstb_4a39", 0x4A39);
   // Immediate forms: memory (modes 2-7), then the data-register form.
   b.M(imm_m<Alu::Or, 1>, "op_orib", 0x0000, 0xFFC0, Ea::DataAlt);
   b.M(imm_m<Alu::Or, 2>, "op_oriw", 0x0040, 0xFFC0, Ea::DataAlt);
@@ -369,6 +369,7 @@ template <Program68 P> void registerList(Builder& b) {
   b.R(addx_r<1>, "op_addxb_r", 0xD100, 0xF1F8);
   b.R(addx_r<2>, "op_addxw_r", 0xD140, 0xF1F8);
   b.R(addx_r<4>, "op_addxl_r", 0xD180, 0xF1F8);
+  if (!withOverrides) return;
   // Fast paths of single MOVE words.
   registerFastPaths<P>(b);
 
@@ -390,7 +391,7 @@ template <Program68 P> void registerList(Builder& b) {
 
 }  // namespace
 
-void generic68::prepops(bool screenIllegal) {
+void generic68::prepops(bool screenIllegal, bool withOverrides) {
   for (unsigned o = 0; o < 65536; ++o) {
     em_optable[o] = nothing;
     em_opnames[o] = "nothing";
@@ -399,13 +400,13 @@ void generic68::prepops(bool screenIllegal) {
   registrations = 0;
   Builder b;
   switch (variant ? variant->program : Program68::Wuddle) {
-  case Program68::Tivvery: registerList<Program68::Tivvery>(b); break;
-  case Program68::Gras: registerList<Program68::Gras>(b); break;
-  case Program68::Hexw: registerList<Program68::Hexw>(b); break;
-  case Program68::Holmg: registerList<Program68::Holmg>(b); break;
-  case Program68::Wuddle: registerList<Program68::Wuddle>(b); break;
-  case Program68::Gleddo: registerList<Program68::Gleddo>(b); break;
-  case Program68::Zoff: registerList<Program68::Zoff>(b); break;
+  case Program68::Tivvery: registerList<Program68::Tivvery>(b, withOverrides); break;
+  case Program68::Gras: registerList<Program68::Gras>(b, withOverrides); break;
+  case Program68::Hexw: registerList<Program68::Hexw>(b, withOverrides); break;
+  case Program68::Holmg: registerList<Program68::Holmg>(b, withOverrides); break;
+  case Program68::Wuddle: registerList<Program68::Wuddle>(b, withOverrides); break;
+  case Program68::Gleddo: registerList<Program68::Gleddo>(b, withOverrides); break;
+  case Program68::Zoff: registerList<Program68::Zoff>(b, withOverrides); break;
   }
   unscreenedNothing = 0;
   for (unsigned o = 0; o < 65536; ++o) unscreenedNothing += em_optable[o] == nothing;
