@@ -27,8 +27,10 @@ IopState& iop()
 
 std::mutex& memoryMutex()
 {
-    static std::mutex m;
-    return m;
+    // Never destroyed: SDL's audio thread may still take it while the
+    // program exits.
+    static std::mutex* m = new std::mutex();
+    return *m;
 }
 
 bool inside(IopAddress address, int bytes)

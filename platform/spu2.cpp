@@ -39,8 +39,10 @@ Spu2State& spu()
 // Guards everything above between the main thread and SDL's audio thread.
 std::mutex& spuMutex()
 {
-    static std::mutex m;
-    return m;
+    // Never destroyed: SDL's audio thread may still take it while the
+    // program exits.
+    static std::mutex* m = new std::mutex();
+    return *m;
 }
 
 SDL_AudioDeviceID audioDevice = 0;
