@@ -167,7 +167,7 @@ struct Core : lazyflags::LazyFlags {
     // Decodes the post byte at pc; returns the effective address and leaves
     // the extra cycles in ticks. Undefined modes 7, A and E give address 0,
     // no extra cycles and no offset bytes.
-    uint16_t indexed(unsigned& ticks)
+    [[gnu::always_inline]] uint16_t indexed(unsigned& ticks)
     {
         uint8_t post = fetch8();
         uint16_t& reg = r[(post >> 5) & 3];

@@ -35,9 +35,9 @@ public:
         } else if (op.find(',') != std::string::npos) {
             opcode = row->idx;
             size = 1;
-            operand = op.substr(0, op.find(','));
-            if (trim(operand).empty())
-                operand = "0";
+            operand = trim(op.substr(0, op.find(',')));
+            if (operand.empty())
+                operand.push_back('0');
         } else if (op[0] == '<') {
             opcode = row->dir;
             size = 1;
