@@ -4,6 +4,7 @@
 
 #include "game_table.h"
 #include "shell.h"
+#include "video.h"
 
 int32_t show_fullscreen;
 int32_t show_type;
@@ -23,6 +24,17 @@ constexpr uint32_t kCross = 0x40000;
 constexpr uint32_t kStart = 0x10;
 constexpr uint32_t kLeft = 0x100;   // d-pad left
 constexpr uint32_t kRight = 0x200;  // d-pad right
+
+// Stand-in colours: 1 backdrop, 2 highlight bar, 3 loading screen.
+void setStandInPalette() {
+  constexpr uint8_t kColours[4][3] = {{0, 0, 0}, {16, 32, 96}, {230, 190, 40}, {48, 48, 56}};
+  for (int i = 0; i < 4; ++i) {
+    EmulatorRed[i] = kColours[i][0];
+    EmulatorGreen[i] = kColours[i][1];
+    EmulatorBlue[i] = kColours[i][2];
+    EmulatorAlpha[i] = i == 0 ? 0 : 255;
+  }
+}
 
 int iconOfGame(int game) {
   for (int i = 0; i < kIconCount; ++i)
@@ -44,6 +56,9 @@ int PreviewFrame(uint32_t*, int) { return 0; }
 
 void InitMainMenu() {
   highlightedIcon = iconOfGame(EmulatorLastGame);
+  // Only surface 0 shows; the two overlay surfaces stay see-through.
+  SurfaceAlpha[0] = 255;
+  SurfaceAlpha[1] = SurfaceAlpha[2] = 0;
   previousMenuControls = ~0u;  // a button held while entering is not a press
 }
 
@@ -65,6 +80,7 @@ void MainMenuCPU(uint32_t controls) {
 // A plain screen: colour 1 over surface 0, with a bar whose position follows
 // the highlighted icon; surfaces 1 and 2 stay transparent (colour 0).
 void UpdateMenuFrame(uint8_t* surface, int pitch, int height) {
+  setStandInPalette();
   if (TargetSurface != 0) {
     for (int y = 0; y < height; ++y)
       for (int x = 0; x < pitch; ++x) surface[y * pitch + x] = 0;
@@ -98,6 +114,7 @@ int PauseMenu(uint32_t* controls, uint8_t*, int, int, int) {
 }
 
 void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode) {
+  setStandInPalette();
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < pitch; ++x)
       surface[y * pitch + x] = (mode == 2 && y >= 400 && y < 420 && x >= 220 && x < 420) ? 2 : 3;

@@ -1,0 +1,177 @@
+// The hand-off across real processes: the programs are started headless on a
+// fixture disc, driven by a pad script, and execute each other with execv.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "disc_builder.h"
+#include "gs.h"
+#include "handoff.h"
+#include "process.h"
+#include "settings_block.h"
+
+namespace {
+
+const std::string kBin = TAK_BIN_DIR;
+
+// Every program reads the same script from its own first field: Cross starts
+// a game from the menu or from the loading screen, Select leaves a game for
+// the menu, Right moves the menu's highlight to the next icon.
+constexpr const char* kPadScript =
+    "*10 -\n*2 1:cross\n*8 -\n*2 1:select\n*8 -\n*2 1:right\n*8 -\n*2 1:cross\n*40 -\n";
+
+class HandoffAcrossPrograms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    disc.file("ICONS/STATIC.ICO", testsupport::patternBytes(64, 1));
+    disc.file("ICONS/COPY.ICO", testsupport::patternBytes(64, 2));
+    disc.file("ICONS/DELETE.ICO", testsupport::patternBytes(64, 3));
+    padScript = disc.path() + "/pads.txt";
+    std::ofstream(padScript) << kPadScript;
+    // Fresh GS memory in a memory file that every child inherits.
+    gsPowerOn();
+  }
+
+  HostChildResult run(const std::string& program, const std::vector<std::string>& strings,
+                      int passes = 80) {
+    std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
+    args.insert(args.end(), strings.begin(), strings.end());
+    return hostRunChild(kBin + "/" + program, args,
+                        {{"TAK_DISC", disc.path()},
+                         {"TAK_CARDS", disc.path() + "/no-cards"},
+                         {"TAK_VIDEO", "headless"},
+                         {"TAK_PASSES", std::to_string(passes)},
+                         {"TAK_PADS", padScript},
+                         {"TAK_CAPTURE", ""}});
+  }
+
+  static std::vector<std::string> strings(const HandoffValues& values, bool tamper = false) {
+    HandoffArguments sent;
+    EncodeHandoff(values, nullptr, nullptr, sent);
+    if (tamper) sent.bytes[2][0] = static_cast<char>(values.lastGame + 1);
+    return std::vector<std::string>(sent.strings, sent.strings + sent.count);
+  }
+
+  // Parks a settings block (SaveBuffer pattern `seed`, LastBuffer `seed` + 1).
+  static void park(uint8_t seed) {
+    std::vector<uint8_t> image(kParkedBytes, 0);
+    const std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, seed);
+    const std::vector<uint8_t> last = testsupport::patternBytes(kSaveBufferSize, seed + 1);
+    std::copy(save.begin(), save.end(), image.begin());
+    std::copy(last.begin(), last.end(), image.begin() + kSaveBufferSize);
+    SendDataToGS(image.data(), kParkedWidth, kParkedHeight);
+  }
+
+  static std::vector<uint8_t> parked() {
+    std::vector<uint8_t> image(kParkedBytes);
+    GetDataFromGS(image.data(), kParkedWidth, kParkedHeight);
+    return image;
+  }
+
+  // What VORQS's game switch writes when it leaves Vorq: the present flag and
+  // the slot from its (stand-in, zeroed) non-volatile area.
+  static void markVorqSlotStored(std::vector<uint8_t>& block) {
+    block[15] = 1;
+    std::fill_n(block.begin() + ScoreSlotOffset(15), 180, 0);
+  }
+
+  // Checks that `lines` appear in `output` in this order.
+  static void expectInOrder(const std::string& output, const std::vector<std::string>& lines) {
+    size_t at = 0;
+    for (const std::string& line : lines) {
+      const size_t found = output.find(line, at);
+      ASSERT_NE(found, std::string::npos) << "missing \"" << line << "\" in:\n" << output;
+      at = found + line.size();
+    }
+  }
+
+  testsupport::TempDisc disc;
+  std::string padScript;
+};
+
+TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
+  park(40);
+  // VESKAL comes from the menu of another program with the block parked.
+  const HostChildResult result = run("VESKAL", strings(HandoffValues{0, 1, 15, 14, 1, 1}));
+  EXPECT_EQ(result.status, 0) << result.output;
+  expectInOrder(result.output, {"Handoff, VESKAL accepted game 14, settings block restored",
+                                "Handoff, VORQS accepted game 15, settings block restored",
+                                "Handoff, VESKAL accepted game 7, settings block restored"});
+  // The block VORQS parked when it started VESKAL is the one it received:
+  // Vorq's slot went into the game's window at the switch and back into the
+  // block when VORQS left its game for its menu, now marked present.
+  const std::vector<uint8_t> image = parked();
+  std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, 40);
+  save[15] = 1;
+  const std::vector<uint8_t> last = testsupport::patternBytes(kSaveBufferSize, 41);
+  const auto [mismatch, unused] = std::mismatch(save.begin(), save.end(), image.begin());
+  EXPECT_EQ(mismatch - save.begin(), kSaveBufferSize);
+  EXPECT_TRUE(std::equal(last.begin(), last.end(), image.begin() + kSaveBufferSize));
+}
+
+TEST_F(HandoffAcrossPrograms, TamperedValueIsIgnoredAndTheBlockNotRead) {
+  park(60);
+  const HostChildResult result =
+      run("VESKAL", strings(HandoffValues{0, 1, 15, 14, 1, 1}, /*tamper=*/true));
+  EXPECT_EQ(result.status, 0) << result.output;
+  expectInOrder(result.output, {"Handoff, check byte does not match: ignored",
+                                "Handoff, VORQS accepted game 15, settings block restored"});
+  EXPECT_EQ(result.output.find("VESKAL accepted game 14"), std::string::npos);
+  // VESKAL started as from the disc, so what it parked for VORQS was its own
+  // empty block, not the one that had been parked for it.
+  std::vector<uint8_t> save(kSaveBufferSize, 0);
+  markVorqSlotStored(save);
+  const std::vector<uint8_t> image = parked();
+  const auto [mismatch, unused] = std::mismatch(save.begin(), save.end(), image.begin());
+  EXPECT_EQ(mismatch - save.begin(), kSaveBufferSize);
+}
+
+TEST_F(HandoffAcrossPrograms, StandInForAProgramOutsideTheSetReturnsToVeskal) {
+  park(80);
+  // Tumbrick (19) is highlighted: Cross starts WEXLO, which hands the same
+  // values back; VESKAL refuses to start WEXLO again and opens its menu.
+  const HostChildResult result = run("VESKAL", strings(HandoffValues{0, 1, 19, 14, 1, 1}));
+  EXPECT_EQ(result.status, 0) << result.output;
+  expectInOrder(result.output, {"Handoff, VESKAL accepted game 14, settings block restored",
+                                "Handoff, game 19 is not held here: ignored",
+                                "Handoff, VORQS accepted game 15, settings block restored"});
+}
+
+TEST_F(HandoffAcrossPrograms, MoviePlayerStandInReturnsToTheGivenProgram) {
+  park(100);
+  HandoffArguments sent;
+  EncodeHandoff(HandoffValues{0, 1, 20, 20, 1, 1}, "cdrom0:\\MOVIES\\TVVRY\\1.PSS;1",
+                "cdrom0:\\TIVVERY.ELF;1", sent);
+  const std::vector<std::string> movie(sent.strings, sent.strings + sent.count);
+  const HostChildResult result = run("KLOVANE", movie, 30);
+  EXPECT_EQ(result.status, 0) << result.output;
+  expectInOrder(result.output, {"Handoff, TIVVERY accepted game 20, settings block restored"});
+}
+
+TEST_F(HandoffAcrossPrograms, ReturnPathOutsideTheSetEndsWithAFailure) {
+  HandoffArguments sent;
+  EncodeHandoff(HandoffValues{0, 0, 20, 20, 1, 1}, "cdrom0:\\MOVIES\\TVVRY\\1.PSS;1",
+                "cdrom0:\\SH.ELF;1", sent);
+  const HostChildResult result =
+      run("KLOVANE", std::vector<std::string>(sent.strings, sent.strings + sent.count), 30);
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.output.find("LoadExecPS2"), std::string::npos) << result.output;
+}
+
+TEST_F(HandoffAcrossPrograms, StandInGivenNoHandoffStartsVeskalFromTheDisc) {
+  const HostChildResult result = run("HOMVA", {}, 20);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_NE(result.output.find("Outside program,"), std::string::npos) << result.output;
+  EXPECT_EQ(result.output.find("VESKAL accepted"), std::string::npos);
+}
+
+TEST_F(HandoffAcrossPrograms, BoardProgramStartsOnItsOwnGameWithoutAHandoff) {
+  const HostChildResult result = run("GRAS", {}, 30);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(result.output.find("Handoff"), std::string::npos) << result.output;
+}
+
+}  // namespace
