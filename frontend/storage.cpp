@@ -53,6 +53,7 @@ struct ScriptState {
     int NumRetries = kMaxRetries;
     int FileListNum = 0;
     int FileHandle = -1;
+    bool FileOpen = false;
     McDirEntry DirFileList[kDirEntries] = {};
     int NumFilesInDir = 0;
     int DirListNum = 0;
@@ -78,6 +79,14 @@ int failScript(const char* message)
 {
     if (message)
         std::printf("%s", message);
+    // A script that fails with a file open closes it, so failed saves do not
+    // use up the card's descriptors.
+    if (s.FileOpen) {
+        int command = 0, result = 0;
+        if (sceMcClose(s.FileHandle) == 0)
+            sceMcSync(0, &command, &result);
+        s.FileOpen = false;
+    }
     s.Script = nullptr;
     s.ScriptIndex = -1;
     return kStorageFailed;
@@ -173,6 +182,7 @@ bool commandSucceeded(int func, int result)
         if (result < 0)
             return false;
         s.FileHandle = result;
+        s.FileOpen = true;
         return true;
     case McFuncRead:
     case McFuncWrite:
@@ -184,6 +194,9 @@ bool commandSucceeded(int func, int result)
             return false;
         s.NumFilesInDir = result < kDirEntries ? result : kDirEntries;
         return true;
+    case McFuncClose:
+        s.FileOpen = false;
+        return result == 0;
     default:
         return result == 0;
     }
@@ -225,8 +238,15 @@ int doValidate()
     return kStorageBusy;
 }
 
+// Before the new save replaces the old one: the four icon files and the
+// temporary save file are listed, closed, the save at its full size.
 int doValidateTemp()
 {
+    for (int k = 0; k < 4; ++k) {
+        const McDirEntry* icon = findListed(FileList[k].name);
+        if (!icon || !(icon->attrFile & McAttrClosed) || icon->fileSizeByte != FileList[k].size)
+            return failScript("MemoryCard, Bad data, validation error\n");
+    }
     const McDirEntry* e = findListed(tempName);
     if (!e || !(e->attrFile & McAttrClosed) || e->fileSizeByte != FileList[4].size)
         return failScript("MemoryCard, Bad data, validation error\n");
@@ -492,6 +512,8 @@ int JisToAscii(char* dst, const uint8_t* src, int dstSize)
 
 int LoadFile(const char* name, void** data, unsigned* size)
 {
+    *data = nullptr;
+    *size = 0;
     char upper[64];
     size_t n = 0;
     for (; name[n] && n < sizeof upper - 1; ++n)
@@ -500,18 +522,29 @@ int LoadFile(const char* name, void** data, unsigned* size)
     char path[80];
     std::snprintf(path, sizeof path, "cdrom0:\\%s;1", upper);
     std::printf("Loading: %s\n", path);
+    // A missing or unreadable disc file leaves an empty image: the program
+    // goes on, and a save then carries an empty icon.
     int fd = sceOpen(path, SCE_RDONLY);
-    if (fd < 0)
-        stopProgram("LoadFile, Unable to open file\n");
+    if (fd < 0) {
+        std::printf("LoadFile, Unable to open file\n");
+        return -1;
+    }
     int length = sceLseek(fd, 0, SCE_SEEK_END);
-    sceLseek(fd, 0, SCE_SEEK_SET);
-    void* buffer = length > 0 ? std::malloc(size_t(length)) : std::malloc(1);
-    if (length < 0 || !buffer)
-        stopProgram("LoadFile, Out of memory\n");
-    if (length > 0 && sceRead(fd, buffer, length) != length)
-        stopProgram("LoadFile, Unable to read data\n");
-    if (sceClose(fd) < 0)
-        stopProgram("sceClose, Unable to close file\n");
+    void* buffer = nullptr;
+    const char* failure = nullptr;
+    if (length < 0 || sceLseek(fd, 0, SCE_SEEK_SET) != 0)
+        failure = "LoadFile, Unable to read data\n";
+    else if (!(buffer = std::malloc(length > 0 ? size_t(length) : 1)))
+        failure = "LoadFile, Out of memory\n";
+    else if (length > 0 && sceRead(fd, buffer, length) != length)
+        failure = "LoadFile, Unable to read data\n";
+    if (sceClose(fd) < 0 && !failure)
+        failure = "sceClose, Unable to close file\n";
+    if (failure) {
+        std::printf("%s", failure);
+        std::free(buffer);
+        return -1;
+    }
     *data = buffer;
     *size = unsigned(length);
     return 0;

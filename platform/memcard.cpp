@@ -192,11 +192,11 @@ void pullCard(int port)
     p.pulled = true;
     p.seen = false;
     p.removeAfter = -1;
-    // Open files stay as they were: a partial file keeps what was written.
+    // Descriptors die with the card; a partial file keeps what was written
+    // and is never renamed into place.
     for (OpenFile& f : state.files)
-        if (f.used && f.port == port && f.file) {
-            std::fflush(f.file);
-        }
+        if (f.used && f.port == port)
+            dropFile(f);
 }
 
 void countCompletion()

@@ -1,0 +1,162 @@
+#include "card_fixture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+
+#include "card_flows.h"
+#include "cd.h"
+#include "disc.h"
+#include "game_table.h"
+#include "host.h"
+#include "memcard.h"
+#include "menu_catalogue.h"
+#include "menu_items.h"
+#include "settings_block.h"
+#include "shell.h"
+#include "storage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<uint8_t> pattern(size_t n, uint8_t seed)
+{
+    std::vector<uint8_t> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = uint8_t(seed + i * 7);
+    return v;
+}
+
+// The game table's option columns as compiled, taken before any test runs.
+struct OptionSnapshot {
+    uint8_t lives[26], letters[26], players[26], maxPlayers[26];
+    int32_t vivud[26], vivud2[26];
+    uint8_t settings[26][kGameSettingsSize];
+
+    OptionSnapshot()
+    {
+        std::memcpy(lives, DefaultLives, sizeof lives);
+        std::memcpy(letters, DefaultLetters, sizeof letters);
+        std::memcpy(players, GameEmulatorPlayers, sizeof players);
+        std::memcpy(maxPlayers, MaxPlayers, sizeof maxPlayers);
+        std::memcpy(vivud, DefaultVivud, sizeof vivud);
+        std::memcpy(vivud2, DefaultVivud2, sizeof vivud2);
+        for (int g = 0; g < 26; ++g)
+            if (DefaultDifficulty[g])
+                std::memcpy(settings[g], DefaultDifficulty[g], kGameSettingsSize);
+    }
+    void restore() const
+    {
+        std::memcpy(DefaultLives, lives, sizeof lives);
+        std::memcpy(DefaultLetters, letters, sizeof letters);
+        std::memcpy(GameEmulatorPlayers, players, sizeof players);
+        std::memcpy(MaxPlayers, maxPlayers, sizeof maxPlayers);
+        std::memcpy(DefaultVivud, vivud, sizeof vivud);
+        std::memcpy(DefaultVivud2, vivud2, sizeof vivud2);
+        for (int g = 0; g < 26; ++g)
+            if (DefaultDifficulty[g])
+                std::memcpy(DefaultDifficulty[g], settings[g], kGameSettingsSize);
+    }
+};
+const OptionSnapshot compiledOptions;
+
+}  // namespace
+
+const std::vector<uint8_t> kStaticIcon = pattern(1500, 1);
+const std::vector<uint8_t> kCopyIcon = pattern(700, 2);
+const std::vector<uint8_t> kDeleteIcon = pattern(2049, 3);
+
+void CardFixture::SetUp()
+{
+    root = fs::temp_directory_path() /
+           ("tak-card-" + std::to_string(std::random_device()()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    cards = root / "cards";
+    disc = root / "disc";
+    fs::create_directories(cards);
+    fs::create_directories(disc / "ICONS");
+    writeFile(disc / "ICONS" / "STATIC.ICO", kStaticIcon);
+    writeFile(disc / "ICONS" / "COPY.ICO", kCopyIcon);
+    writeFile(disc / "ICONS" / "DELETE.ICO", kDeleteIcon);
+    ::setenv("TAK_CARDS", cards.c_str(), 1);
+    hostReloadSettings();
+    hostSetDiscRoot(disc.string());
+
+    ResetShellState();
+    compiledOptions.restore();
+    cdResetToPowerOn();
+    hostCardReset();
+    ResetStorageState();
+    ResetMenuCatalogue();
+    ResetMenuItems();
+    ResetCardFlows();
+    ResetSettingsBlock();
+    StorageInit();
+    // Card commands complete on the poll after the next one, so the busy
+    // paths of every script run.
+    hostCardSetLatency(1);
+}
+
+void CardFixture::TearDown()
+{
+    hostCardReset();
+    ResetStorageState();
+    fs::remove_all(root);
+}
+
+void CardFixture::insertFormatted(int port)
+{
+    fs::create_directories(cards / std::to_string(port));
+    std::ofstream(cards / std::to_string(port) / ".tak-formatted");
+}
+
+void CardFixture::insertUnformatted(int port) { fs::create_directories(cards / std::to_string(port)); }
+
+void CardFixture::removeCardFolder(int port) { fs::remove_all(cards / std::to_string(port)); }
+
+void CardFixture::fillCard(int port, int freeClusters)
+{
+    fs::path filler = cards / std::to_string(port) / "FILLER";
+    std::ofstream(filler).close();
+    fs::resize_file(filler, 0);
+    // What the card holds already, then the filler takes the rest.
+    int type = 0, free = 0, format = 0, cmd = 0, result = 0;
+    sceMcGetInfo(port, 0, &type, &free, &format);
+    sceMcSync(0, &cmd, &result);
+    fs::resize_file(filler, uintmax_t(free - freeClusters) * McClusterBytes);
+}
+
+fs::path CardFixture::saveDir(int port) const { return cards / std::to_string(port) / kSaveName; }
+
+std::vector<uint8_t> CardFixture::readFile(const fs::path& p) const
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void CardFixture::writeFile(const fs::path& p, const std::vector<uint8_t>& bytes) const
+{
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+int CardFixture::runUntilDone(const std::function<int()>& step, int limit)
+{
+    int r = kStorageBusy;
+    for (int i = 0; i < limit && r == kStorageBusy; ++i)
+        r = step();
+    return r;
+}
+
+int CardFixture::saveBlock(int port, const uint8_t* block)
+{
+    return runUntilDone([&] { return StorageSave(port, block, kSaveBufferSize); });
+}
+
+int CardFixture::loadBlock(int port, uint8_t* block)
+{
+    return runUntilDone([&] { return StorageLoad(port, block, kSaveBufferSize); });
+}

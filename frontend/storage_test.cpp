@@ -1,0 +1,490 @@
+// Memory-card storage on the host card: file formats, scripts, status flags
+// and injected faults.
+#include "storage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "card_fixture.h"
+#include "memcard.h"
+#include "settings_block.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t word(const std::vector<uint8_t>& b, size_t at)
+{
+    uint32_t v;
+    std::memcpy(&v, b.data() + at, 4);
+    return v;
+}
+
+std::vector<uint8_t> blockPattern(uint8_t seed)
+{
+    std::vector<uint8_t> b(kSaveBufferSize);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = uint8_t(i * 13 + seed + (i >> 8));
+    return b;
+}
+
+class StorageTest : public CardFixture {};
+
+TEST_F(StorageTest, SaveWritesByteExactFiles)
+{
+    insertFormatted(0);
+    auto block = blockPattern(5);
+    ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+
+    auto save = readFile(saveDir(0) / kSaveName);
+    ASSERT_EQ(save.size(), 13436u);
+    uint32_t sum = 0;
+    for (size_t i = 1; i < 3359; ++i)
+        sum += word(save, 4 * i);
+    EXPECT_EQ(word(save, 0), sum);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), save.begin() + 4));
+
+    auto sys = readFile(saveDir(0) / "icon.sys");
+    ASSERT_EQ(sys.size(), 964u);
+    EXPECT_EQ(std::string(sys.begin(), sys.begin() + 4), "PS2D");
+    EXPECT_EQ(word(sys, 4), 0u);
+    EXPECT_EQ(word(sys, 12), 128u);
+    for (int corner = 0; corner < 4; ++corner) {
+        EXPECT_EQ(word(sys, 16 + corner * 16), 128u);
+        EXPECT_EQ(word(sys, 16 + corner * 16 + 4), 128u);
+        EXPECT_EQ(word(sys, 16 + corner * 16 + 8), 128u);
+        EXPECT_EQ(word(sys, 16 + corner * 16 + 12), 0u);
+    }
+    for (int i = 80; i < 176; ++i)
+        EXPECT_EQ(sys[i], 0) << i;
+    const float one = 1.0f;
+    uint32_t oneBits;
+    std::memcpy(&oneBits, &one, 4);
+    EXPECT_EQ(word(sys, 176), oneBits);
+    EXPECT_EQ(word(sys, 184), oneBits);
+    EXPECT_EQ(word(sys, 188), 0u);
+    // "Tolven Arcade Keepsakes": 23 full-width characters.
+    EXPECT_EQ(sys[192], 0x82);
+    EXPECT_EQ(sys[193], 0x73);                     // T
+    EXPECT_EQ(sys[192 + 12], 0x81);
+    EXPECT_EQ(sys[192 + 13], 0x40);                // the space after "Tolven"
+    EXPECT_EQ(sys[192 + 44], 0x82);
+    EXPECT_EQ(sys[192 + 45], 0x93);                // s
+    for (int i = 192 + 46; i < 260; ++i)
+        EXPECT_EQ(sys[i], 0) << i;
+    EXPECT_STREQ(reinterpret_cast<const char*>(&sys[260]), "static.ico");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&sys[324]), "copy.ico");
+    EXPECT_STREQ(reinterpret_cast<const char*>(&sys[388]), "delete.ico");
+    for (int i = 452; i < 964; ++i)
+        EXPECT_EQ(sys[i], 0) << i;
+
+    EXPECT_EQ(readFile(saveDir(0) / "static.ico"), kStaticIcon);
+    EXPECT_EQ(readFile(saveDir(0) / "copy.ico"), kCopyIcon);
+    EXPECT_EQ(readFile(saveDir(0) / "delete.ico"), kDeleteIcon);
+
+    // The directory lists ".", ".." and exactly the five files, all closed.
+    McDirEntry table[32];
+    int cmd = 0, n = 0;
+    ASSERT_EQ(sceMcGetDir(0, 0, "/BISLUS-47312xx/*", 0, 32, table), 0);
+    ASSERT_EQ(sceMcSync(0, &cmd, &n), 1);
+    ASSERT_EQ(n, 7);
+    EXPECT_EQ(table[0].attrFile & McAttrSubdir, McAttrSubdir);
+    EXPECT_EQ(table[1].attrFile & McAttrSubdir, McAttrSubdir);
+    for (int i = 2; i < 7; ++i) {
+        SCOPED_TRACE(table[i].entryName);
+        EXPECT_EQ(table[i].attrFile & (McAttrClosed | McAttrFile | McAttrSubdir),
+                  McAttrClosed | McAttrFile);
+    }
+    EXPECT_EQ(StorageStatus(0, kSaveBufferSize), 47);
+}
+
+TEST_F(StorageTest, LoadRestoresTheBlockAndRejectsOneChangedByte)
+{
+    insertFormatted(1);
+    auto block = blockPattern(9);
+    ASSERT_EQ(saveBlock(1, block.data()), kStorageDone);
+
+    std::vector<uint8_t> back(kSaveBufferSize, 0xAA);
+    ASSERT_EQ(loadBlock(1, back.data()), kStorageDone);
+    EXPECT_EQ(back, block);
+
+    for (size_t at : {size_t(0), size_t(4), size_t(4 + 6000), size_t(13435)}) {
+        SCOPED_TRACE(at);
+        auto file = readFile(saveDir(1) / kSaveName);
+        file[at] ^= 0x10;
+        writeFile(saveDir(1) / kSaveName, file);
+        std::vector<uint8_t> dest(kSaveBufferSize, 0x5C);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(loadBlock(1, dest.data()), kStorageFailed);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find(
+                      "MemoryCard, Checksum Error, Save file possibly corrupt\n"),
+                  std::string::npos);
+        EXPECT_EQ(dest, std::vector<uint8_t>(kSaveBufferSize, 0x5C)) << "destination untouched";
+        file[at] ^= 0x10;
+        writeFile(saveDir(1) / kSaveName, file);
+    }
+}
+
+TEST_F(StorageTest, ShortFileFailsAtTheReadLongerFileReadsTheTotal)
+{
+    insertFormatted(0);
+    auto block = blockPattern(1);
+    ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+    auto file = readFile(saveDir(0) / kSaveName);
+
+    auto longer = file;
+    longer.resize(file.size() + 100, 0xEE);
+    writeFile(saveDir(0) / kSaveName, longer);
+    std::vector<uint8_t> back(kSaveBufferSize);
+    EXPECT_EQ(loadBlock(0, back.data()), kStorageDone);
+    EXPECT_EQ(back, block);
+
+    auto shorter = file;
+    shorter.resize(file.size() - 4);
+    writeFile(saveDir(0) / kSaveName, shorter);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(loadBlock(0, back.data()), kStorageFailed);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("MemoryCard, Unable to read file\n"),
+              std::string::npos);
+}
+
+TEST_F(StorageTest, LostCommandsAreIssuedAgainUpToTenTimes)
+{
+    insertFormatted(0);
+    auto block = blockPattern(2);
+    struct Case {
+        int lost;
+        int result;
+    };
+    const Case cases[] = {{1, kStorageDone}, {10, kStorageDone}, {11, kStorageFailed}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lost);
+        hostCardLoseCommands(c.lost);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(saveBlock(0, block.data()), c.result);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out.find("MemoryCard, Unregistered error\n") != std::string::npos,
+                  c.result == kStorageFailed);
+        // "Make Dir" is issued once plus once per lost command (up to 11).
+        size_t count = 0;
+        for (size_t at = out.find("Make Dir:"); at != std::string::npos; at = out.find("Make Dir:", at + 1))
+            ++count;
+        EXPECT_EQ(count, size_t(c.lost + (c.result == kStorageDone ? 1 : 0)));
+        hostCardLoseCommands(0);
+    }
+}
+
+TEST_F(StorageTest, ACompletionInBetweenRenewsTheAllowance)
+{
+    insertFormatted(0);
+    auto block = blockPattern(3);
+    int calls = 0;
+    // Ten losses of the first command, then ten of a later one.
+    hostCardLoseCommands(10);
+    bool armedSecond = false;
+    int r = runUntilDone([&] {
+        ++calls;
+        int answer = StorageSave(0, block.data(), kSaveBufferSize);
+        if (!armedSecond && fs::is_directory(saveDir(0))) {
+            armedSecond = true;
+            hostCardLoseCommands(10);
+        }
+        return answer;
+    });
+    EXPECT_TRUE(armedSecond);
+    EXPECT_EQ(r, kStorageDone);
+}
+
+TEST_F(StorageTest, ScriptSequencingAndIdleAnswers)
+{
+    EXPECT_EQ(StorageUpdate(), kStorageDone) << "idle";
+    insertFormatted(0);
+    auto block = blockPattern(4);
+    EXPECT_EQ(StorageSave(0, block.data(), kSaveBufferSize), kStorageBusy);
+    EXPECT_FALSE(fs::exists(saveDir(0))) << "a starter touches nothing in its first call";
+    std::vector<uint8_t> dest(kSaveBufferSize);
+    // A load started while the save runs advances the save instead.
+    int r = runUntilDone([&] { return StorageLoad(0, dest.data(), kSaveBufferSize); });
+    EXPECT_EQ(r, kStorageDone);
+    EXPECT_TRUE(fs::exists(saveDir(0) / kSaveName));
+    EXPECT_EQ(dest, std::vector<uint8_t>(kSaveBufferSize, 0)) << "no load ran";
+
+    hostCardFailNext(McFuncMkdir, -5);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(saveBlock(0, block.data()), kStorageFailed);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("MemoryCard, Unable to create directory\n"),
+              std::string::npos);
+    EXPECT_EQ(StorageUpdate(), kStorageDone) << "idle again after a failure";
+}
+
+// A failed or interrupted save never loses the previous good save: each case
+// pulls the card out after another completed command.
+TEST_F(StorageTest, CardPulledDuringASaveKeepsAValidSave)
+{
+    insertFormatted(0);
+    auto oldBlock = blockPattern(20);
+    auto newBlock = blockPattern(21);
+    ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+    int sawOld = 0, sawNew = 0;
+    for (int after = 1; after <= 30; ++after) {
+        SCOPED_TRACE(after);
+        ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+        hostCardRemoveAfter(0, after);
+        ::testing::internal::CaptureStdout();
+        int r = saveBlock(0, newBlock.data());
+        ::testing::internal::GetCapturedStdout();
+        hostCardInsert(0);
+        std::vector<uint8_t> back(kSaveBufferSize);
+        ::testing::internal::CaptureStdout();
+        int loaded = loadBlock(0, back.data());
+        std::string loadLog = ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(loaded, kStorageDone) << loadLog;
+        if (back == oldBlock) {
+            ++sawOld;
+            EXPECT_EQ(r, kStorageFailed) << after;
+        } else {
+            EXPECT_EQ(back, newBlock);
+            ++sawNew;
+        }
+    }
+    EXPECT_GT(sawOld, 15) << "the removal hit the writes";
+    EXPECT_GT(sawNew, 0) << "late removals find the new save in place";
+}
+
+TEST_F(StorageTest, FailedWriteOfTheNewSaveKeepsTheOldOne)
+{
+    insertFormatted(0);
+    auto oldBlock = blockPattern(30);
+    auto newBlock = blockPattern(31);
+    ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+    struct Case {
+        int func;
+        int result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {McFuncWrite, McNoSpace, "MemoryCard, Unable to write file\n"},
+        {McFuncRename, McNotFound, "MemoryCard, Unable to rename file\n"},
+        {McFuncFlush, -5, "MemoryCard, Unable to flush file\n"},
+        {McFuncGetDir, -5, "MemoryCard, Unable to get directory\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        hostCardFailNext(c.func, c.result);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageFailed);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.message), std::string::npos);
+        std::vector<uint8_t> back(kSaveBufferSize);
+        ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
+        EXPECT_EQ(back, oldBlock);
+        hostCardReset();
+        hostCardSetLatency(1);
+    }
+}
+
+TEST_F(StorageTest, ValidationNeedsAllFiveFilesClosed)
+{
+    insertFormatted(0);
+    auto block = blockPattern(40);
+    // The first close (icon.sys) reports success but never happened.
+    hostCardFailNext(McFuncClose, 0);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(saveBlock(0, block.data()), kStorageFailed);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("MemoryCard, Bad data, validation error\n"),
+              std::string::npos);
+    EXPECT_EQ(StorageStatus(0, kSaveBufferSize) & StorageFilePresent, 0);
+}
+
+TEST_F(StorageTest, StatusFlagsByCardState)
+{
+    // Needed: 5 + icons (2 + 1 + 3 clusters) + 1 + 14 = 26 clusters.
+    struct Case {
+        const char* name;
+        std::function<void(CardFixture&)> prepare;
+        int port;
+        int flags;
+    };
+    auto block = blockPattern(50);
+    const Case cases[] = {
+        {"port 2", [](CardFixture&) {}, 2, 0},
+        {"no card", [](CardFixture&) {}, 0, 1 + 64},
+        {"unformatted", [](CardFixture& f) { f.insertUnformatted(0); }, 0, 1 + 2 + 32 + 64},
+        {"formatted, empty", [](CardFixture& f) { f.insertFormatted(0); }, 0, 1 + 2 + 4 + 32},
+        {"formatted, 26 free", [](CardFixture& f) { f.insertFormatted(0); f.fillCard(0, 26); }, 0,
+         1 + 2 + 4 + 32},
+        {"formatted, 25 free", [](CardFixture& f) { f.insertFormatted(0); f.fillCard(0, 25); }, 0,
+         1 + 2 + 4 + 32 + 64},
+        {"complete save",
+         [&](CardFixture& f) { f.insertFormatted(1); f.saveBlock(1, block.data()); }, 1,
+         1 + 2 + 4 + 8 + 32},
+        {"complete save, card full",
+         [&](CardFixture& f) { f.insertFormatted(1); f.saveBlock(1, block.data()); f.fillCard(1, 0); },
+         1, 1 + 2 + 4 + 8 + 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeCardFolder(0);
+        removeCardFolder(1);
+        c.prepare(*this);
+        EXPECT_EQ(StorageStatus(c.port, kSaveBufferSize), c.flags);
+    }
+}
+
+TEST_F(StorageTest, UnexpectedCardAnswersReportAnUnusableCard)
+{
+    insertFormatted(0);
+    const int unusable = StorageValidPort | StorageReadOnly | StorageInsufficientSpace;
+    struct Case {
+        const char* message;
+        std::function<void()> fault;
+    };
+    const Case cases[] = {
+        {"sceMcSync, unable to complete command\n", [] { hostCardLoseCommands(1); }},
+        {"sceMcGetDir, Undetermined error code\n", [] { hostCardFailNext(McFuncGetDir, -7); }},
+        {"sceMcGetInfo, Unable to register command\n",
+         [] { sceMcMkdir(0, 0, "/X"); }},  // a command is outstanding
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.fault();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), unusable);
+        EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.message), std::string::npos);
+        hostCardReset();
+    }
+}
+
+TEST_F(StorageTest, DeleteWalkRemovesEveryFileThenTheDirectory)
+{
+    insertFormatted(0);
+    auto block = blockPattern(60);
+    ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runUntilDone([] { return StorageDeleteFile(0, 0); }), kStorageDone);
+    std::string out = ::testing::internal::GetCapturedStdout();
+    const char* order[] = {"Delete File: /BISLUS-47312xx/BISLUS-47312xx\n",
+                           "Delete File: /BISLUS-47312xx/copy.ico\n",
+                           "Delete File: /BISLUS-47312xx/delete.ico\n",
+                           "Delete File: /BISLUS-47312xx/icon.sys\n",
+                           "Delete File: /BISLUS-47312xx/static.ico\n",
+                           "Delete File: /BISLUS-47312xx\n"};
+    size_t at = 0;
+    for (const char* line : order) {
+        SCOPED_TRACE(line);
+        size_t found = out.find(line, at);
+        ASSERT_NE(found, std::string::npos);
+        at = found + 1;
+    }
+    EXPECT_FALSE(fs::exists(saveDir(0)));
+}
+
+TEST_F(StorageTest, FormatAndUnformatScripts)
+{
+    insertUnformatted(1);
+    EXPECT_EQ(StorageStatus(1, kSaveBufferSize) & StorageFormatted, 0);
+    EXPECT_EQ(runUntilDone([] { return StorageFormatDevice(1); }), kStorageDone);
+    EXPECT_EQ(StorageStatus(1, kSaveBufferSize), 1 + 2 + 4 + 32);
+    EXPECT_EQ(runUntilDone([] { return StorageUnformat(1); }), kStorageDone);
+    EXPECT_EQ(StorageStatus(1, kSaveBufferSize), 1 + 2 + 32 + 64);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runUntilDone([] { return StorageFormatDevice(0); }), kStorageFailed) << "no card";
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("MemoryCard, Unable to format card\n"),
+              std::string::npos);
+}
+
+TEST_F(StorageTest, WorkBufferGrowsAndIsReleased)
+{
+    insertFormatted(0);
+    uint8_t small[10] = {1, 2, 3};
+    ASSERT_EQ(runUntilDone([&] { return StorageSave(0, small, 10); }), kStorageDone);
+    EXPECT_EQ(MC_WorkBuffSize, 16);
+    EXPECT_EQ(fs::file_size(saveDir(0) / kSaveName), 16u);
+    auto block = blockPattern(7);
+    ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+    EXPECT_EQ(MC_WorkBuffSize, 13436);
+    ASSERT_EQ(runUntilDone([&] { return StorageSave(0, small, 10); }), kStorageDone);
+    EXPECT_EQ(MC_WorkBuffSize, 13436) << "never shrinks";
+    StorageRelease();
+    EXPECT_EQ(MC_WorkBuff, nullptr);
+    EXPECT_EQ(MC_WorkBuffSize, 0);
+}
+
+TEST_F(StorageTest, MissingIconLeavesAnEmptyImage)
+{
+    fs::remove(disc / "ICONS" / "COPY.ICO");
+    ResetStorageState();
+    ::testing::internal::CaptureStdout();
+    StorageInit();
+    std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Loading: cdrom0:\\ICONS\\COPY.ICO;1\nLoadFile, Unable to open file\n"),
+              std::string::npos);
+    EXPECT_EQ(CopyIconSize, 0u);
+    EXPECT_EQ(StaticIconSize, kStaticIcon.size());
+    insertFormatted(0);
+    auto block = blockPattern(8);
+    EXPECT_EQ(saveBlock(0, block.data()), kStorageDone);
+    EXPECT_EQ(fs::file_size(saveDir(0) / "copy.ico"), 0u);
+}
+
+TEST(StorageText, AsciiToJisTitle)
+{
+    uint8_t out[68];
+    std::memset(out, 0xFF, sizeof out);
+    AsciiToJis(out, "Tolven Arcade Keepsakes");
+    EXPECT_EQ(out[0], 0x82);
+    EXPECT_EQ(out[1], 0x73);
+    EXPECT_EQ(out[12], 0x81);
+    EXPECT_EQ(out[13], 0x40);
+    for (int i = 46; i < 64; ++i)
+        EXPECT_EQ(out[i], 0) << i;
+    EXPECT_EQ(out[64], 0xFF) << "only 64 bytes are touched";
+}
+
+TEST(StorageText, JisRoundTripTerminatesItsOutput)
+{
+    std::string all;
+    for (int c = 32; c < 127; ++c)
+        all += char(c);
+    for (size_t start = 0; start < all.size(); start += 31) {
+        std::string part = all.substr(start, 31);
+        SCOPED_TRACE(part);
+        uint8_t jis[66] = {};
+        AsciiToJis(jis, part.c_str());
+        char back[64];
+        std::memset(back, 'Z', sizeof back);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(JisToAscii(back, jis), 0);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(std::string(back), part);
+    }
+    const uint8_t bad[] = {0x82, 0x60, 0x88, 0x88, 0x00, 0x00};
+    char back[8];
+    std::memset(back, 'Z', sizeof back);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(JisToAscii(back, bad), -1);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("BAD CODE\n"), std::string::npos);
+    EXPECT_STREQ(back, "A");
+    const uint8_t longText[] = {0x82, 0x60, 0x82, 0x61, 0x82, 0x62, 0x00, 0x00};
+    char tiny[3];
+    EXPECT_EQ(JisToAscii(tiny, longText, 3), 0);
+    EXPECT_STREQ(tiny, "AB") << "cut at the destination size, terminated";
+}
+
+TEST(StorageTextDeathTest, AsciiToJisStopsOnAControlCharacter)
+{
+    uint8_t out[64];
+    EXPECT_EXIT(AsciiToJis(out, "Tab\there"), ::testing::ExitedWithCode(1),
+                "");
+}
+
+TEST(StorageText, StricmpIgnoresCase)
+{
+    EXPECT_EQ(stricmp("icon.SYS", "ICON.sys"), 0);
+    EXPECT_EQ(stricmp("abc", "abd"), -1);
+    EXPECT_EQ(stricmp("abd", "ABC"), 1);
+    EXPECT_EQ(stricmp("ab", "abc"), -1);
+}
+
+}  // namespace
