@@ -68,13 +68,18 @@ struct Builder {
   void X(H h, const char* name, unsigned pattern, unsigned mask, unsigned xpattern, unsigned xmask,
          Ea rule = Ea::None) {
     ++generic68::registrations;
-    for (unsigned o = 0; o < 65536; ++o)
-      if ((o & mask) == pattern && (o & xmask) != xpattern) I(h, name, o, rule);
+    // Every word with (o AND mask) = pattern, in rising order: the subsets of the free bits.
+    const unsigned free = ~mask & 0xFFFF;
+    unsigned bitsSet = 0;
+    do {
+      const unsigned o = pattern | bitsSet;
+      if ((o & xmask) != xpattern) I(h, name, o, rule);
+      bitsSet = (bitsSet - free) & free;
+    } while (bitsSet != 0);
   }
+  // xmask 0 leaves nothing out.
   void R(H h, const char* name, unsigned pattern, unsigned mask, Ea rule = Ea::None) {
-    ++generic68::registrations;
-    for (unsigned o = 0; o < 65536; ++o)
-      if ((o & mask) == pattern) I(h, name, o, rule);
+    X(h, name, pattern, mask, 1, 0, rule);
   }
   // Leaves out size field 3.
   void S(H h, const char* name, unsigned pattern, unsigned mask, Ea rule = Ea::None) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <initializer_list>
 #include <random>
@@ -153,7 +154,10 @@ inline void randomState(std::mt19937& rng) {
   for (int i = 8; i < 16; ++i) G::reg68[i] = kArea + 0x100 + (rng() % (kAreaSize - 0x200) & ~1u);
   flags(rng() & 1, rng() & 1, rng() & 1, rng() & 1, rng() & 1);
   G::f = 0x2000;
-  for (uint32_t a = kArea; a < kArea + kAreaSize; ++a) G::prog_space[a] = uint8_t(rng());
+  for (uint32_t a = kArea; a < kArea + kAreaSize; a += 4) {
+    const uint32_t r = rng();
+    std::memcpy(G::prog_space + a, &r, 4);
+  }
   testboard68::writes.clear();
   testboard68::chipReports.clear();
 }

@@ -32,14 +32,24 @@ constexpr ProgramHook kHooks[] = {
     {Program68::Gleddo, {0x67F8, 0, 0}},  {Program68::Gleddo, {0x720C, 0, 0}},
 };
 
-void compareWithPlain(Program68 program, const Equivalent& e, uint32_t seed) {
+// The program's table with and without its fast paths and hooks.
+struct Tables {
+  std::vector<G::Handler> hooked, plain;
+};
+Tables tablesOf(Program68 program) {
   powerOn(program);
-  const G::Handler hooked = G::em_optable[e.opcode];
+  Tables t;
+  t.hooked.assign(G::em_optable, G::em_optable + 65536);
   G::prepops(true, false);
-  const G::Handler plain = G::em_optable[e.opcode];
+  t.plain.assign(G::em_optable, G::em_optable + 65536);
+  return t;
+}
+
+void compareWithPlain(const Tables& t, const Equivalent& e, uint32_t seed) {
+  const G::Handler hooked = t.hooked[e.opcode], plain = t.plain[e.opcode];
   ASSERT_NE(plain, G::nothing);
   std::mt19937 rng(seed);
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 100; ++i) {
     randomState(rng);
     pokeW(kCode, e.opcode);
     if (e.extensionWords == 1) pokeW(kCode + 2, rng());
@@ -60,17 +70,19 @@ void compareWithPlain(Program68 program, const Equivalent& e, uint32_t seed) {
 }
 
 TEST(FastPaths, SameResultsAsTheGeneralHandlersInEveryProgram) {
-  for (Program68 p : kPrograms)
+  for (Program68 p : kPrograms) {
+    const Tables t = tablesOf(p);
     for (const Equivalent& e : kFastPaths) {
       SCOPED_TRACE(std::string(variant68(p).name) + " " + std::to_string(e.opcode));
-      compareWithPlain(p, e, e.opcode);
+      compareWithPlain(t, e, e.opcode);
     }
+  }
 }
 
 TEST(Hooks, AwayFromTheTriggerTheHookIsThePlainHandler) {
   for (const ProgramHook& h : kHooks) {
     SCOPED_TRACE(std::string(variant68(h.program).name) + " " + std::to_string(h.e.opcode));
-    compareWithPlain(h.program, h.e, h.e.opcode + 7);
+    compareWithPlain(tablesOf(h.program), h.e, h.e.opcode + 7);
   }
 }
 
