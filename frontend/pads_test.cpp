@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "host.h"
 #include "pad.h"
@@ -258,6 +260,44 @@ TEST_F(PadsTest, LastAndThisControlsFollowThePasses)
     CheckPad();
     EXPECT_EQ(lastControls, ControlCross);
     EXPECT_EQ(thisControls, ControlCircle | ControlUp);
+}
+
+TEST_F(PadsTest, HeadlessPadScriptDrivesTheControlWordsFieldByField)
+{
+    std::string path = testing::TempDir() + "pads_test.pads";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    for (long i = 0; i < hostFieldsElapsed(); ++i)  // fields other tests ended
+        std::fputs("-\n", f);
+    std::fputs("*6 1:cross,lx=0 2:square\n"
+               "2:unplug\n"
+               "tap:off 1:start\n",
+               f);
+    std::fclose(f);
+    setenv("TAK_PADS", path.c_str(), 1);
+    hostReloadSettings();
+    hostPadsPowerOn();  // no override: the script
+    InitPad();
+    auto field = [] {
+        CheckPad();
+        hostFieldEnded();
+    };
+    for (int i = 0; i < 6; ++i)
+        field();
+    EXPECT_EQ(controls[0], ControlCross | ControlLeftStickLeft);
+    EXPECT_EQ(controls[1], ControlSquare);
+    EXPECT_EQ(ControllersPluggedIn(), 0xFu);
+    field();
+    EXPECT_EQ(controls[0], 0u);
+    EXPECT_EQ(ControllersPluggedIn(), 0xDu);
+    field();
+    EXPECT_EQ(multitapMode, 0);
+    EXPECT_EQ(ControllersPluggedIn(), 0x1u);
+    field();  // the script has ended: nothing held
+    EXPECT_EQ(thisControls, 0u);
+    unsetenv("TAK_PADS");
+    hostReloadSettings();
+    std::remove(path.c_str());
 }
 
 class PictureViewerTest : public PadsTest {

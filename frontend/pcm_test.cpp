@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "host.h"
@@ -366,7 +367,8 @@ TEST(PcmCapture, HeadlessRunWritesTheProducersSamplesToSoundWav)
         {
             setenv("TAK_VIDEO", "headless", 1);
             setenv("TAK_CAPTURE", folder.c_str(), 1);
-            setenv("TAK_PASSES", "60", 1);
+            // The field count runs on from the fields other tests ended.
+            setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + 60).c_str(), 1);
             hostReloadSettings();
             hostIopPowerOn();
             hostSpu2PowerOn();
