@@ -488,15 +488,22 @@ void opRestartTrap(Core& c)
 
 // ---- tables ---------------------------------------------------------------
 
-struct Tables {
-    std::array<Handler, 256> page[3];  // page 0, page 0x10, page 0x11
+// A slot is bound once; binding it twice stops the build.
+struct Page {
+    std::array<Handler, 256> handler{};
+    std::array<bool, 256> bound{};
 };
 
-constexpr void bind(std::array<Handler, 256>& table, int opcode, Handler h)
+struct Tables {
+    Page page[3];  // page 0, page 0x10, page 0x11
+};
+
+constexpr void bind(Page& table, int opcode, Handler h)
 {
-    if (table[opcode] != nullptr)
+    if (table.bound[opcode])
         throw "6809 opcode bound twice";
-    table[opcode] = h;
+    table.bound[opcode] = true;
+    table.handler[opcode] = h;
 }
 
 // 8-bit ALU family: A at 0x80 + nibble, B at 0xC0 + nibble, in the modes
@@ -520,7 +527,7 @@ constexpr void bindAlu8(Tables& t, int nibble)
 // 16-bit family at row opcode (the immediate form; +0x10 direct, +0x20
 // indexed, +0x30 extended). IMM 0 means the family has no immediate form.
 template <Alu16 OP, int R, int IMM, int DIR, int IDX, int EXT>
-constexpr void bindAlu16(std::array<Handler, 256>& p, int row)
+constexpr void bindAlu16(Page& p, int row)
 {
     if (IMM)
         bind(p, row, &opAlu16<OP, R, Mode::Imm, IMM>);
@@ -651,9 +658,9 @@ constexpr Tables completeTables()
 {
     Tables t = BoundTables;
     for (auto& page : t.page)
-        for (auto& h : page)
-            if (h == nullptr)
-                h = &opUndefined;
+        for (int op = 0; op < 256; ++op)
+            if (!page.bound[op])
+                page.handler[op] = &opUndefined;
     return t;
 }
 
@@ -661,17 +668,17 @@ constexpr Tables DispatchTables = completeTables();
 
 // The prefixes cost nothing; the second byte selects the handler of the
 // prefixed page, which charges the whole instruction.
-void prefix10(Core& c) { DispatchTables.page[1][c.fetch8()](c); }
-void prefix11(Core& c) { DispatchTables.page[2][c.fetch8()](c); }
+void prefix10(Core& c) { DispatchTables.page[1].handler[c.fetch8()](c); }
+void prefix11(Core& c) { DispatchTables.page[2].handler[c.fetch8()](c); }
 
 }  // namespace
 
-const Handler* const Page0 = DispatchTables.page[0].data();
+const Handler* const Page0 = DispatchTables.page[0].handler.data();
 
 bool OpcodeDefined(int page, uint8_t opcode)
 {
     int index = page == 0x10 ? 1 : page == 0x11 ? 2 : 0;
-    return BoundTables.page[index][opcode] != nullptr && !(index == 0 && opcode == 0x01);
+    return BoundTables.page[index].bound[opcode] && !(index == 0 && opcode == 0x01);
 }
 
 }  // namespace core6809

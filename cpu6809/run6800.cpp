@@ -386,13 +386,18 @@ void opSkipped(Core6800& c) { c.freeStep(); }
 
 // ---- table ------------------------------------------------------------------------
 
-using Table = std::array<Handler, 256>;
+// A slot is bound once; binding it twice stops the build.
+struct Table {
+    std::array<Handler, 256> handler{};
+    std::array<bool, 256> bound{};
+};
 
 constexpr void bind(Table& t, int opcode, Handler h)
 {
-    if (t[opcode] != nullptr)
+    if (t.bound[opcode])
         throw "6800 opcode bound twice";
-    t[opcode] = h;
+    t.bound[opcode] = true;
+    t.handler[opcode] = h;
 }
 
 // Accumulator family: A at 0x80 + nibble, B at 0xC0 + nibble; immediate,
@@ -535,12 +540,12 @@ constexpr Table buildTable()
 constexpr Table BoundTable = buildTable();
 
 // Every other code, WAI and SWI included, is skipped.
-constexpr Table DispatchTable = [] {
+constexpr std::array<Handler, 256> DispatchTable = [] {
     Table t = BoundTable;
-    for (auto& h : t)
-        if (h == nullptr)
-            h = &opSkipped;
-    return t;
+    for (int op = 0; op < 256; ++op)
+        if (!t.bound[op])
+            t.handler[op] = &opSkipped;
+    return t.handler;
 }();
 
 // Stacks CC, B, A, X and PC below SP in the stored state and enters the
@@ -665,4 +670,4 @@ void PowerOn6800()
     sound6803.CommandRegister = &idleCommandRegister;
 }
 
-bool Opcode6800Defined(uint8_t opcode) { return BoundTable[opcode] != nullptr; }
+bool Opcode6800Defined(uint8_t opcode) { return BoundTable.bound[opcode]; }
