@@ -149,7 +149,8 @@ void platfileClose(PlatFile* f)
 int platfileReadAsync(PlatFile* f, int offset, void* destination, int n)
 {
     platfileInit();
-    if (!isOpenSlot(f) || offset < 0 || n < 0 || (n > 0 && !destination))
+    if (!isOpenSlot(f) || offset < 0 || n < 0 || (n > 0 && !destination) ||
+        int64_t(offset) + n > 0x7FFFFFFF)
         return -1;
     platfileCancelAsync(f);
     // A request of another file cannot survive the abort either.
@@ -177,7 +178,9 @@ int platfileReadAsync(PlatFile* f, int offset, void* destination, int n)
     f->skip = uint32_t(offset) % PlatSectorSize;
     f->pending = 1;
     outstanding = f;
-    f->position += n;
+    // The position follows the bytes read; adding n to it instead would
+    // overflow after enough streamed reads.
+    f->position = offset + n;
     return n;
 }
 

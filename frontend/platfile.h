@@ -18,7 +18,7 @@ constexpr int PlatSectorSize = 2048;
 // One open file. A handle is a pointer to a slot; null means no file.
 struct PlatFile {
     int32_t descriptor;   // platform file descriptor; negative = slot free
-    int32_t position;     // after the last read or seek (async reads advance it too)
+    int32_t position;     // after the last read or seek (an async read sets it to its end)
     sceCdlFILE record;    // first sector, size, name and date from the disc search
     uint32_t pending;     // 1 while an asynchronous read of this file is outstanding
     uint32_t length;      // bytes wanted by the outstanding read

@@ -143,9 +143,8 @@ TEST_F(PlatFileLayer, AsyncReadsCopyTheWantedBytesAfterTheirLatency)
         SCOPED_TRACE(testing::Message() << c.offset << "+" << c.n << " latency " << c.latency);
         cdSetReadLatency(c.latency);
         std::vector<uint8_t> destination(size_t(c.n) + 8, 0xEE);
-        int before = f->position;
         ASSERT_EQ(platfileReadAsync(f, c.offset, destination.data() + 4, c.n), c.n);
-        EXPECT_EQ(f->position, before + c.n);
+        EXPECT_EQ(f->position, c.offset + c.n);
         EXPECT_EQ(f->skip, uint32_t(c.offset % PlatSectorSize));
         EXPECT_EQ(pollsUntilDone(f), c.latency);
         EXPECT_EQ(f->pending, 0u);
@@ -247,6 +246,7 @@ TEST_F(PlatFileLayer, AsyncRequestEdgeValues)
     EXPECT_EQ(platfileReadAsync(f, -1, &byte, 1), -1);
     EXPECT_EQ(platfileReadAsync(f, 0, &byte, -5), -1);
     EXPECT_EQ(platfileReadAsync(f, 0, nullptr, 1), -1);
+    EXPECT_EQ(platfileReadAsync(f, 0x7FFFFFFF, &byte, 1), -1) << "end beyond 31 bits";
     EXPECT_EQ(platfileReadAsyncDone(f), 1);
     EXPECT_EQ(byte, 0xEE);
 }
