@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host.h"
+#include "host_testing.h"
 #include "pad.h"
 #include "scaffold.h"
 #include "shell.h"
@@ -32,9 +33,7 @@ class PadsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TAK_VIDEO", "headless", 1);
-        unsetenv("TAK_PADS");
-        hostReloadSettings();
+        hostUseTestSettings();
         hostPadsPowerOn();
         PadsPowerOn();
         ResetShellState();

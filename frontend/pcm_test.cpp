@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host.h"
+#include "host_testing.h"
 #include "recording_game.h"
 #include "scaffold.h"
 #include "shell.h"
@@ -62,13 +63,8 @@ class PcmTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TAK_VIDEO", "headless", 1);
-        unsetenv("TAK_CAPTURE");
-        unsetenv("TAK_PASSES");
-        hostReloadSettings();
-        hostIopPowerOn();
-        hostSpu2PowerOn();
-        hostSpu2KeepRecording(true);
+        hostUseTestSettings();
+        hostSoundPowerOnForTest();
         DirectPCM_PowerOn();
         SoundInit();
         DirectPCM_SetProducer(rampProducer);

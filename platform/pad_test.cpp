@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host.h"
+#include "host_testing.h"
 
 namespace {
 
@@ -12,9 +13,7 @@ class PadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TAK_VIDEO", "headless", 1);
-        unsetenv("TAK_PADS");
-        hostReloadSettings();
+        hostUseTestSettings();
         hostPadsPowerOn();
         scePadInit(0);
         sceMtapInit();

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "host.h"
+#include "host_testing.h"
 
 namespace {
 
@@ -17,13 +18,8 @@ class Spu2Test : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("TAK_VIDEO", "headless", 1);
-        unsetenv("TAK_CAPTURE");
-        unsetenv("TAK_PASSES");
-        hostReloadSettings();
-        hostIopPowerOn();
-        hostSpu2PowerOn();
-        hostSpu2KeepRecording(true);
+        hostUseTestSettings();
+        hostSoundPowerOnForTest();
         ring = sceSifAllocIopHeap(kRingBytes);
         ASSERT_NE(ring, 0);
         for (int core = 0; core < 2; ++core) {
