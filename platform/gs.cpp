@@ -292,6 +292,15 @@ inline uint32_t blendSourceOver(uint32_t source, uint32_t frame, bool clampColou
         return frame & 0x00FFFFFF;
     if (as == 128)
         return source;
+    if (as < 128) {
+        // d + ((s - d) x a >> 7) equals (d x (128 - a) + s x a) >> 7 (d x 128
+        // is a whole multiple of 128), which two channels at a time can do.
+        constexpr uint32_t m = 0x00FF00FF;
+        uint32_t keep = 128 - as;
+        uint32_t rb = (((frame & m) * keep + (source & m) * as) >> 7) & m;
+        uint32_t g = ((((frame >> 8) & 0xFF) * keep + ((source >> 8) & 0xFF) * as) >> 7) & 0xFF;
+        return rb | g << 8 | as << 24;
+    }
     uint32_t out = as << 24;
     for (int shift = 0; shift < 24; shift += 8)
         out |= uint32_t(blendChannel(int32_t(channel(source, shift)), int32_t(channel(frame, shift)),
@@ -328,7 +337,7 @@ inline uint32_t toColour(uint32_t raw, uint32_t alpha0, uint32_t alpha1)
 }
 
 template <Texel kind, Blend blend>
-void drawSpans(uint32_t bytesPerPixel)
+void drawSpans()
 {
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
@@ -338,13 +347,20 @@ void drawSpans(uint32_t bytesPerPixel)
     for (int32_t y = s.y0; y < s.y1; ++y) {
         int r = y - s.y0;
         uint32_t rowAddress = s.frameBase + uint32_t(y) * s.framePixels * 4;
+        if constexpr (kind == Texel::Flat && blend == Blend::Off) {
+            uint32_t start = (rowAddress + uint32_t(s.x0) * 4) & kAddressMask;
+            if (s.frameMask == 0 && start + uint32_t(width) * 4 <= kGsMemoryBytes) {
+                std::fill_n(reinterpret_cast<uint32_t*>(m + start), width, s.flatColour);
+                continue;
+            }
+        }
         for (int i = 0; i < width; ++i) {
             uint32_t source;
             if constexpr (kind == Texel::Flat) {
                 source = s.flatColour;
             } else {
                 uint32_t rowA = s.rowFirst[r], rowB = s.rowSecond[r];
-                uint32_t colA = s.colFirst[i] * bytesPerPixel, colB = s.colSecond[i] * bytesPerPixel;
+                uint32_t colA = s.colFirst[i], colB = s.colSecond[i];
                 uint32_t t00 = fetch<kind>(m, rowA + colA), t01 = fetch<kind>(m, rowA + colB);
                 uint32_t t10 = fetch<kind>(m, rowB + colA), t11 = fetch<kind>(m, rowB + colB);
                 if (t00 == t01 && t00 == t10 && t00 == t11)
@@ -378,17 +394,19 @@ void drawSpans(uint32_t bytesPerPixel)
 }
 
 template <Texel kind>
-void drawSpansFor(Blend blend, uint32_t bytesPerPixel)
+void drawSpansFor(Blend blend)
 {
     switch (blend) {
-    case Blend::Off: drawSpans<kind, Blend::Off>(bytesPerPixel); break;
-    case Blend::SourceOverFrame: drawSpans<kind, Blend::SourceOverFrame>(bytesPerPixel); break;
-    case Blend::General: drawSpans<kind, Blend::General>(bytesPerPixel); break;
+    case Blend::Off: drawSpans<kind, Blend::Off>(); break;
+    case Blend::SourceOverFrame: drawSpans<kind, Blend::SourceOverFrame>(); break;
+    case Blend::General: drawSpans<kind, Blend::General>(); break;
     }
 }
 
 void drawSprite(Vertex a, Vertex b)
 {
+    if (!gsPictureWanted())
+        return;
     SpriteSetup& s = sprite;
     uint64_t prim = gs.registers[GS_PRIM];
     bool textured = field(prim, 4, 1);
@@ -437,7 +455,7 @@ void drawSprite(Vertex a, Vertex b)
                   : (s.blendA == 0 && s.blendB == 1 && s.blendC == 0 && s.blendD == 1) ? Blend::SourceOverFrame
                                                                                         : Blend::General;
     if (!textured) {
-        drawSpansFor<Texel::Flat>(blend, 4);
+        drawSpansFor<Texel::Flat>(blend);
         return;
     }
 
@@ -476,10 +494,14 @@ void drawSprite(Vertex a, Vertex b)
         s.rowFirst[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowFirst[r]);
         s.rowSecond[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowSecond[r]);
     }
+    for (int32_t i = 0; i < s.x1 - s.x0; ++i) {
+        s.colFirst[i] *= bytesPerPixel;
+        s.colSecond[i] *= bytesPerPixel;
+    }
     switch (kind) {
-    case Texel::Indexed8: drawSpansFor<Texel::Indexed8>(blend, bytesPerPixel); break;
-    case Texel::Colour16: drawSpansFor<Texel::Colour16>(blend, bytesPerPixel); break;
-    default: drawSpansFor<Texel::Colour32>(blend, bytesPerPixel); break;
+    case Texel::Indexed8: drawSpansFor<Texel::Indexed8>(blend); break;
+    case Texel::Colour16: drawSpansFor<Texel::Colour16>(blend); break;
+    default: drawSpansFor<Texel::Colour32>(blend); break;
     }
 }
 
@@ -608,12 +630,17 @@ void gsGifInput(const Qword* data, size_t quadwords)
                 nextRegister();
             }
             break;
-        default:
+        default: {
+            // Image data: take the tag's whole run of quadwords at once.
+            size_t run = std::min<size_t>(g.loopsLeft, quadwords - i);
             if (gs.transfer.active)
-                transferData(reinterpret_cast<const uint8_t*>(&q), sizeof q);
-            if (--g.loopsLeft == 0)
+                transferData(reinterpret_cast<const uint8_t*>(&q), run * sizeof q);
+            g.loopsLeft -= uint32_t(run);
+            if (g.loopsLeft == 0)
                 g.active = false;
+            i += run - 1;
             break;
+        }
         }
     }
 }

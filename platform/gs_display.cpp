@@ -23,6 +23,7 @@ uint32_t picture[kPictureWidth * kPictureHeight];
 sceGsDispEnv shown{};     // display buffer of the field being scanned out
 int fieldParity = 1;      // field being shown; the first vertical blank reports 0
 bool started = false;
+bool drawAlways = false;
 std::chrono::steady_clock::time_point nextField{};
 
 void captureWriter(const std::string& folder) { gsWriteCapture(folder.c_str()); }
@@ -100,9 +101,17 @@ size_t imageBytes(const sceGsLoadImage* image)
 
 }  // namespace
 
+void gsDrawAlways(bool on) { drawAlways = on; }
+
+bool gsPictureWanted()
+{
+    return drawAlways || hostVideo() == HostVideo::Window || !hostCaptureDir().empty();
+}
+
 void gsPowerOn()
 {
     start();
+    drawAlways = false;
     std::memset(gsLocalMemory(), 0, kGsMemoryBytes);
     gsResetRegisters();
     std::fill(std::begin(picture), std::end(picture), 0xFF000000u);
@@ -131,7 +140,8 @@ int sceGsSyncPath(int, int) { return 0; }
 int sceGsSyncV(int)
 {
     start();
-    scanOutField();
+    if (gsPictureWanted())
+        scanOutField();
     if (hostVideo() == HostVideo::Window && windowOpen()) {
         paceField();
         windowShowField(picture, kPictureWidth, kPictureHeight);

@@ -128,6 +128,7 @@ protected:
         setenv("TAK_VIDEO", "headless", 1);
         hostReloadSettings();
         gsPowerOn();
+        gsDrawAlways(true);
         sceDmaReset(1);
     }
 };
@@ -411,6 +412,27 @@ TEST_F(GsTest, FieldsAlternateAndFillEverySecondPictureLine)
     EXPECT_EQ(picture[kPictureWidth * 1 + 5], 0xFF00FF00u);
     EXPECT_EQ(picture[kPictureWidth * 3 + 5], 0xFF000000u);
     EXPECT_EQ(picture[0], 0xFF0000FFu) << "even lines keep the last even field";
+}
+
+TEST_F(GsTest, HeadlessWithoutCaptureDrawsNothingButStillTransfers)
+{
+    gsDrawAlways(false);
+    EXPECT_FALSE(gsPictureWanted());
+    frameSetUp();
+    flatSprite(0, 0, 8, 8, 0x80FFFFFF);
+    EXPECT_EQ(framePixel(1, 1), 0u);
+    uint8_t data[64];
+    for (int i = 0; i < 64; ++i)
+        data[i] = uint8_t(i + 1);
+    load(9000, 1, GS_PSMT8, 0, 0, 64, 1, data);
+    EXPECT_EQ(gsLocalMemory()[9000 * 256 + 63], 64);
+    setenv("TAK_CAPTURE", "/tmp", 1);
+    hostReloadSettings();
+    EXPECT_TRUE(gsPictureWanted());
+    flatSprite(0, 0, 8, 8, 0x80FFFFFF);
+    EXPECT_EQ(framePixel(1, 1), 0x80FFFFFFu);
+    unsetenv("TAK_CAPTURE");
+    hostReloadSettings();
 }
 
 TEST_F(GsTest, HalfOffsetAddsHalfALine)
