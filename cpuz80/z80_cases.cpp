@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -64,6 +65,7 @@ public:
             return true;
         }
         StepZ80();
+        touched_.insert(touched_.end(), writtenAddresses.begin(), writtenAddresses.end());
         return compare(*final, mismatch);
     }
     bool skipped() const { return skipped_; }
@@ -210,7 +212,6 @@ private:
                   pushedF ? rules_.flagMask : 0xFF);
         }
         for (u16 a : writtenAddresses) {
-            touched_.push_back(a);
             if (std::find(listed.begin(), listed.end(), a) == listed.end() && mismatch.empty())
                 mismatch = "unexpected write at " + std::to_string(a);
         }
@@ -299,6 +300,21 @@ void runFile(const std::filesystem::path& path, Totals& totals) {
     if (failedHere) std::printf("%s: %d failed%s\n", path.filename().c_str(), failedHere, failures.c_str());
 }
 
+// Parts of a case the interpreter has no counterpart for; each must be left
+// out by a row that applies to every file, so the table says why.
+bool unmodelledFieldsHaveRows() {
+    constexpr std::uint32_t unmodelled = kFieldWZ | kFieldP | kFieldQ | kFieldIFF2 | kFieldIM | kFieldEI;
+    std::uint32_t excluded = 0;
+    for (size_t i = 0; i < kCaseExclusionCount; ++i)
+        if (std::string_view(kCaseExclusions[i].prefixes) == "*" &&
+            kCaseExclusions[i].when == CaseCondition::Always)
+            excluded |= kCaseExclusions[i].fields;
+    if ((excluded & unmodelled) == unmodelled) return true;
+    std::fprintf(stderr, "z80-cases: fields 0x%X are not modelled and have no row\n",
+                 unsigned(unmodelled & ~excluded));
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -306,6 +322,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "z80-cases: usage: z80-cases [FOLDER]\n");
         return 2;
     }
+    if (!unmodelledFieldsHaveRows()) return 2;
     std::filesystem::path folder = argc == 2 ? argv[1] : "../shared/testdata/z80";
     std::error_code ec;
     std::vector<std::filesystem::path> files;

@@ -6,15 +6,21 @@
 
 #include "z80_cpu.h"
 
-// Expands H(n) for n = 0..255, so each switch below has one case per byte.
-#define Z80_CASES16(H, b)                                                                       \
-    H(b + 0) H(b + 1) H(b + 2) H(b + 3) H(b + 4) H(b + 5) H(b + 6) H(b + 7) H(b + 8) H(b + 9) \
-        H(b + 10) H(b + 11) H(b + 12) H(b + 13) H(b + 14) H(b + 15)
-#define Z80_CASES256(H)                                                                    \
-    Z80_CASES16(H, 0x00) Z80_CASES16(H, 0x10) Z80_CASES16(H, 0x20) Z80_CASES16(H, 0x30)   \
-    Z80_CASES16(H, 0x40) Z80_CASES16(H, 0x50) Z80_CASES16(H, 0x60) Z80_CASES16(H, 0x70)   \
-    Z80_CASES16(H, 0x80) Z80_CASES16(H, 0x90) Z80_CASES16(H, 0xA0) Z80_CASES16(H, 0xB0)   \
-    Z80_CASES16(H, 0xC0) Z80_CASES16(H, 0xD0) Z80_CASES16(H, 0xE0) Z80_CASES16(H, 0xF0)
+// A switch over a byte with one case per value: case n runs CALL(n).
+#define Z80_CASE(CALL, n) \
+    case n: CALL(n); break;
+#define Z80_CASES16(CALL, b)                                                                  \
+    Z80_CASE(CALL, b + 0) Z80_CASE(CALL, b + 1) Z80_CASE(CALL, b + 2) Z80_CASE(CALL, b + 3)     \
+    Z80_CASE(CALL, b + 4) Z80_CASE(CALL, b + 5) Z80_CASE(CALL, b + 6) Z80_CASE(CALL, b + 7)     \
+    Z80_CASE(CALL, b + 8) Z80_CASE(CALL, b + 9) Z80_CASE(CALL, b + 10) Z80_CASE(CALL, b + 11)   \
+    Z80_CASE(CALL, b + 12) Z80_CASE(CALL, b + 13) Z80_CASE(CALL, b + 14) Z80_CASE(CALL, b + 15)
+#define Z80_SWITCH256(value, CALL)                                                                  \
+    switch (value) {                                                                                \
+        Z80_CASES16(CALL, 0x00) Z80_CASES16(CALL, 0x10) Z80_CASES16(CALL, 0x20) Z80_CASES16(CALL, 0x30) \
+        Z80_CASES16(CALL, 0x40) Z80_CASES16(CALL, 0x50) Z80_CASES16(CALL, 0x60) Z80_CASES16(CALL, 0x70) \
+        Z80_CASES16(CALL, 0x80) Z80_CASES16(CALL, 0x90) Z80_CASES16(CALL, 0xA0) Z80_CASES16(CALL, 0xB0) \
+        Z80_CASES16(CALL, 0xC0) Z80_CASES16(CALL, 0xD0) Z80_CASES16(CALL, 0xE0) Z80_CASES16(CALL, 0xF0) \
+    }
 
 namespace {
 
@@ -313,12 +319,9 @@ template <class P, int OP> Z80_INLINE void execCB(Cpu& c) {
 }
 
 template <class P> Z80_INLINE void dispatchCB(Cpu& c, u8 op) {
-    switch (op) {
-#define Z80_CB_CASE(n) \
-    case n: execCB<P, n>(c); break;
-        Z80_CASES256(Z80_CB_CASE)
-#undef Z80_CB_CASE
-    }
+#define Z80_CB_CALL(n) execCB<P, n>(c)
+    Z80_SWITCH256(op, Z80_CB_CALL)
+#undef Z80_CB_CALL
 }
 
 // DD CB d op / FD CB d op: memory operand for z = 6, the index register's
@@ -343,12 +346,9 @@ template <class P, int OP, int X> Z80_INLINE void execIndexCB(Cpu& c, u16 addres
 }
 
 template <class P, int X> Z80_INLINE void dispatchIndexCB(Cpu& c, u8 op, u16 address) {
-    switch (op) {
-#define Z80_INDEX_CB_CASE(n) \
-    case n: execIndexCB<P, n, X>(c, address); break;
-        Z80_CASES256(Z80_INDEX_CB_CASE)
-#undef Z80_INDEX_CB_CASE
-    }
+#define Z80_INDEX_CB_CALL(n) execIndexCB<P, n, X>(c, address)
+    Z80_SWITCH256(op, Z80_INDEX_CB_CALL)
+#undef Z80_INDEX_CB_CALL
 }
 
 // --- ED prefix ---------------------------------------------------------------
@@ -478,12 +478,9 @@ template <class P, int OP, int X> Z80_INLINE void execED(Cpu& c) {
 }
 
 template <class P, int X> Z80_INLINE void dispatchED(Cpu& c, u8 op) {
-    switch (op) {
-#define Z80_ED_CASE(n) \
-    case n: execED<P, n, X>(c); break;
-        Z80_CASES256(Z80_ED_CASE)
-#undef Z80_ED_CASE
-    }
+#define Z80_ED_CALL(n) execED<P, n, X>(c)
+    Z80_SWITCH256(op, Z80_ED_CALL)
+#undef Z80_ED_CALL
 }
 
 // --- DD and FD prefixes --------------------------------------------------------
@@ -506,21 +503,15 @@ template <class P, int OP, int X> Z80_INLINE void execIndex(Cpu& c) {
 }
 
 template <class P, int X> Z80_INLINE void dispatchIndex(Cpu& c) {
-    switch (fetch(c)) {
-#define Z80_INDEX_CASE(n) \
-    case n: execIndex<P, n, X>(c); break;
-        Z80_CASES256(Z80_INDEX_CASE)
-#undef Z80_INDEX_CASE
-    }
+#define Z80_INDEX_CALL(n) execIndex<P, n, X>(c)
+    Z80_SWITCH256(fetch(c), Z80_INDEX_CALL)
+#undef Z80_INDEX_CALL
 }
 
 template <class P> Z80_INLINE void dispatchMain(Cpu& c, u8 op) {
-    switch (op) {
-#define Z80_MAIN_CASE(n) \
-    case n: execMain<P, n>(c); break;
-        Z80_CASES256(Z80_MAIN_CASE)
-#undef Z80_MAIN_CASE
-    }
+#define Z80_MAIN_CALL(n) execMain<P, n>(c)
+    Z80_SWITCH256(op, Z80_MAIN_CALL)
+#undef Z80_MAIN_CALL
 }
 
 // Runs instructions while the counter is 0 or more (Step: exactly one).
