@@ -117,9 +117,16 @@ inline void rtr() { G::hitbreak("RTR instruction"); }
 
 // ---- MOVEM: every element's address is translated on its own ----
 template <int S> inline void storeRegister(uint32_t a, int n) { writeS<S>(a, G::reg68[n]); }
-template <int S> inline void loadRegister(uint32_t a, int n) {
-  G::clocks -= kReadCost<S>;
-  G::reg68[n] = S == 2 ? sext16(readW(a)) : readL(a);
+// Loads the listed registers from rising addresses; returns the address after them.
+template <int S> inline uint32_t loadRegisters(uint32_t list, uint32_t a) {
+  for (int n = 0; n < 16; ++n) {
+    if (list & (1u << n)) {
+      G::clocks -= kReadCost<S>;
+      G::reg68[n] = S == 2 ? sext16(readW(a)) : readL(a);
+      a += S;
+    }
+  }
+  return a;
 }
 
 template <int S> void movem_rm() {
@@ -149,28 +156,15 @@ template <int S> void movem_mr() {
   G::clocks -= 4;
   const uint32_t list = progWord();
   G::clocks -= 4;
-  uint32_t a = destAddr<4>(eaMode(), eaReg());
-  for (int n = 0; n < 16; ++n) {
-    if (list & (1u << n)) {
-      loadRegister<S>(a, n);
-      a += S;
-    }
-  }
+  loadRegisters<S>(list, destAddr<4>(eaMode(), eaReg()));
 }
 template <int S> void movem_mrpi() {
   G::clocks -= 4;
   const uint32_t list = progWord();
   G::clocks -= 4;
   const int an = eaReg();
-  uint32_t a = A(an);
   if (list & (1u << (8 + an))) G::hitbreak("strange movem");
-  for (int n = 0; n < 16; ++n) {
-    if (list & (1u << n)) {
-      loadRegister<S>(a, n);
-      a += S;
-    }
-  }
-  A(an) = a;
+  A(an) = loadRegisters<S>(list, A(an));
 }
 
 inline void link() {

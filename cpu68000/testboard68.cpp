@@ -43,7 +43,10 @@ void generic68::HW_WCHECKb(unsigned address, unsigned value) { store(1, address,
 void generic68::HW_WCHECKw(unsigned address, unsigned value) { store(2, address, value); }
 void generic68::HW_WCHECKl(unsigned address, unsigned value) { store(4, address, value); }
 int generic68::HW_special(unsigned, unsigned) { return 0; }
-void generic68::TRUNIT(unsigned address) { chipReports.push_back(address); }
+void generic68::TRUNIT(unsigned address) {
+  chipReports.push_back(address);
+  if (settings.chipAccess) settings.chipAccess(address);
+}
 void generic68::HIT_ROM(unsigned) {}
 
 int generic68::clockdown() {

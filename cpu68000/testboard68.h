@@ -21,6 +21,7 @@ struct Settings {
   int32_t sliceCycles = 1000;    // clocks reloaded by clockdown
   int slicesPerFrame = 1;        // clockdown returns 1 on every n-th call
   bool serviceDelays = false;    // clockdown raises a due delayed interrupt first
+  void (*chipAccess)(uint32_t address) = nullptr;  // a bank switch the chip makes, if any
 };
 
 extern Settings settings;

@@ -125,17 +125,53 @@ TEST(FastPaths, ChipReports) {
   }
 }
 
+// A report before the read lets the read see the bank the access selected; a
+// report after it does not. The stand-in chip "switches banks" by rewriting the word.
+TEST(FastPaths, ReportsBeforeOrAfterTheRead) {
+  struct Case {
+    Program68 program;
+    uint16_t opcode;
+    uint32_t movedWord;
+  };
+  const Case cases[] = {
+      {Program68::Holmg, 0x3290, 0xBEEF},   // MOVE.W (A0),(A1): before
+      {Program68::Tivvery, 0x3290, 0xBEEF}, // before (the window test)
+      {Program68::Gleddo, 0x3290, 0xBEEF},
+      {Program68::Holmg, 0x3010, 0x1111},   // MOVE.W (A0),D0: after
+      {Program68::Gleddo, 0x3010, 0x1111},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(variant68(c.program).name) + " " + std::to_string(c.opcode));
+    powerOn(c.program);
+    const uint32_t a = c.program == Program68::Holmg ? 0x38000 : c.program == Program68::Gleddo ? 0x80000 : 0x40000;
+    static uint32_t bankWord;
+    bankWord = a;
+    testboard68::settings.chipAccess = [](uint32_t) { pokeW(bankWord, 0xBEEF); };
+    pokeW(a, 0x1111);
+    G::reg68[8] = a;
+    G::reg68[9] = 0x5000;
+    code({c.opcode});
+    step();
+    const uint32_t moved = c.opcode == 0x3290 ? peekW(0x5000) : (G::reg68[0] & 0xFFFF);
+    EXPECT_EQ(moved, c.movedWord);
+  }
+}
+
 TEST(FastPaths, GleddoReportsAfterTheWrite) {
   powerOn(Program68::Gleddo);
-  static std::vector<size_t> writesSeen;
-  writesSeen.clear();
+  static size_t writesAtFirstReport;
+  writesAtFirstReport = 99;
+  testboard68::settings.chipAccess = [](uint32_t) {
+    if (writesAtFirstReport == 99) writesAtFirstReport = testboard68::writes.size();
+  };
   G::reg68[9] = 0x80010;
   G::reg68[10] = 0x80020;
   code({0x3491});
   step();
+  EXPECT_EQ(writesAtFirstReport, 1u);
   ASSERT_EQ(testboard68::writes.size(), 1u);
   EXPECT_EQ(testboard68::writes[0].address, 0x80020u);
-  EXPECT_EQ(testboard68::chipReports.size(), 2u);
+  EXPECT_EQ(testboard68::chipReports, (std::vector<uint32_t>{0x80010, 0x80020}));
 }
 
 class Tivvery : public ::testing::Test {
