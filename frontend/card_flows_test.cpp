@@ -1,0 +1,327 @@
+// Load, save and format flows over the host card: the dialog, step and port
+// each card state leads to, then the steps run through the storage layer.
+#include "card_flows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "card_fixture.h"
+#include "game_table.h"
+#include "memcard.h"
+#include "menu_catalogue.h"
+#include "menu_items.h"
+#include "settings_block.h"
+#include "shell.h"
+#include "storage.h"
+
+namespace {
+
+enum class Card { None, Unformatted, Empty, Full, Saved, SavedFull };
+
+const char* const kNotInserted1 = "_nMemory card (PS2) is not inserted into MEMORY CARD slot 1.";
+const char* const kNoRoom2 =
+    "_nThere is insufficient space on the memory card (PS2) in MEMORY CARD slot 2.  At least "
+    "16KB is needed to save this game data.";
+const char* const kNoRoom1 =
+    "_nThere is insufficient space on the memory card (PS2) in MEMORY CARD slot 1.  At least "
+    "16KB is needed to save this game data.";
+
+class CardFlowsTest : public CardFixture {
+public:
+    void prepare(int port, Card card)
+    {
+        removeCardFolder(port);
+        switch (card) {
+        case Card::None: break;
+        case Card::Unformatted: insertUnformatted(port); break;
+        case Card::Empty: insertFormatted(port); break;
+        case Card::Full: insertFormatted(port); fillCard(port, 10); break;
+        case Card::Saved:
+        case Card::SavedFull: {
+            insertFormatted(port);
+            std::vector<uint8_t> other(kSaveBufferSize, uint8_t(0x40 + port));
+            EXPECT_EQ(saveBlock(port, other.data()), kStorageDone);
+            if (card == Card::SavedFull)
+                fillCard(port, 0);
+            break;
+        }
+        }
+    }
+
+    // The menu handler's step for memcard_mode, run until it ends.
+    int runStep()
+    {
+        int r = kStorageBusy;
+        for (int i = 0; i < 100000 && r == kStorageBusy; ++i) {
+            switch (memcard_mode) {
+            case 1: r = StorageLoad(memcard_file, SaveBuffer, kSaveBufferSize); break;
+            case 2: r = StorageSave(memcard_file, SaveBuffer, kSaveBufferSize); break;
+            case 3: r = StorageFormatDevice(memcard_file); break;
+            case 4: r = StorageLoad(memcard_file, StoredBuffer, kSaveBufferSize); break;
+            default: return -1;
+            }
+        }
+        memcard_mode = 0;
+        return r;
+    }
+};
+
+struct FlowCase {
+    const char* name;
+    Card port0, port1;
+    int last;          // memcard_last
+    int automatic;     // autosave_activity
+    MenuItem* dialog;  // installed afterwards (null = none)
+    int mode;
+    int file;
+    int item;
+    int autoSave;
+    const char* message;  // FreeSpace, or null when not checked
+};
+
+void checkOutcome(const FlowCase& c)
+{
+    EXPECT_EQ(menumode, c.dialog) << (menumode ? menumode[0].text : "none");
+    EXPECT_EQ(memcard_mode, c.mode);
+    EXPECT_EQ(memcard_file, c.file);
+    EXPECT_EQ(memcard_item, c.item);
+    EXPECT_EQ(EmulatorAutoSave, c.autoSave);
+    if (c.message) {
+        EXPECT_STREQ(FreeSpace, c.message);
+    }
+}
+
+TEST_F(CardFlowsTest, StartLoadByCardState)
+{
+    const FlowCase cases[] = {
+        {"manual, no card", Card::None, Card::None, 0, 0, NoFilesToLoad, 0, 0, 0, 1, nullptr},
+        {"manual, unformatted", Card::Unformatted, Card::None, 0, 0, NoFilesToLoad, 0, 0, 0, 1, nullptr},
+        {"manual, empty", Card::Empty, Card::None, 0, 0, NoFilesToLoad, 0, 0, 0, 1, nullptr},
+        {"manual, one save", Card::None, Card::Saved, 0, 0, Loading, 1, 1, 0, 1, nullptr},
+        {"manual, two saves, last 1", Card::Saved, Card::Saved, 1, 0, SelectLoad, 0, 1, 1, 1, nullptr},
+        {"manual, two saves, last 0", Card::Saved, Card::Saved, 0, 0, SelectLoad, 0, 0, 0, 1, nullptr},
+        {"auto, no card", Card::None, Card::None, 0, 1, StartNoSave, 0, 0, 0, 0, kNotInserted1},
+        {"auto, empty with room", Card::Empty, Card::None, 0, 1, nullptr, 0, 0, 0, 1, nullptr},
+        {"auto, unformatted", Card::None, Card::Unformatted, 0, 1, nullptr, 0, 0, 0, 1, nullptr},
+        {"auto, only card full", Card::None, Card::Full, 0, 1, StartNoSave, 0, 1, 0, 0, kNoRoom2},
+        {"auto, full and empty", Card::Full, Card::Empty, 0, 1, nullptr, 0, 0, 0, 1, nullptr},
+        {"auto, one save", Card::Saved, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
+        {"auto, save on a full card", Card::SavedFull, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
+        {"auto, two saves", Card::Saved, Card::Saved, 1, 1, SelectAutoLoad, 0, 1, 1, 1, nullptr},
+    };
+    for (const FlowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare(0, c.port0);
+        prepare(1, c.port1);
+        menumode = nullptr;
+        memcard_mode = 0;
+        memcard_file = 0;
+        memcard_last = uint8_t(c.last);
+        autosave_activity = c.automatic;
+        EmulatorAutoSave = 1;
+        ::testing::internal::CaptureStdout();
+        StartLoad();
+        ::testing::internal::GetCapturedStdout();
+        checkOutcome(c);
+    }
+}
+
+TEST_F(CardFlowsTest, StartSaveByCardState)
+{
+    const FlowCase cases[] = {
+        {"manual, no card", Card::None, Card::None, 0, 0, NoStorageDevices, 0, 0, 0, 1, nullptr},
+        {"manual, empty", Card::None, Card::Empty, 0, 0, Saving, 2, 1, 0, 1, nullptr},
+        {"manual, unformatted", Card::Unformatted, Card::None, 0, 0, FormatConfirm, 0, 0, 0, 1, nullptr},
+        {"manual, full", Card::Full, Card::None, 0, 0, NoStorageSpace, 0, 0, 0, 1, kNoRoom1},
+        {"manual, save present", Card::Saved, Card::None, 0, 0, OverwriteCheck, 4, 0, 0, 1, nullptr},
+        {"manual, save on a full card", Card::SavedFull, Card::None, 0, 0, OverwriteCheck, 4, 0, 0, 1, nullptr},
+        {"manual, two cards, last 1", Card::Empty, Card::Empty, 1, 0, SelectSave, 0, 1, 1, 1, nullptr},
+        {"manual, two cards, last 3", Card::Empty, Card::Saved, 3, 0, SelectSave, 0, 0, 0, 1, nullptr},
+        {"auto, no card", Card::None, Card::None, 0, 1, AutoSaveFailed, 0, 0, 0, 1, kNotInserted1},
+        {"auto, two cards, last 1", Card::Empty, Card::Empty, 1, 1, Saving, 2, 1, 1, 1, nullptr},
+        {"auto, two cards, last neither", Card::Empty, Card::Empty, 2, 1, SelectAutoSave, 0, 0, 0, 1, nullptr},
+    };
+    for (const FlowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare(0, c.port0);
+        prepare(1, c.port1);
+        menumode = nullptr;
+        memcard_mode = 0;
+        memcard_file = 0;
+        std::memset(slot, 0, sizeof slot);
+        memcard_last = uint8_t(c.last);
+        autosave_activity = c.automatic;
+        EmulatorAutoSave = 1;
+        ::testing::internal::CaptureStdout();
+        StartSave();
+        ::testing::internal::GetCapturedStdout();
+        checkOutcome(c);
+        EXPECT_EQ(SaveBuffer[12288], 'g') << "the live settings went into the block";
+    }
+}
+
+TEST_F(CardFlowsTest, OverwriteOnlyAfterConfirmation)
+{
+    prepare(0, Card::Saved);  // holds a block different from LastBuffer
+    UpdateToSaveBuffer();
+    std::memcpy(LastBuffer, SaveBuffer, kSaveBufferSize);
+    StartSave();
+    ASSERT_EQ(menumode, OverwriteCheck);
+    ASSERT_EQ(memcard_mode, 4);
+    EXPECT_EQ(runStep(), kStorageDone);
+    memcard_mode = 4;  // TryToSave reads the mode of the check just finished
+    TryToSave();
+    EXPECT_EQ(menumode, ReplaceConfirm);
+    EXPECT_EQ(memcard_mode, 0);
+    // "Yes": the check now finds the two equal and saves.
+    std::memcpy(StoredBuffer, LastBuffer, kSaveBufferSize);
+    memcard_mode = 4;
+    TryToSave();
+    EXPECT_EQ(menumode, Saving);
+    ASSERT_EQ(memcard_mode, 2);
+    EXPECT_EQ(runStep(), kStorageDone);
+    std::vector<uint8_t> back(kSaveBufferSize);
+    ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
+    EXPECT_EQ(std::memcmp(back.data(), SaveBuffer, kSaveBufferSize), 0);
+}
+
+TEST_F(CardFlowsTest, SaveOverTheLastSavedBlockNeedsNoQuestion)
+{
+    prepare(0, Card::Empty);
+    UpdateToSaveBuffer();
+    ASSERT_EQ(saveBlock(0, SaveBuffer), kStorageDone);
+    std::memcpy(LastBuffer, SaveBuffer, kSaveBufferSize);
+    StartSave();
+    ASSERT_EQ(memcard_mode, 4);
+    EXPECT_EQ(runStep(), kStorageDone);
+    memcard_mode = 4;
+    TryToSave();
+    EXPECT_EQ(menumode, Saving);
+    EXPECT_EQ(memcard_mode, 2);
+}
+
+TEST_F(CardFlowsTest, FormatThenSave)
+{
+    prepare(0, Card::Unformatted);
+    StartSave();
+    ASSERT_EQ(menumode, FormatConfirm);
+    StartFormat();
+    EXPECT_EQ(menumode, Formatting);
+    EXPECT_EQ(memcard_mode, 3);
+    EXPECT_STREQ(FreeSpace,
+                 "_nFormatting Memory card (PS2) in MEMORY CARD slot 1.  Do not remove memory card "
+                 "(PS2), reset or switch off the console.");
+    EXPECT_EQ(runStep(), kStorageDone);
+    TryToSave();
+    EXPECT_EQ(menumode, Saving);
+    EXPECT_EQ(memcard_mode, 2);
+    EXPECT_EQ(runStep(), kStorageDone);
+    EXPECT_EQ(StorageStatus(0, kSaveBufferSize), 47);
+
+    // Formatting a card that was taken out, or that is formatted, is refused.
+    StartFormat();
+    EXPECT_EQ(menumode, Removed);
+    EXPECT_EQ(memcard_mode, 0);
+    EXPECT_STREQ(FreeSpace, kNotInserted1);
+}
+
+TEST_F(CardFlowsTest, AutomaticLoadRestoresTheSettings)
+{
+    prepare(1, Card::Empty);
+    DefaultLives[3] = 7;
+    EmulatorVolume = 4;
+    UpdateToSaveBuffer();
+    ASSERT_EQ(saveBlock(1, SaveBuffer), kStorageDone);
+    DefaultLives[3] = 2;
+    EmulatorVolume = 9;
+    std::memset(SaveBuffer, 0, kSaveBufferSize);
+    autosave_activity = 1;
+    StartLoad();
+    ASSERT_EQ(menumode, Loading);
+    ASSERT_EQ(memcard_mode, 1);
+    EXPECT_EQ(memcard_file, 1);
+    EXPECT_EQ(runStep(), kStorageDone);
+    UpdateFromSaveBuffer();
+    EXPECT_EQ(DefaultLives[3], 7);
+    EXPECT_EQ(EmulatorVolume, 4);
+}
+
+TEST_F(CardFlowsTest, FaultsDuringTheSteps)
+{
+    prepare(0, Card::Empty);
+    UpdateToSaveBuffer();
+    std::vector<uint8_t> first(SaveBuffer, SaveBuffer + kSaveBufferSize);
+    ASSERT_EQ(saveBlock(0, first.data()), kStorageDone);
+    DefaultLives[0] = 9;
+    UpdateToSaveBuffer();
+    std::memcpy(LastBuffer, first.data(), kSaveBufferSize);
+    std::memcpy(StoredBuffer, first.data(), kSaveBufferSize);
+
+    // Lost commands up to the limit are issued again: the save goes through.
+    memcard_mode = 4;
+    memcard_item = 0;
+    TryToSave();
+    ASSERT_EQ(memcard_mode, 2);
+    hostCardLoseCommands(10);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runStep(), kStorageDone);
+    ::testing::internal::GetCapturedStdout();
+
+    // An error result ends the step with a failure and keeps the last save.
+    std::vector<uint8_t> second(SaveBuffer, SaveBuffer + kSaveBufferSize);
+    DefaultLives[0] = 5;
+    UpdateToSaveBuffer();
+    memcard_mode = 2;
+    hostCardFailNext(McFuncWrite, McNoSpace);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runStep(), kStorageFailed);
+    ::testing::internal::GetCapturedStdout();
+    std::vector<uint8_t> back(kSaveBufferSize);
+    ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
+    EXPECT_EQ(back, second);
+
+    // The card pulled out during a save: the step fails, the flows then see no card.
+    memcard_mode = 2;
+    hostCardRemoveAfter(0, 20);  // after the flush of the new save file
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(runStep(), kStorageFailed);
+    ::testing::internal::GetCapturedStdout();
+    StartSave();
+    EXPECT_EQ(menumode, NoStorageDevices);
+    hostCardInsert(0);
+    ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
+    EXPECT_EQ(back, second) << "the previous save survived";
+
+    // A card that answers nonsense is treated as absent, and nothing stops.
+    hostCardFailNext(McFuncGetDir, -77);
+    ::testing::internal::CaptureStdout();
+    StartSave();
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(menumode, NoStorageDevices);
+}
+
+TEST_F(CardFlowsTest, SlotNamesAndChooserBounds)
+{
+    memcard_file = 1;
+    SetFreeSpace("[%s]");
+    EXPECT_STREQ(FreeSpace, "[MEMORY CARD slot 2]");
+    memcard_file = 3;
+    SetFreeSpace("[%s]");
+    EXPECT_STREQ(FreeSpace, "[MEMORY CARD slot 4]");
+    memcard_file = 200;  // never past the fourth name
+    SetFreeSpace("[%s]");
+    EXPECT_STREQ(FreeSpace, "[MEMORY CARD slot 4]");
+
+    // A chooser entry past the listed cards falls back to the first entry.
+    prepare(1, Card::Empty);
+    StartSave();
+    ASSERT_EQ(total_present, 1);
+    memcard_item = 3;
+    TryToSave();
+    EXPECT_EQ(memcard_file, 1);
+    EXPECT_EQ(menumode, Saving);
+}
+
+}  // namespace
