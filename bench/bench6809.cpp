@@ -4,9 +4,11 @@
 // and a 6800 sound program writing a waveform to its converter cell.
 //
 // Prints emulated cycles per host second for each, the host time of one
-// 16,640-cycle 6809 frame and of one second of 6800 sound.
+// 16,640-cycle 6809 frame and of one second of 6800 sound, measured in
+// processor time of the running thread.
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "cpu6800.h"
 #include "cpu6809.h"
@@ -15,7 +17,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of this thread, so that other work on the host does not
+// count against the interpreters.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock>;
+    static time_point now()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return time_point(duration(ts.tv_sec * 1000000000LL + ts.tv_nsec));
+    }
+};
 
 void storeWrite(uint16_t address, uint8_t value) { RAM[address] = value; }
 

@@ -15,14 +15,36 @@ struct Core : lazyflags::LazyFlags {
     uint16_t pc;    // 6809 program counter; fetches read base[pc] and wrap at 64 KB
     int32_t count;
     uint16_t d;
-    uint16_t r[4];  // X, Y, U, S in post-byte order
+    uint16_t rx, ry, ru, rs;
     uint8_t dp;
     int32_t freeSteps;  // zero-cost opcodes since the last slice boundary
 
-    uint16_t& x() { return r[0]; }
-    uint16_t& y() { return r[1]; }
-    uint16_t& u() { return r[2]; }
-    uint16_t& s() { return r[3]; }
+    uint16_t& x() { return rx; }
+    uint16_t& y() { return ry; }
+    uint16_t& u() { return ru; }
+    uint16_t& s() { return rs; }
+    // Index registers by post-byte code (0 X, 1 Y, 2 U, 3 S). Kept as
+    // separate values, not an array, so they can live in host registers.
+    template <int R>
+    uint16_t& index() { return R == 0 ? rx : R == 1 ? ry : R == 2 ? ru : rs; }
+    uint16_t index(int code) const
+    {
+        switch (code & 3) {
+        case 0: return rx;
+        case 1: return ry;
+        case 2: return ru;
+        default: return rs;
+        }
+    }
+    void setIndex(int code, uint16_t v)
+    {
+        switch (code & 3) {
+        case 0: rx = v; break;
+        case 1: ry = v; break;
+        case 2: ru = v; break;
+        default: rs = v; break;
+        }
+    }
     uint8_t a() const { return uint8_t(d >> 8); }
     uint8_t b() const { return uint8_t(d); }
     void setA(uint8_t v) { d = uint16_t((d & 0x00FF) | (v << 8)); }
@@ -35,10 +57,10 @@ struct Core : lazyflags::LazyFlags {
         pc = uint16_t(cpu6809.regPC - cpu6809.asmBasePC);
         count = cpu6809.COUNT;
         d = cpu6809.regD;
-        r[0] = cpu6809.regX;
-        r[1] = cpu6809.regY;
-        r[2] = cpu6809.regU;
-        r[3] = cpu6809.regSP;
+        rx = cpu6809.regX;
+        ry = cpu6809.regY;
+        ru = cpu6809.regU;
+        rs = cpu6809.regSP;
         dp = cpu6809.regDP;
         setCC(cpu6809.regFI);
         freeSteps = 0;
@@ -49,10 +71,10 @@ struct Core : lazyflags::LazyFlags {
         cpu6809.regPC = base + pc;
         cpu6809.COUNT = count;
         cpu6809.regD = d;
-        cpu6809.regX = r[0];
-        cpu6809.regY = r[1];
-        cpu6809.regU = r[2];
-        cpu6809.regSP = r[3];
+        cpu6809.regX = rx;
+        cpu6809.regY = ry;
+        cpu6809.regU = ru;
+        cpu6809.regSP = rs;
         cpu6809.regDP = dp;
         cpu6809.regFI = cc();
     }
@@ -170,7 +192,8 @@ struct Core : lazyflags::LazyFlags {
     [[gnu::always_inline]] uint16_t indexed(unsigned& ticks)
     {
         uint8_t post = fetch8();
-        uint16_t& reg = r[(post >> 5) & 3];
+        int code = post >> 5;
+        uint16_t reg = index(code);
         if (!(post & 0x80)) {
             ticks = 1;
             return uint16_t(reg + ((post & 0x1F) ^ 0x10) - 0x10);
@@ -178,10 +201,10 @@ struct Core : lazyflags::LazyFlags {
         uint16_t ea;
         unsigned t;
         switch (post & 0x0F) {
-        case 0x0: ea = reg; reg = uint16_t(reg + 1); t = 2; break;
-        case 0x1: ea = reg; reg = uint16_t(reg + 2); t = 3; break;
-        case 0x2: reg = uint16_t(reg - 1); ea = reg; t = 2; break;
-        case 0x3: reg = uint16_t(reg - 2); ea = reg; t = 3; break;
+        case 0x0: ea = reg; setIndex(code, uint16_t(reg + 1)); t = 2; break;
+        case 0x1: ea = reg; setIndex(code, uint16_t(reg + 2)); t = 3; break;
+        case 0x2: ea = uint16_t(reg - 1); setIndex(code, ea); t = 2; break;
+        case 0x3: ea = uint16_t(reg - 2); setIndex(code, ea); t = 3; break;
         case 0x4: ea = reg; t = 0; break;
         case 0x5: ea = uint16_t(reg + int8_t(b())); t = 1; break;
         case 0x6: ea = uint16_t(reg + int8_t(a())); t = 1; break;

@@ -103,9 +103,9 @@ enum class Alu16 { Sub, Add, Cmp, Ld, St };
 constexpr int RegD = 4;  // 0..3 are X, Y, U, S
 
 template <int R>
-uint16_t get16(const Core& c) { return R == RegD ? c.d : c.r[R & 3]; }
+uint16_t get16(Core& c) { return R == RegD ? c.d : c.index<R & 3>(); }
 template <int R>
-void set16(Core& c, uint16_t v) { if (R == RegD) c.d = v; else c.r[R & 3] = v; }
+void set16(Core& c, uint16_t v) { if (R == RegD) c.d = v; else c.index<R & 3>() = v; }
 
 template <Alu16 OP, int R, Mode M, int CYCLES>
 void opAlu16(Core& c)
@@ -340,7 +340,7 @@ void opLea(Core& c)
 {
     c.count -= 4;
     uint16_t ea = address<Mode::Idx>(c);
-    c.r[R] = ea;
+    c.index<R>() = ea;
     if (SETS_Z)
         c.fz = ea | (ea >> 8);
 }
@@ -362,7 +362,7 @@ uint16_t readRegister(const Core& c, int code)
 {
     switch (code) {
     case 0: return c.d;
-    case 1: case 2: case 3: case 4: return c.r[code - 1];
+    case 1: case 2: case 3: case 4: return c.index(code - 1);
     case 5: return c.pc;
     case 8: return c.a();
     case 9: return c.b();
@@ -375,7 +375,7 @@ void writeRegister(Core& c, int code, uint16_t v)
 {
     switch (code) {
     case 0: c.d = v; break;
-    case 1: case 2: case 3: case 4: c.r[code - 1] = v; break;
+    case 1: case 2: case 3: case 4: c.setIndex(code - 1, v); break;
     case 5: c.rebase(v); break;
     case 8: c.setA(uint8_t(v)); break;
     case 9: c.setB(uint8_t(v)); break;
@@ -429,9 +429,9 @@ void opPush(Core& c)
 {
     uint8_t post = c.fetch8();
     c.count -= StackTable[post];
-    uint16_t& sp = c.r[SP];
+    uint16_t& sp = c.index<SP>();
     if (post & 0x80) c.push16(sp, c.pc);
-    if (post & 0x40) c.push16(sp, c.r[OTHER]);
+    if (post & 0x40) c.push16(sp, c.index<OTHER>());
     if (post & 0x20) c.push16(sp, c.y());
     if (post & 0x10) c.push16(sp, c.x());
     if (post & 0x08) c.push8(sp, c.dp);
@@ -445,14 +445,14 @@ void opPull(Core& c)
 {
     uint8_t post = c.fetch8();
     c.count -= StackTable[post];
-    uint16_t& sp = c.r[SP];
+    uint16_t& sp = c.index<SP>();
     if (post & 0x01) c.setCC(c.pull8(sp));
     if (post & 0x02) c.setA(c.pull8(sp));
     if (post & 0x04) c.setB(c.pull8(sp));
     if (post & 0x08) c.dp = c.pull8(sp);
     if (post & 0x10) c.x() = c.pull16(sp);
     if (post & 0x20) c.y() = c.pull16(sp);
-    if (post & 0x40) c.r[OTHER] = c.pull16(sp);
+    if (post & 0x40) c.index<OTHER>() = c.pull16(sp);
     if (post & 0x80) c.rebase(c.pull16(sp));
     c.deliverPending();
 }
@@ -673,7 +673,29 @@ void prefix11(Core& c) { DispatchTables.page[2].handler[c.fetch8()](c); }
 
 }  // namespace
 
-const Handler* const Page0 = DispatchTables.page[0].handler.data();
+// The page-0 dispatch as a switch generated from the table: each case calls
+// the table's handler for its opcode, a constant the compiler inlines. The
+// state is copied into a local that nothing else can see, so its registers
+// stay in host registers across the slice.
+[[gnu::flatten]] void ExecuteSlice(Core& shared)
+{
+    Core c = shared;
+    while (c.count >= 0) {
+        switch (c.fetch8()) {
+#define TAK_CASE(n) \
+    case (n): DispatchTables.page[0].handler[(n)](c); break;
+#define TAK_CASE4(n) TAK_CASE(n) TAK_CASE(n + 1) TAK_CASE(n + 2) TAK_CASE(n + 3)
+#define TAK_CASE16(n) TAK_CASE4(n) TAK_CASE4(n + 4) TAK_CASE4(n + 8) TAK_CASE4(n + 12)
+#define TAK_CASE64(n) TAK_CASE16(n) TAK_CASE16(n + 16) TAK_CASE16(n + 32) TAK_CASE16(n + 48)
+            TAK_CASE64(0) TAK_CASE64(64) TAK_CASE64(128) TAK_CASE64(192)
+#undef TAK_CASE64
+#undef TAK_CASE16
+#undef TAK_CASE4
+#undef TAK_CASE
+        }
+    }
+    shared = c;
+}
 
 bool OpcodeDefined(int page, uint8_t opcode)
 {

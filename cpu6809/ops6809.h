@@ -15,7 +15,8 @@ using Handler = void (*)(Core&);
 // one costs a cycle, so a program of them cannot hang the host.
 constexpr int32_t FreeStepLimit = 0x20000;
 
-extern const Handler* const Page0;
+// Executes instructions while the budget is not negative.
+void ExecuteSlice(Core& c);
 
 // True when the opcode has an instruction (page 0, 0x10 or 0x11); false for
 // the codes executed as zero-cost no-operations.

@@ -63,10 +63,8 @@ void Run6809()
 {
     Core c;
     c.load();
-    const core6809::Handler* page0 = core6809::Page0;
     for (int slices = 1;; ++slices) {
-        while (c.count >= 0)
-            page0[c.fetch8()](c);
+        core6809::ExecuteSlice(c);
         if (sliceBoundary(c))
             break;
         // Without a reachable exit line the call would never return.
