@@ -1,4 +1,4 @@
-// Tests of the case runner's pieces: the exclusion table and the JSON reader.
+// Tests of the case runner's exclusion table and JSON reader.
 #include "case_json.h"
 #include "z80_case_table.h"
 

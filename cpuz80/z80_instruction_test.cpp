@@ -163,6 +163,51 @@ TEST_F(Z80Instructions, JumpsCallsAndReturns) {
     }
 }
 
+// Flag producers followed by a conditional jump: every holder and both P/V
+// modes reach the condition tests.
+struct ConditionCase {
+    const char* name;
+    std::vector<u8> code;  // ends with JP cc,0x3000
+    int instructions;
+    u8 a;
+    u16 bc, de, hl;
+    bool taken;
+};
+
+const ConditionCase kConditionCases[] = {
+    {"XOR A: parity even", {0xAF, 0xEA, 0x00, 0x30}, 2, 0x03, 0, 0, 0, true},
+    {"OR 2 on 1: parity even, not PO", {0xF6, 0x02, 0xE2, 0x00, 0x30}, 2, 0x01, 0, 0, 0, false},
+    {"ADD A,1 on 0x7F: overflow", {0xC6, 0x01, 0xEA, 0x00, 0x30}, 2, 0x7F, 0, 0, 0, true},
+    {"ADD A,1 on 1: no overflow", {0xC6, 0x01, 0xE2, 0x00, 0x30}, 2, 0x01, 0, 0, 0, true},
+    {"INC A on 0x7F: sign", {0x3C, 0xFA, 0x00, 0x30}, 2, 0x7F, 0, 0, 0, true},
+    {"DEC A on 0: sign", {0x3D, 0xF2, 0x00, 0x30}, 2, 0x00, 0, 0, 0, false},
+    {"CP 1 on 0: carry", {0xFE, 0x01, 0xDA, 0x00, 0x30}, 2, 0x00, 0, 0, 0, true},
+    {"SBC HL,DE to 0: 16-bit zero", {0xED, 0x52, 0xCA, 0x00, 0x30}, 2, 0, 0, 0x0100, 0x0100, true},
+    {"SBC HL,DE to 1: not zero", {0xED, 0x52, 0xC2, 0x00, 0x30}, 2, 0, 0, 0x0100, 0x0101, true},
+    {"ADC HL,BC wraps: carry", {0xED, 0x4A, 0xDA, 0x00, 0x30}, 2, 0, 0x0001, 0, 0xFFFF, true},
+    {"RLCA: carry", {0x07, 0xDA, 0x00, 0x30}, 2, 0x80, 0, 0, 0, true},
+    {"BIT keeps the parity mode", {0xAF, 0xCB, 0x47, 0xEA, 0x00, 0x30}, 3, 0x03, 0, 0, 0, true},
+    {"LDI with BC = 1: P/V clear", {0xED, 0xA0, 0xE2, 0x00, 0x30}, 2, 0, 0x0001, 0x5000, 0x4000, true},
+    {"parity through PUSH AF and POP AF", {0xAF, 0xF5, 0xF1, 0xEA, 0x00, 0x30}, 4, 0x7F, 0, 0, 0, true},
+    {"overflow through EX AF,AF' twice", {0xC6, 0x01, 0x08, 0x08, 0xEA, 0x00, 0x30}, 4, 0x7F, 0, 0, 0, true},
+};
+
+TEST_F(Z80Instructions, ConditionsReadEveryFlagHolder) {
+    for (const ConditionCase& c : kConditionCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        mainZ80.regA = c.a;
+        setBC(c.bc);
+        setDE(c.de);
+        mainZ80.regHL = c.hl;
+        mainZ80.regSP = 0x9000;
+        for (size_t i = 0; i < c.code.size(); ++i) memory[kCode + i] = c.code[i];
+        mainZ80.regPC = kCode;
+        for (int i = 0; i < c.instructions; ++i) StepZ80();
+        EXPECT_EQ(mainZ80.regPC == 0x3000, c.taken);
+    }
+}
+
 TEST_F(Z80Instructions, RstPushesTheNextAddress) {
     mainZ80.regSP = 0x9000;
     stepAt(0x1000, {0xFF});
