@@ -32,22 +32,11 @@ struct PadsState {
     HostPadsInput input;
     long inputField = -1;  // field the input was last taken for
     bool scriptLoaded = false;
-    std::vector<HostPadsInput> script;
+    std::vector<HostPadScriptLine> script;
     bool windowReady = false;
 };
 
 PadsState pads;
-
-// The connections a script leaves behind hold after its last line.
-HostPadsInput afterScript(const std::vector<HostPadsInput>& script)
-{
-    HostPadsInput rest = script.back();
-    for (HostPadInput& p : rest.pad) {
-        p.buttons = 0;
-        p.lx = p.ly = p.rx = p.ry = 128;
-    }
-    return rest;
-}
 
 void loadScript()
 {
@@ -82,12 +71,7 @@ const HostPadsInput& currentInput()
     }
     if (!pads.scriptLoaded)
         loadScript();
-    if (pads.script.empty())
-        pads.input = HostPadsInput{};
-    else if (size_t(field) < pads.script.size())
-        pads.input = pads.script[size_t(field)];
-    else
-        pads.input = afterScript(pads.script);
+    pads.input = hostPadScriptField(pads.script, field);
     return pads.input;
 }
 
@@ -208,17 +192,17 @@ std::string applyWord(const std::string& word, HostPadsInput& field, HostPadsInp
 
 }  // namespace
 
-std::vector<HostPadsInput> hostParsePadScript(const std::string& text,
-                                              std::vector<std::string>& errors)
+std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
+                                                  std::vector<std::string>& errors)
 {
-    // A script may not hold a run for longer than this many fields.
+    // About 46 hours of fields at 60 a second.
     constexpr long kMaxRepeat = 10000000;
-    std::vector<HostPadsInput> fields;
+    std::vector<HostPadScriptLine> lines;
     HostPadsInput connections;
-    std::stringstream lines(text);
+    std::stringstream textLines(text);
     std::string line;
     int number = 0;
-    while (std::getline(lines, line)) {
+    while (std::getline(textLines, line)) {
         ++number;
         std::stringstream words(line);
         std::string word;
@@ -262,9 +246,24 @@ std::vector<HostPadsInput> hostParsePadScript(const std::string& text,
             errors.push_back("Pads: pad script line " + std::to_string(number) + ": " + error);
             repeat = 1;
         }
-        fields.insert(fields.end(), size_t(repeat), result);
+        lines.push_back({repeat, result});
     }
-    return fields;
+    return lines;
+}
+
+HostPadsInput hostPadScriptField(const std::vector<HostPadScriptLine>& script, long field)
+{
+    for (const HostPadScriptLine& line : script) {
+        if (field < line.fields)
+            return line.input;
+        field -= line.fields;
+    }
+    HostPadsInput rest = script.empty() ? HostPadsInput{} : script.back().input;
+    for (HostPadInput& p : rest.pad) {
+        p.buttons = 0;
+        p.lx = p.ly = p.rx = p.ry = 128;
+    }
+    return rest;
 }
 
 void hostPadsPowerOn()

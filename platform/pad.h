@@ -120,7 +120,15 @@ struct HostPadsInput {
 void hostPadsPowerOn();
 // Tests: from now on the pads show `input` (until hostPadsPowerOn).
 void hostPadsSetInput(const HostPadsInput& input);
-// Parses a pad script into one entry per field. Malformed lines give one
-// diagnostic each in `errors` and hold nothing.
-std::vector<HostPadsInput> hostParsePadScript(const std::string& text,
-                                              std::vector<std::string>& errors);
+// One line of a pad script: what it holds and for how many fields.
+struct HostPadScriptLine {
+    long fields;
+    HostPadsInput input;
+};
+// Parses a pad script, one entry per line that is a field. Malformed lines
+// give one diagnostic each in `errors` and hold nothing for one field.
+std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
+                                                  std::vector<std::string>& errors);
+// What the script holds in `field` (counted from 0); after its last line,
+// nothing held with the connections as last set.
+HostPadsInput hostPadScriptField(const std::vector<HostPadScriptLine>& script, long field);

@@ -147,7 +147,7 @@ TEST_F(PadTest, ClosedPortsAndBadNumbersAreDisconnected)
 TEST(PadScript, LinesRepeatsHoldsAndConnections)
 {
     std::vector<std::string> errors;
-    auto fields = hostParsePadScript(
+    auto script = hostParsePadScript(
         "# comment\n"
         "*2 1:start,cross 3:lx=0,ry=255\n"
         "\n"
@@ -156,25 +156,33 @@ TEST(PadScript, LinesRepeatsHoldsAndConnections)
         "1:l1,r1,l2,r2,l3,r3,select,square,triangle,circle,down,left,right\n",
         errors);
     EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(fields.size(), 5u);
+    ASSERT_EQ(script.size(), 4u);
+    EXPECT_EQ(script[0].fields, 2);
+    auto field = [&](long f) { return hostPadScriptField(script, f); };
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(fields[size_t(i)].pad[0].buttons, kPadStart | kPadCross);
-        EXPECT_EQ(fields[size_t(i)].pad[2].lx, 0);
-        EXPECT_EQ(fields[size_t(i)].pad[2].ly, 128);
-        EXPECT_EQ(fields[size_t(i)].pad[2].ry, 255);
-        EXPECT_TRUE(fields[size_t(i)].multitap);
-        EXPECT_TRUE(fields[size_t(i)].pad[1].plugged);
+        EXPECT_EQ(field(i).pad[0].buttons, kPadStart | kPadCross);
+        EXPECT_EQ(field(i).pad[2].lx, 0);
+        EXPECT_EQ(field(i).pad[2].ly, 128);
+        EXPECT_EQ(field(i).pad[2].ry, 255);
+        EXPECT_TRUE(field(i).multitap);
+        EXPECT_TRUE(field(i).pad[1].plugged);
     }
-    EXPECT_EQ(fields[2].pad[0].buttons, 0);
-    EXPECT_EQ(fields[2].pad[2].lx, 128);
-    EXPECT_EQ(fields[2].pad[1].buttons, kPadUp);
-    EXPECT_FALSE(fields[2].pad[1].plugged);
-    EXPECT_FALSE(fields[2].multitap);
-    EXPECT_TRUE(fields[2].pad[3].digitalOnly);
-    EXPECT_FALSE(fields[3].pad[1].plugged);  // connections persist
-    EXPECT_FALSE(fields[3].multitap);
-    EXPECT_EQ(fields[3].pad[1].buttons, 0);
-    EXPECT_EQ(fields[4].pad[0].buttons, 0xFFFF & ~(kPadUp | kPadStart | kPadCross));
+    EXPECT_EQ(field(2).pad[0].buttons, 0);
+    EXPECT_EQ(field(2).pad[2].lx, 128);
+    EXPECT_EQ(field(2).pad[1].buttons, kPadUp);
+    EXPECT_FALSE(field(2).pad[1].plugged);
+    EXPECT_FALSE(field(2).multitap);
+    EXPECT_TRUE(field(2).pad[3].digitalOnly);
+    EXPECT_FALSE(field(3).pad[1].plugged);  // connections persist
+    EXPECT_FALSE(field(3).multitap);
+    EXPECT_EQ(field(3).pad[1].buttons, 0);
+    EXPECT_EQ(field(4).pad[0].buttons, 0xFFFF & ~(kPadUp | kPadStart | kPadCross));
+    HostPadsInput after = field(5);  // past the end: nothing held, connections kept
+    EXPECT_EQ(after.pad[0].buttons, 0);
+    EXPECT_FALSE(after.pad[1].plugged);
+    EXPECT_FALSE(after.multitap);
+    EXPECT_EQ(hostPadScriptField({}, 0).pad[0].buttons, 0);
+    EXPECT_TRUE(hostPadScriptField({}, 0).pad[3].plugged);
 }
 
 TEST(PadScript, MalformedLinesHoldNothingAndSayWhere)
@@ -184,13 +192,26 @@ TEST(PadScript, MalformedLinesHoldNothingAndSayWhere)
     for (const char* line : bad) {
         SCOPED_TRACE(line);
         std::vector<std::string> errors;
-        auto fields = hostParsePadScript(std::string("1:up\n") + line + "\n", errors);
+        auto script = hostParsePadScript(std::string("1:up\n") + line + "\n", errors);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind("Pads: pad script line 2: ", 0), 0u) << errors[0];
-        ASSERT_EQ(fields.size(), 2u);
-        EXPECT_EQ(fields[1].pad[0].buttons, 0);
-        EXPECT_TRUE(fields[1].pad[1].plugged);  // its connection change is dropped
+        ASSERT_EQ(script.size(), 2u);
+        EXPECT_EQ(script[1].fields, 1);
+        EXPECT_EQ(script[1].input.pad[0].buttons, 0);
+        EXPECT_TRUE(script[1].input.pad[1].plugged);  // its connection change is dropped
     }
+}
+
+TEST(PadScript, LongRepeatsCostOneLine)
+{
+    std::vector<std::string> errors;
+    auto script = hostParsePadScript("*10000000 1:up\n1:down\n", errors);
+    ASSERT_EQ(script.size(), 2u);
+    EXPECT_EQ(hostPadScriptField(script, 9999999).pad[0].buttons, kPadUp);
+    EXPECT_EQ(hostPadScriptField(script, 10000000).pad[0].buttons, kPadDown);
+    EXPECT_EQ(hostPadScriptField(script, 10000001).pad[0].buttons, 0);
+    hostParsePadScript("*10000001 1:up\n", errors);
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(PadTest, HeadlessScriptFollowsTheFieldCount)
