@@ -145,7 +145,13 @@ std::string runCase(const Case& c, const Deviation& dev) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string folder = argc > 1 ? argv[1] : "../shared/testdata/m68000";
+  // m68k-cases [-v] [FOLDER]: -v also lists every skipped case.
+  bool verbose = false;
+  std::string folder = "../shared/testdata/m68000";
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "-v") verbose = true;
+    else folder = argv[i];
+  }
   std::vector<fs::path> files;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
@@ -181,6 +187,7 @@ int main(int argc, char** argv) {
       if (dev.skip) {
         ++skipped;
         ++skips[dev.skip];
+        if (verbose) std::printf("skip %s: %s (%s)\n", family.c_str(), c.name.c_str(), dev.skip);
         continue;
       }
       for (const char* row : dev.rows) ++masks[row];
@@ -194,8 +201,13 @@ int main(int argc, char** argv) {
       }
     }
   }
-  for (auto& [row, n] : skips) std::printf("skipped %5d  %s\n", n, row.c_str());
-  for (auto& [row, n] : masks) std::printf("masked  %5d  %s\n", n, row.c_str());
+  auto reasonOf = [](const std::string& family) {
+    for (const ExclusionRow& row : exclusionTable())
+      if (family == row.family) return row.reason;
+    return "";
+  };
+  for (auto& [row, n] : skips) std::printf("skipped %5d  %s: %s\n", n, row.c_str(), reasonOf(row));
+  for (auto& [row, n] : masks) std::printf("masked  %5d  %s: %s\n", n, row.c_str(), reasonOf(row));
   if (malformed) std::printf("m68k-cases: %d malformed cases\n", malformed);
   std::printf("%d passed, %d failed, %d skipped\n", passed, failed + malformed, skipped);
   return (failed || malformed) ? 1 : 0;

@@ -58,64 +58,66 @@ bool legal(Ea rule, unsigned o) {
 
 Ea gRule[65536];
 
+// The registration forms; each call counts as one registration.
 struct Builder {
   using H = generic68::Handler;
-  void I(H h, const char* name, unsigned opcode, Ea rule = Ea::None) {
+  static void claim(H h, const char* name, unsigned opcode, Ea rule) {
     generic68::em_optable[opcode] = h;
     generic68::em_opnames[opcode] = name;
     gRule[opcode] = rule;
   }
-  void X(H h, const char* name, unsigned pattern, unsigned mask, unsigned xpattern, unsigned xmask,
-         Ea rule = Ea::None) {
+  void op_registeri(H h, const char* name, unsigned opcode) {
     ++generic68::registrations;
-    // Every word with (o AND mask) = pattern, in rising order: the subsets of the free bits.
+    claim(h, name, opcode, Ea::None);
+  }
+  // Every word with (o AND mask) = pattern except those with (o AND xmask) = xpattern.
+  void op_registerx(H h, const char* name, unsigned pattern, unsigned mask, unsigned xpattern, unsigned xmask,
+                    Ea rule = Ea::None) {
+    ++generic68::registrations;
+    // The matching words in rising order: the subsets of the free bits.
     const unsigned free = ~mask & 0xFFFF;
     unsigned bitsSet = 0;
     do {
       const unsigned o = pattern | bitsSet;
-      if ((o & xmask) != xpattern) I(h, name, o, rule);
+      if ((o & xmask) != xpattern) claim(h, name, o, rule);
       bitsSet = (bitsSet - free) & free;
     } while (bitsSet != 0);
   }
   // xmask 0 leaves nothing out.
-  void R(H h, const char* name, unsigned pattern, unsigned mask, Ea rule = Ea::None) {
-    X(h, name, pattern, mask, 1, 0, rule);
+  void op_register(H h, const char* name, unsigned pattern, unsigned mask, Ea rule = Ea::None) {
+    op_registerx(h, name, pattern, mask, 1, 0, rule);
   }
   // Leaves out size field 3.
-  void S(H h, const char* name, unsigned pattern, unsigned mask, Ea rule = Ea::None) {
-    X(h, name, pattern, mask, 0x00C0, 0x00C0, rule);
+  void op_registers(H h, const char* name, unsigned pattern, unsigned mask, Ea rule = Ea::None) {
+    op_registerx(h, name, pattern, mask, 0x00C0, 0x00C0, rule);
   }
-  // Memory modes only (leaves out Dn and An).
-  void M(H h, const char* name, unsigned pattern, unsigned mask, Ea rule) {
-    X(h, name, pattern, mask, 0x0000, 0x0030, rule);
-  }
-  void One(H h, const char* name, unsigned opcode) {
-    ++generic68::registrations;
-    I(h, name, opcode);
+  // Memory modes only: leaves out Dn and An (mode field 0 or 1).
+  void op_registerMemory(H h, const char* name, unsigned pattern, unsigned mask, Ea rule) {
+    op_registerx(h, name, pattern, mask, 0x0000, 0x0030, rule);
   }
 };
 
 template <Shift OP> void registerShifts(Builder& b, const char* const names[7], unsigned regBase, unsigned memPattern,
                                         generic68::Handler memHandler) {
-  b.S(shift_r<OP, 1, true>, names[0], regBase | 0x20, 0xF1F8);
-  b.S(shift_r<OP, 2, true>, names[1], regBase | 0x60, 0xF1F8);
-  b.S(shift_r<OP, 4, true>, names[2], regBase | 0xA0, 0xF1F8);
-  b.S(shift_r<OP, 1, false>, names[3], regBase | 0x00, 0xF1F8);
-  b.S(shift_r<OP, 2, false>, names[4], regBase | 0x40, 0xF1F8);
-  b.S(shift_r<OP, 4, false>, names[5], regBase | 0x80, 0xF1F8);
-  b.R(memHandler, names[6], memPattern, 0xFFC0, Ea::MemAlt);
+  b.op_registers(shift_r<OP, 1, true>, names[0], regBase | 0x20, 0xF1F8);
+  b.op_registers(shift_r<OP, 2, true>, names[1], regBase | 0x60, 0xF1F8);
+  b.op_registers(shift_r<OP, 4, true>, names[2], regBase | 0xA0, 0xF1F8);
+  b.op_registers(shift_r<OP, 1, false>, names[3], regBase | 0x00, 0xF1F8);
+  b.op_registers(shift_r<OP, 2, false>, names[4], regBase | 0x40, 0xF1F8);
+  b.op_registers(shift_r<OP, 4, false>, names[5], regBase | 0x80, 0xF1F8);
+  b.op_register(memHandler, names[6], memPattern, 0xFFC0, Ea::MemAlt);
 }
 
 template <Program68 P> void registerFastPaths(Builder& b) {
-  b.One(move_33C0, "op_move_33C0", 0x33C0);
-  b.R(move_2x10<P>, "op_move_2x10", 0x2010, 0xF1FF);
-  b.One(moveb_101x<P, 0>, "op_moveb_1010", 0x1010);
-  b.One(moveb_101x<P, 1>, "op_moveb_1011", 0x1011);
-  b.R(movew_3x39<P>, "op_movew_3x39", 0x3039, 0xF1FF);
-  b.One(movew_3491<P>, "op_movew_3491", 0x3491);
-  b.One(movew_3030<P>, "op_movew_3030", 0x3030);
-  b.R(movew_301x<P>, "op_movew_301x", 0x3010, 0xFFF8);
-  b.One(movew_3290<P>, "op_movew_3290", 0x3290);
+  b.op_registeri(move_33C0, "op_move_33C0", 0x33C0);
+  b.op_register(move_2x10<P>, "op_move_2x10", 0x2010, 0xF1FF);
+  b.op_registeri(moveb_101x<P, 0>, "op_moveb_1010", 0x1010);
+  b.op_registeri(moveb_101x<P, 1>, "op_moveb_1011", 0x1011);
+  b.op_register(movew_3x39<P>, "op_movew_3x39", 0x3039, 0xF1FF);
+  b.op_registeri(movew_3491<P>, "op_movew_3491", 0x3491);
+  b.op_registeri(movew_3030<P>, "op_movew_3030", 0x3030);
+  b.op_register(movew_301x<P>, "op_movew_301x", 0x3010, 0xFFF8);
+  b.op_registeri(movew_3290<P>, "op_movew_3290", 0x3290);
 }
 
 template <int... CC>
@@ -136,175 +138,175 @@ void registerBranches(Builder& b, std::integer_sequence<int, CC...>) {
   static constexpr generic68::Handler kLbH[16] = {(CC == 1 ? lbsr : lbcc<CC>)...};
   static constexpr generic68::Handler kSH[16] = {scc<CC>...};
   static constexpr generic68::Handler kDbH[16] = {(CC == 0 ? dbt : dbcc<CC>)...};
-  for (int cc = 0; cc < 16; ++cc) b.R(kSbH[cc], kSb[cc], 0x6000 | (cc << 8), 0xFF00);
-  for (int cc = 0; cc < 16; ++cc) b.One(kLbH[cc], kLb[cc], 0x6000 | (cc << 8));
-  for (int cc = 0; cc < 16; ++cc) b.R(kSH[cc], kS[cc], 0x50C0 | (cc << 8), 0xFFF8);
-  for (int cc = 0; cc < 16; ++cc) b.R(kDbH[cc], kDb[cc], 0x50C8 | (cc << 8), 0xFFF8);
+  for (int cc = 0; cc < 16; ++cc) b.op_register(kSbH[cc], kSb[cc], 0x6000 | (cc << 8), 0xFF00);
+  for (int cc = 0; cc < 16; ++cc) b.op_registeri(kLbH[cc], kLb[cc], 0x6000 | (cc << 8));
+  for (int cc = 0; cc < 16; ++cc) b.op_register(kSH[cc], kS[cc], 0x50C0 | (cc << 8), 0xFFF8);
+  for (int cc = 0; cc < 16; ++cc) b.op_register(kDbH[cc], kDb[cc], 0x50C8 | (cc << 8), 0xFFF8);
 }
 
 template <Program68 P> void registerList(Builder& b, bool withOverrides) {
   const bool kHexw = P == Program68::Hexw && withOverrides;
   // Compare memory, unary forms.
-  b.S(cmpm<1>, "op_cmpmb", 0xB108, 0xF1F8);
-  b.S(cmpm<2>, "op_cmpmw", 0xB148, 0xF1F8);
-  b.S(cmpm<4>, "op_cmpml", 0xB188, 0xF1F8);
-  b.M(neg_m<1>, "op_negb", 0x4400, 0xFFC0, Ea::DataAlt);
-  b.M(neg_m<2>, "op_negw", 0x4440, 0xFFC0, Ea::DataAlt);
-  b.M(neg_m<4>, "op_negl", 0x4480, 0xFFC0, Ea::DataAlt);
-  b.R(neg_r<1>, "op_negb_r", 0x4400, 0xFFF8);
-  b.R(neg_r<2>, "op_negw_r", 0x4440, 0xFFF8);
-  b.R(neg_r<4>, "op_negl_r", 0x4480, 0xFFF8);
-  b.M(not_m<1>, "op_notb", 0x4600, 0xFFC0, Ea::DataAlt);
-  b.M(not_m<2>, "op_notw", 0x4640, 0xFFC0, Ea::DataAlt);
-  b.M(not_m<4>, "op_notl", 0x4680, 0xFFC0, Ea::DataAlt);
-  b.R(not_r<1>, "op_notb_r", 0x4600, 0xFFF8);
-  b.R(not_r<2>, "op_notw_r", 0x4640, 0xFFF8);
-  b.R(not_r<4>, "op_notl_r", 0x4680, 0xFFF8);
+  b.op_registers(cmpm<1>, "op_cmpmb", 0xB108, 0xF1F8);
+  b.op_registers(cmpm<2>, "op_cmpmw", 0xB148, 0xF1F8);
+  b.op_registers(cmpm<4>, "op_cmpml", 0xB188, 0xF1F8);
+  b.op_registerMemory(neg_m<1>, "op_negb", 0x4400, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(neg_m<2>, "op_negw", 0x4440, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(neg_m<4>, "op_negl", 0x4480, 0xFFC0, Ea::DataAlt);
+  b.op_register(neg_r<1>, "op_negb_r", 0x4400, 0xFFF8);
+  b.op_register(neg_r<2>, "op_negw_r", 0x4440, 0xFFF8);
+  b.op_register(neg_r<4>, "op_negl_r", 0x4480, 0xFFF8);
+  b.op_registerMemory(not_m<1>, "op_notb", 0x4600, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(not_m<2>, "op_notw", 0x4640, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(not_m<4>, "op_notl", 0x4680, 0xFFC0, Ea::DataAlt);
+  b.op_register(not_r<1>, "op_notb_r", 0x4600, 0xFFF8);
+  b.op_register(not_r<2>, "op_notw_r", 0x4640, 0xFFF8);
+  b.op_register(not_r<4>, "op_notl_r", 0x4680, 0xFFF8);
   // Two-operand forms with a data register.
-  b.M(to_ea<Alu::Or, 1>, "op_orb_to_ea", 0x8100, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Or, 2>, "op_orw_to_ea", 0x8140, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Or, 4>, "op_orl_to_ea", 0x8180, 0xF1C0, Ea::MemAlt);
-  b.R(to_dn<Alu::Or, 1>, "op_orb_to_dn", 0x8000, 0xF1C0, Ea::Data);
-  b.R(to_dn<Alu::Or, 2>, "op_orw_to_dn", 0x8040, 0xF1C0, Ea::Data);
-  b.R(to_dn<Alu::Or, 4>, "op_orl_to_dn", 0x8080, 0xF1C0, Ea::Data);
-  b.M(to_ea<Alu::Sub, 1>, "op_subb_to_ea", 0x9100, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Sub, 2>, "op_subw_to_ea", 0x9140, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Sub, 4>, "op_subl_to_ea", 0x9180, 0xF1C0, Ea::MemAlt);
-  b.R(to_dn<Alu::Sub, 1>, "op_subb_to_dn", 0x9000, 0xF1C0, Ea::Data);
-  b.R(to_dn<Alu::Sub, 2>, "op_subw_to_dn", 0x9040, 0xF1C0, Ea::All);
-  b.R(to_dn<Alu::Sub, 4>, "op_subl_to_dn", 0x9080, 0xF1C0, Ea::All);
-  b.M(to_ea<Alu::And, 1>, "op_andb_to_ea", 0xC100, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::And, 2>, "op_andw_to_ea", 0xC140, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::And, 4>, "op_andl_to_ea", 0xC180, 0xF1C0, Ea::MemAlt);
-  b.R(to_dn<Alu::And, 1>, "op_andb_to_dn", 0xC000, 0xF1C0, Ea::Data);
-  b.R(to_dn<Alu::And, 2>, "op_andw_to_dn", 0xC040, 0xF1C0, Ea::Data);
-  b.R(to_dn<Alu::And, 4>, "op_andl_to_dn", 0xC080, 0xF1C0, Ea::Data);
-  b.M(to_ea<Alu::Add, 1>, "op_addb_to_ea", 0xD100, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Add, 2>, "op_addw_to_ea", 0xD140, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Add, 4>, "op_addl_to_ea", 0xD180, 0xF1C0, Ea::MemAlt);
-  b.R(to_dn<Alu::Add, 1>, "op_addb_to_dn", 0xD000, 0xF1C0, Ea::Data);
-  b.R(to_dn<Alu::Add, 2>, "op_addw_to_dn", 0xD040, 0xF1C0, Ea::All);
-  b.R(to_dn<Alu::Add, 4>, "op_addl_to_dn", 0xD080, 0xF1C0, Ea::All);
-  b.R(adda<Alu::Add, 2>, "op_addaw", 0xD0C0, 0xF1C0, Ea::All);
-  b.R(adda<Alu::Add, 4>, "op_addal", 0xD1C0, 0xF1C0, Ea::All);
-  b.R(adda<Alu::Sub, 2>, "op_subaw", 0x90C0, 0xF1C0, Ea::All);
-  b.R(adda<Alu::Sub, 4>, "op_subal", 0x91C0, 0xF1C0, Ea::All);
-  b.S(cmp<1>, "op_cmpb", 0xB000, 0xF1C0, Ea::Data);
-  b.S(cmp<2>, "op_cmpw", 0xB040, 0xF1C0, Ea::All);
-  b.S(cmp<4>, "op_cmpl", 0xB080, 0xF1C0, Ea::All);
-  b.M(to_ea<Alu::Eor, 1>, "op_eorb", 0xB100, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Eor, 2>, "op_eorw", 0xB140, 0xF1C0, Ea::MemAlt);
-  b.M(to_ea<Alu::Eor, 4>, "op_eorl", 0xB180, 0xF1C0, Ea::MemAlt);
-  b.R(eor_r<1>, "op_eorb_r", 0xB100, 0xF1F8);
-  b.R(eor_r<2>, "op_eorw_r", 0xB140, 0xF1F8);
-  b.R(eor_r<4>, "op_eorl_r", 0xB180, 0xF1F8);
+  b.op_registerMemory(to_ea<Alu::Or, 1>, "op_orb_to_ea", 0x8100, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Or, 2>, "op_orw_to_ea", 0x8140, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Or, 4>, "op_orl_to_ea", 0x8180, 0xF1C0, Ea::MemAlt);
+  b.op_register(to_dn<Alu::Or, 1>, "op_orb_to_dn", 0x8000, 0xF1C0, Ea::Data);
+  b.op_register(to_dn<Alu::Or, 2>, "op_orw_to_dn", 0x8040, 0xF1C0, Ea::Data);
+  b.op_register(to_dn<Alu::Or, 4>, "op_orl_to_dn", 0x8080, 0xF1C0, Ea::Data);
+  b.op_registerMemory(to_ea<Alu::Sub, 1>, "op_subb_to_ea", 0x9100, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Sub, 2>, "op_subw_to_ea", 0x9140, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Sub, 4>, "op_subl_to_ea", 0x9180, 0xF1C0, Ea::MemAlt);
+  b.op_register(to_dn<Alu::Sub, 1>, "op_subb_to_dn", 0x9000, 0xF1C0, Ea::Data);
+  b.op_register(to_dn<Alu::Sub, 2>, "op_subw_to_dn", 0x9040, 0xF1C0, Ea::All);
+  b.op_register(to_dn<Alu::Sub, 4>, "op_subl_to_dn", 0x9080, 0xF1C0, Ea::All);
+  b.op_registerMemory(to_ea<Alu::And, 1>, "op_andb_to_ea", 0xC100, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::And, 2>, "op_andw_to_ea", 0xC140, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::And, 4>, "op_andl_to_ea", 0xC180, 0xF1C0, Ea::MemAlt);
+  b.op_register(to_dn<Alu::And, 1>, "op_andb_to_dn", 0xC000, 0xF1C0, Ea::Data);
+  b.op_register(to_dn<Alu::And, 2>, "op_andw_to_dn", 0xC040, 0xF1C0, Ea::Data);
+  b.op_register(to_dn<Alu::And, 4>, "op_andl_to_dn", 0xC080, 0xF1C0, Ea::Data);
+  b.op_registerMemory(to_ea<Alu::Add, 1>, "op_addb_to_ea", 0xD100, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Add, 2>, "op_addw_to_ea", 0xD140, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Add, 4>, "op_addl_to_ea", 0xD180, 0xF1C0, Ea::MemAlt);
+  b.op_register(to_dn<Alu::Add, 1>, "op_addb_to_dn", 0xD000, 0xF1C0, Ea::Data);
+  b.op_register(to_dn<Alu::Add, 2>, "op_addw_to_dn", 0xD040, 0xF1C0, Ea::All);
+  b.op_register(to_dn<Alu::Add, 4>, "op_addl_to_dn", 0xD080, 0xF1C0, Ea::All);
+  b.op_register(adda<Alu::Add, 2>, "op_addaw", 0xD0C0, 0xF1C0, Ea::All);
+  b.op_register(adda<Alu::Add, 4>, "op_addal", 0xD1C0, 0xF1C0, Ea::All);
+  b.op_register(adda<Alu::Sub, 2>, "op_subaw", 0x90C0, 0xF1C0, Ea::All);
+  b.op_register(adda<Alu::Sub, 4>, "op_subal", 0x91C0, 0xF1C0, Ea::All);
+  b.op_registers(cmp<1>, "op_cmpb", 0xB000, 0xF1C0, Ea::Data);
+  b.op_registers(cmp<2>, "op_cmpw", 0xB040, 0xF1C0, Ea::All);
+  b.op_registers(cmp<4>, "op_cmpl", 0xB080, 0xF1C0, Ea::All);
+  b.op_registerMemory(to_ea<Alu::Eor, 1>, "op_eorb", 0xB100, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Eor, 2>, "op_eorw", 0xB140, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<Alu::Eor, 4>, "op_eorl", 0xB180, 0xF1C0, Ea::MemAlt);
+  b.op_register(eor_r<1>, "op_eorb_r", 0xB100, 0xF1F8);
+  b.op_register(eor_r<2>, "op_eorw_r", 0xB140, 0xF1F8);
+  b.op_register(eor_r<4>, "op_eorl_r", 0xB180, 0xF1F8);
   // Jumps, clear, address compares, MOVEQ, quick arithmetic, test.
-  b.R(jsr, "op_jsr", 0x4E80, 0xFFC0, Ea::Control);
-  if (withOverrides) b.One(jsr_4eb9, "op_jsr_4eb9", 0x4EB9);
-  b.R(jmp, "op_jmp", 0x4EC0, 0xFFC0, Ea::Control);
-  b.M(clr_m<1>, "op_clrb", 0x4200, 0xFFC0, Ea::DataAlt);
-  b.M(clr_m<2>, "op_clrw", 0x4240, 0xFFC0, Ea::DataAlt);
-  b.M(clr_m<4>, "op_clrl", 0x4280, 0xFFC0, Ea::DataAlt);
-  b.R(clr_r<1>, "op_clrb_r", 0x4200, 0xFFF8);
-  b.R(clr_r<2>, "op_clrw_r", 0x4240, 0xFFF8);
-  b.R(clr_r<4>, "op_clrl_r", 0x4280, 0xFFF8);
-  b.R(cmpa<2>, "op_cmpaw", 0xB0C0, 0xF1C0, Ea::All);
-  b.R(cmpa<4>, "op_cmpal", 0xB1C0, 0xF1C0, Ea::All);
-  b.R(moveq, "op_moveq", 0x7000, 0xF100);
-  b.M(quick_m<Alu::Add, 1>, "op_addqb", 0x5000, 0xF1C0, Ea::MemAlt);
-  b.M(quick_m<Alu::Add, 2>, "op_addqw", 0x5040, 0xF1C0, Ea::MemAlt);
-  b.M(quick_m<Alu::Add, 4>, "op_addql", 0x5080, 0xF1C0, Ea::MemAlt);
-  b.R(quick_r<Alu::Add, 1>, "op_addqb_r", 0x5000, 0xF1F8);
-  b.R(quick_r<Alu::Add, 2>, "op_addqw_r", 0x5040, 0xF1F8);
-  b.R(quick_r<Alu::Add, 4>, "op_addql_r", 0x5080, 0xF1F8);
-  b.R(quick_a<Alu::Add>, "op_addqw_a", 0x5048, 0xF1F8);
-  b.R(quick_a<Alu::Add>, "op_addql_a", 0x5088, 0xF1F8);
-  b.M(quick_m<Alu::Sub, 1>, "op_subqb", 0x5100, 0xF1C0, Ea::MemAlt);
-  b.M(quick_m<Alu::Sub, 2>, "op_subqw", 0x5140, 0xF1C0, Ea::MemAlt);
-  b.M(quick_m<Alu::Sub, 4>, "op_subql", 0x5180, 0xF1C0, Ea::MemAlt);
-  b.R(quick_r<Alu::Sub, 1>, "op_subqb_r", 0x5100, 0xF1F8);
-  b.R(quick_r<Alu::Sub, 2>, "op_subqw_r", 0x5140, 0xF1F8);
-  b.R(quick_r<Alu::Sub, 4>, "op_subql_r", 0x5180, 0xF1F8);
-  b.R(quick_a<Alu::Sub>, "op_subqw_a", 0x5148, 0xF1F8);
-  b.R(quick_a<Alu::Sub>, "op_subql_a", 0x5188, 0xF1F8);
-  b.S(tst<1>, "op_tstb", 0x4A00, 0xFFC0, Ea::DataAlt);
-  b.S(tst<2>, "op_tstw", 0x4A40, 0xFFC0, Ea::DataAlt);
-  b.S(tst<4>, "op_tstl", 0x4A80, 0xFFC0, Ea::DataAlt);
+  b.op_register(jsr, "op_jsr", 0x4E80, 0xFFC0, Ea::Control);
+  if (withOverrides) b.op_registeri(jsr_4eb9, "op_jsr_4eb9", 0x4EB9);
+  b.op_register(jmp, "op_jmp", 0x4EC0, 0xFFC0, Ea::Control);
+  b.op_registerMemory(clr_m<1>, "op_clrb", 0x4200, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(clr_m<2>, "op_clrw", 0x4240, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(clr_m<4>, "op_clrl", 0x4280, 0xFFC0, Ea::DataAlt);
+  b.op_register(clr_r<1>, "op_clrb_r", 0x4200, 0xFFF8);
+  b.op_register(clr_r<2>, "op_clrw_r", 0x4240, 0xFFF8);
+  b.op_register(clr_r<4>, "op_clrl_r", 0x4280, 0xFFF8);
+  b.op_register(cmpa<2>, "op_cmpaw", 0xB0C0, 0xF1C0, Ea::All);
+  b.op_register(cmpa<4>, "op_cmpal", 0xB1C0, 0xF1C0, Ea::All);
+  b.op_register(moveq, "op_moveq", 0x7000, 0xF100);
+  b.op_registerMemory(quick_m<Alu::Add, 1>, "op_addqb", 0x5000, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(quick_m<Alu::Add, 2>, "op_addqw", 0x5040, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(quick_m<Alu::Add, 4>, "op_addql", 0x5080, 0xF1C0, Ea::MemAlt);
+  b.op_register(quick_r<Alu::Add, 1>, "op_addqb_r", 0x5000, 0xF1F8);
+  b.op_register(quick_r<Alu::Add, 2>, "op_addqw_r", 0x5040, 0xF1F8);
+  b.op_register(quick_r<Alu::Add, 4>, "op_addql_r", 0x5080, 0xF1F8);
+  b.op_register(quick_a<Alu::Add>, "op_addqw_a", 0x5048, 0xF1F8);
+  b.op_register(quick_a<Alu::Add>, "op_addql_a", 0x5088, 0xF1F8);
+  b.op_registerMemory(quick_m<Alu::Sub, 1>, "op_subqb", 0x5100, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(quick_m<Alu::Sub, 2>, "op_subqw", 0x5140, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(quick_m<Alu::Sub, 4>, "op_subql", 0x5180, 0xF1C0, Ea::MemAlt);
+  b.op_register(quick_r<Alu::Sub, 1>, "op_subqb_r", 0x5100, 0xF1F8);
+  b.op_register(quick_r<Alu::Sub, 2>, "op_subqw_r", 0x5140, 0xF1F8);
+  b.op_register(quick_r<Alu::Sub, 4>, "op_subql_r", 0x5180, 0xF1F8);
+  b.op_register(quick_a<Alu::Sub>, "op_subqw_a", 0x5148, 0xF1F8);
+  b.op_register(quick_a<Alu::Sub>, "op_subql_a", 0x5188, 0xF1F8);
+  b.op_registers(tst<1>, "op_tstb", 0x4A00, 0xFFC0, Ea::DataAlt);
+  b.op_registers(tst<2>, "op_tstw", 0x4A40, 0xFFC0, Ea::DataAlt);
+  b.op_registers(tst<4>, "op_tstl", 0x4A80, 0xFFC0, Ea::DataAlt);
   // HEXW's TST.B abs.L is its raster-poll hook.
-  if (withOverrides) b.One(kHexw ? tstbRasterPoll : tstAbsLong<1>, "op_tstb_4a39", 0x4A39);
+  if (withOverrides) b.op_registeri(kHexw ? tstbRasterPoll : tstAbsLong<1>, "op_tstb_4a39", 0x4A39);
   // Immediate forms: memory (modes 2-7), then the data-register form.
-  b.M(imm_m<Alu::Or, 1>, "op_orib", 0x0000, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Or, 2>, "op_oriw", 0x0040, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Or, 4>, "op_oril", 0x0080, 0xFFC0, Ea::DataAlt);
-  b.R(imm_r<Alu::Or, 1>, "op_orib_r", 0x0000, 0xFFF8);
-  b.R(imm_r<Alu::Or, 2>, "op_oriw_r", 0x0040, 0xFFF8);
-  b.R(imm_r<Alu::Or, 4>, "op_oril_r", 0x0080, 0xFFF8);
-  b.M(imm_m<Alu::And, 1>, "op_andib", 0x0200, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::And, 2>, "op_andiw", 0x0240, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::And, 4>, "op_andil", 0x0280, 0xFFC0, Ea::DataAlt);
-  b.R(imm_r<Alu::And, 1>, "op_andib_r", 0x0200, 0xFFF8);
-  b.R(imm_r<Alu::And, 2>, "op_andiw_r", 0x0240, 0xFFF8);
-  b.R(imm_r<Alu::And, 4>, "op_andil_r", 0x0280, 0xFFF8);
-  b.M(imm_m<Alu::Sub, 1>, "op_subib", 0x0400, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Sub, 2>, "op_subiw", 0x0440, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Sub, 4>, "op_subil", 0x0480, 0xFFC0, Ea::DataAlt);
-  b.R(imm_r<Alu::Sub, 1>, "op_subib_r", 0x0400, 0xFFF8);
-  b.R(imm_r<Alu::Sub, 2>, "op_subiw_r", 0x0440, 0xFFF8);
-  b.R(imm_r<Alu::Sub, 4>, "op_subil_r", 0x0480, 0xFFF8);
-  b.M(imm_m<Alu::Add, 1>, "op_addib", 0x0600, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Add, 2>, "op_addiw", 0x0640, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Add, 4>, "op_addil", 0x0680, 0xFFC0, Ea::DataAlt);
-  b.R(imm_r<Alu::Add, 1>, "op_addib_r", 0x0600, 0xFFF8);
-  b.R(imm_r<Alu::Add, 2>, "op_addiw_r", 0x0640, 0xFFF8);
-  b.R(imm_r<Alu::Add, 4>, "op_addil_r", 0x0680, 0xFFF8);
-  b.M(imm_m<Alu::Eor, 1>, "op_eorib", 0x0A00, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Eor, 2>, "op_eoriw", 0x0A40, 0xFFC0, Ea::DataAlt);
-  b.M(imm_m<Alu::Eor, 4>, "op_eoril", 0x0A80, 0xFFC0, Ea::DataAlt);
-  b.R(imm_r<Alu::Eor, 1>, "op_eorib_r", 0x0A00, 0xFFF8);
-  b.R(imm_r<Alu::Eor, 2>, "op_eoriw_r", 0x0A40, 0xFFF8);
-  b.R(imm_r<Alu::Eor, 4>, "op_eoril_r", 0x0A80, 0xFFF8);
-  b.S(cmpi<1>, "op_cmpib", 0x0C00, 0xFFC0, Ea::DataAlt);
-  b.S(cmpi<2>, "op_cmpiw", 0x0C40, 0xFFC0, Ea::DataAlt);
-  b.S(cmpi<4>, "op_cmpil", 0x0C80, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Or, 1>, "op_orib", 0x0000, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Or, 2>, "op_oriw", 0x0040, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Or, 4>, "op_oril", 0x0080, 0xFFC0, Ea::DataAlt);
+  b.op_register(imm_r<Alu::Or, 1>, "op_orib_r", 0x0000, 0xFFF8);
+  b.op_register(imm_r<Alu::Or, 2>, "op_oriw_r", 0x0040, 0xFFF8);
+  b.op_register(imm_r<Alu::Or, 4>, "op_oril_r", 0x0080, 0xFFF8);
+  b.op_registerMemory(imm_m<Alu::And, 1>, "op_andib", 0x0200, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::And, 2>, "op_andiw", 0x0240, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::And, 4>, "op_andil", 0x0280, 0xFFC0, Ea::DataAlt);
+  b.op_register(imm_r<Alu::And, 1>, "op_andib_r", 0x0200, 0xFFF8);
+  b.op_register(imm_r<Alu::And, 2>, "op_andiw_r", 0x0240, 0xFFF8);
+  b.op_register(imm_r<Alu::And, 4>, "op_andil_r", 0x0280, 0xFFF8);
+  b.op_registerMemory(imm_m<Alu::Sub, 1>, "op_subib", 0x0400, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Sub, 2>, "op_subiw", 0x0440, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Sub, 4>, "op_subil", 0x0480, 0xFFC0, Ea::DataAlt);
+  b.op_register(imm_r<Alu::Sub, 1>, "op_subib_r", 0x0400, 0xFFF8);
+  b.op_register(imm_r<Alu::Sub, 2>, "op_subiw_r", 0x0440, 0xFFF8);
+  b.op_register(imm_r<Alu::Sub, 4>, "op_subil_r", 0x0480, 0xFFF8);
+  b.op_registerMemory(imm_m<Alu::Add, 1>, "op_addib", 0x0600, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Add, 2>, "op_addiw", 0x0640, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Add, 4>, "op_addil", 0x0680, 0xFFC0, Ea::DataAlt);
+  b.op_register(imm_r<Alu::Add, 1>, "op_addib_r", 0x0600, 0xFFF8);
+  b.op_register(imm_r<Alu::Add, 2>, "op_addiw_r", 0x0640, 0xFFF8);
+  b.op_register(imm_r<Alu::Add, 4>, "op_addil_r", 0x0680, 0xFFF8);
+  b.op_registerMemory(imm_m<Alu::Eor, 1>, "op_eorib", 0x0A00, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Eor, 2>, "op_eoriw", 0x0A40, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<Alu::Eor, 4>, "op_eoril", 0x0A80, 0xFFC0, Ea::DataAlt);
+  b.op_register(imm_r<Alu::Eor, 1>, "op_eorib_r", 0x0A00, 0xFFF8);
+  b.op_register(imm_r<Alu::Eor, 2>, "op_eoriw_r", 0x0A40, 0xFFF8);
+  b.op_register(imm_r<Alu::Eor, 4>, "op_eoril_r", 0x0A80, 0xFFF8);
+  b.op_registers(cmpi<1>, "op_cmpib", 0x0C00, 0xFFC0, Ea::DataAlt);
+  b.op_registers(cmpi<2>, "op_cmpiw", 0x0C40, 0xFFC0, Ea::DataAlt);
+  b.op_registers(cmpi<4>, "op_cmpil", 0x0C80, 0xFFC0, Ea::DataAlt);
   // Immediate to CCR and SR take the # words of ORI, ANDI and EORI.
-  b.One(imm_sr<SrOp::Or, false>, "op_oriccr", 0x003C);
-  b.One(imm_sr<SrOp::Or, true>, "op_orisr", 0x007C);
-  b.One(imm_sr<SrOp::And, false>, "op_andiccr", 0x023C);
-  b.One(imm_sr<SrOp::And, true>, "op_andisr", 0x027C);
-  b.One(imm_sr<SrOp::Eor, false>, "op_eoriccr", 0x0A3C);
-  b.One(imm_sr<SrOp::Eor, true>, "op_eorisr", 0x0A7C);
+  b.op_registeri(imm_sr<SrOp::Or, false>, "op_oriccr", 0x003C);
+  b.op_registeri(imm_sr<SrOp::Or, true>, "op_orisr", 0x007C);
+  b.op_registeri(imm_sr<SrOp::And, false>, "op_andiccr", 0x023C);
+  b.op_registeri(imm_sr<SrOp::And, true>, "op_andisr", 0x027C);
+  b.op_registeri(imm_sr<SrOp::Eor, false>, "op_eoriccr", 0x0A3C);
+  b.op_registeri(imm_sr<SrOp::Eor, true>, "op_eorisr", 0x0A7C);
   // Single-bit operations: each pattern with its memory handler, then its register handler.
-  b.M(bit_dyn_m<BitOp::Test>, "op_btst_dyn_m", 0x0100, 0xF1C0, Ea::Data);
-  b.R(bit_dyn_r<BitOp::Test>, "op_btst_dyn_r", 0x0100, 0xF1F8);
-  b.M(bit_dyn_m<BitOp::Change>, "op_bchg_dyn_m", 0x0140, 0xF1C0, Ea::DataAlt);
-  b.R(bit_dyn_r<BitOp::Change>, "op_bchg_dyn_r", 0x0140, 0xF1F8);
-  b.M(bit_dyn_m<BitOp::Clear>, "op_bclr_dyn_m", 0x0180, 0xF1C0, Ea::DataAlt);
-  b.R(bit_dyn_r<BitOp::Clear>, "op_bclr_dyn_r", 0x0180, 0xF1F8);
-  b.M(bit_dyn_m<BitOp::Set>, "op_bset_dyn_m", 0x01C0, 0xF1C0, Ea::DataAlt);
-  b.R(bit_dyn_r<BitOp::Set>, "op_bset_dyn_r", 0x01C0, 0xF1F8);
-  b.M(bit_static_m<BitOp::Test>, "op_btst_static_m", 0x0800, 0xFFC0, Ea::DataNoImm);
-  b.R(bit_static_r<BitOp::Test>, "op_btst_static_r", 0x0800, 0xFFF8);
-  b.M(bit_static_m<BitOp::Change>, "op_bchg_static_m", 0x0840, 0xFFC0, Ea::DataAlt);
-  b.R(bit_static_r<BitOp::Change>, "op_bchg_static_r", 0x0840, 0xFFF8);
-  b.M(bit_static_m<BitOp::Clear>, "op_bclr_static_m", 0x0880, 0xFFC0, Ea::DataAlt);
-  b.R(bit_static_r<BitOp::Clear>, "op_bclr_static_r", 0x0880, 0xFFF8);
-  b.M(bit_static_m<BitOp::Set>, "op_bset_static_m", 0x08C0, 0xFFC0, Ea::DataAlt);
-  b.R(bit_static_r<BitOp::Set>, "op_bset_static_r", 0x08C0, 0xFFF8);
-  b.R(movep, "op_movep", 0x0108, 0xF138);
-  b.R(moves, "op_moves", 0x0E00, 0xFF00);
+  b.op_registerMemory(bit_dyn_m<BitOp::Test>, "op_btst_dyn_m", 0x0100, 0xF1C0, Ea::Data);
+  b.op_register(bit_dyn_r<BitOp::Test>, "op_btst_dyn_r", 0x0100, 0xF1F8);
+  b.op_registerMemory(bit_dyn_m<BitOp::Change>, "op_bchg_dyn_m", 0x0140, 0xF1C0, Ea::DataAlt);
+  b.op_register(bit_dyn_r<BitOp::Change>, "op_bchg_dyn_r", 0x0140, 0xF1F8);
+  b.op_registerMemory(bit_dyn_m<BitOp::Clear>, "op_bclr_dyn_m", 0x0180, 0xF1C0, Ea::DataAlt);
+  b.op_register(bit_dyn_r<BitOp::Clear>, "op_bclr_dyn_r", 0x0180, 0xF1F8);
+  b.op_registerMemory(bit_dyn_m<BitOp::Set>, "op_bset_dyn_m", 0x01C0, 0xF1C0, Ea::DataAlt);
+  b.op_register(bit_dyn_r<BitOp::Set>, "op_bset_dyn_r", 0x01C0, 0xF1F8);
+  b.op_registerMemory(bit_static_m<BitOp::Test>, "op_btst_static_m", 0x0800, 0xFFC0, Ea::DataNoImm);
+  b.op_register(bit_static_r<BitOp::Test>, "op_btst_static_r", 0x0800, 0xFFF8);
+  b.op_registerMemory(bit_static_m<BitOp::Change>, "op_bchg_static_m", 0x0840, 0xFFC0, Ea::DataAlt);
+  b.op_register(bit_static_r<BitOp::Change>, "op_bchg_static_r", 0x0840, 0xFFF8);
+  b.op_registerMemory(bit_static_m<BitOp::Clear>, "op_bclr_static_m", 0x0880, 0xFFC0, Ea::DataAlt);
+  b.op_register(bit_static_r<BitOp::Clear>, "op_bclr_static_r", 0x0880, 0xFFF8);
+  b.op_registerMemory(bit_static_m<BitOp::Set>, "op_bset_static_m", 0x08C0, 0xFFC0, Ea::DataAlt);
+  b.op_register(bit_static_r<BitOp::Set>, "op_bset_static_r", 0x08C0, 0xFFF8);
+  b.op_register(movep, "op_movep", 0x0108, 0xF138);
+  b.op_register(moves, "op_moves", 0x0E00, 0xFF00);
   // MOVE: memory destinations, then the register destinations.
-  b.X(move_m<1>, "op_moveb_m", 0x1000, 0xF000, 0x0000, 0x01C0, Ea::MoveByte);
-  b.R(move_r<1>, "op_moveb_r", 0x1000, 0xF1C0, Ea::Data);
-  b.X(move_m<2>, "op_movew_m", 0x3000, 0xF000, 0x0000, 0x0180, Ea::MoveWordLong);
-  b.R(move_r<2>, "op_movew_r", 0x3000, 0xF1C0, Ea::All);
-  b.R(moveaw, "op_moveaw", 0x3040, 0xF1C0, Ea::All);
-  b.X(move_m<4>, "op_movel_m", 0x2000, 0xF000, 0x0000, 0x0180, Ea::MoveWordLong);
-  b.R(move_r<4>, "op_movel_r", 0x2000, 0xF1C0, Ea::All);
-  b.R(moveal, "op_moveal", 0x2040, 0xF1C0, Ea::All);
-  b.R(movetsr, "op_movetsr", 0x46C0, 0xFFC0, Ea::Data);
-  b.M(movefsr, "op_movefsr", 0x40C0, 0xFFC0, Ea::DataAlt);
-  b.R(movefsr_r, "op_movefsr_r", 0x40C0, 0xFFF8);
-  b.R(lea, "op_lea", 0x41C0, 0xF1C0, Ea::Control);
+  b.op_registerx(move_m<1>, "op_moveb_m", 0x1000, 0xF000, 0x0000, 0x01C0, Ea::MoveByte);
+  b.op_register(move_r<1>, "op_moveb_r", 0x1000, 0xF1C0, Ea::Data);
+  b.op_registerx(move_m<2>, "op_movew_m", 0x3000, 0xF000, 0x0000, 0x0180, Ea::MoveWordLong);
+  b.op_register(move_r<2>, "op_movew_r", 0x3000, 0xF1C0, Ea::All);
+  b.op_register(moveaw, "op_moveaw", 0x3040, 0xF1C0, Ea::All);
+  b.op_registerx(move_m<4>, "op_movel_m", 0x2000, 0xF000, 0x0000, 0x0180, Ea::MoveWordLong);
+  b.op_register(move_r<4>, "op_movel_r", 0x2000, 0xF1C0, Ea::All);
+  b.op_register(moveal, "op_moveal", 0x2040, 0xF1C0, Ea::All);
+  b.op_register(movetsr, "op_movetsr", 0x46C0, 0xFFC0, Ea::Data);
+  b.op_registerMemory(movefsr, "op_movefsr", 0x40C0, 0xFFC0, Ea::DataAlt);
+  b.op_register(movefsr_r, "op_movefsr_r", 0x40C0, 0xFFF8);
+  b.op_register(lea, "op_lea", 0x41C0, 0xF1C0, Ea::Control);
   // Branches, Scc, DBcc.
   registerBranches(b, std::make_integer_sequence<int, 16>{});
   // Shifts and rotates.
@@ -325,72 +327,72 @@ template <Program68 P> void registerList(Builder& b, bool withOverrides) {
   registerShifts<Shift::Ror>(b, kRor, 0xE018, 0xE6C0, shift_m<Shift::Ror>);
   registerShifts<Shift::Rol>(b, kRol, 0xE118, 0xE7C0, shift_m<Shift::Rol>);
   // PEA, program control, SWAP/EXT, multiply and divide.
-  b.M(pea, "op_pea", 0x4840, 0xFFC0, Ea::Control);
-  b.One(nop, "op_reset", 0x4E70);
-  b.One(nop, "op_nop", 0x4E71);
-  b.One(stop, "op_stop", 0x4E72);
-  b.One(rte, "op_rte", 0x4E73);
-  b.One(rtd, "op_rtd", 0x4E74);
-  b.One(rts, "op_rts", 0x4E75);
-  b.One(trapv, "op_trapv", 0x4E76);
-  b.One(rtr, "op_rtr", 0x4E77);
-  b.R(swap, "op_swap", 0x4840, 0xFFF8);
-  b.R(extw, "op_extw", 0x4880, 0xFFF8);
-  b.R(extl, "op_extl", 0x48C0, 0xFFF8);
-  b.R(mulu, "op_mulu", 0xC0C0, 0xF1C0, Ea::Data);
-  b.R(muls, "op_muls", 0xC1C0, 0xF1C0, Ea::Data);
-  b.R(divu, "op_divu", 0x80C0, 0xF1C0, Ea::Data);
-  b.R(divs, "op_divs", 0x81C0, 0xF1C0, Ea::Data);
+  b.op_registerMemory(pea, "op_pea", 0x4840, 0xFFC0, Ea::Control);
+  b.op_registeri(nop, "op_reset", 0x4E70);
+  b.op_registeri(nop, "op_nop", 0x4E71);
+  b.op_registeri(stop, "op_stop", 0x4E72);
+  b.op_registeri(rte, "op_rte", 0x4E73);
+  b.op_registeri(rtd, "op_rtd", 0x4E74);
+  b.op_registeri(rts, "op_rts", 0x4E75);
+  b.op_registeri(trapv, "op_trapv", 0x4E76);
+  b.op_registeri(rtr, "op_rtr", 0x4E77);
+  b.op_register(swap, "op_swap", 0x4840, 0xFFF8);
+  b.op_register(extw, "op_extw", 0x4880, 0xFFF8);
+  b.op_register(extl, "op_extl", 0x48C0, 0xFFF8);
+  b.op_register(mulu, "op_mulu", 0xC0C0, 0xF1C0, Ea::Data);
+  b.op_register(muls, "op_muls", 0xC1C0, 0xF1C0, Ea::Data);
+  b.op_register(divu, "op_divu", 0x80C0, 0xF1C0, Ea::Data);
+  b.op_register(divs, "op_divs", 0x81C0, 0xF1C0, Ea::Data);
   // MOVEM registers to memory, then memory to registers.
-  b.R(movem_rm<2>, "op_movem_rmw", 0x4890, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rm<4>, "op_movem_rml", 0x48D0, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rm<2>, "op_movem_rmw", 0x48A8, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rm<4>, "op_movem_rml", 0x48E8, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rm<2>, "op_movem_rmw", 0x48B0, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rm<4>, "op_movem_rml", 0x48F0, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rm<2>, "op_movem_rmw", 0x48B8, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rm<4>, "op_movem_rml", 0x48F8, 0xFFF8, Ea::ControlAlt);
-  b.R(movem_rmpd<2>, "op_movem_rmwpd", 0x48A0, 0xFFF8);
-  b.R(movem_rmpd<4>, "op_movem_rmlpd", 0x48E0, 0xFFF8);
-  b.R(movem_mr<2>, "op_movem_mrw", 0x4C90, 0xFFF8, Ea::Control);
-  b.R(movem_mr<4>, "op_movem_mrl", 0x4CD0, 0xFFF8, Ea::Control);
-  b.R(movem_mr<2>, "op_movem_mrw", 0x4CA8, 0xFFF8, Ea::Control);
-  b.R(movem_mr<4>, "op_movem_mrl", 0x4CE8, 0xFFF8, Ea::Control);
-  b.R(movem_mr<2>, "op_movem_mrw", 0x4CB0, 0xFFF8, Ea::Control);
-  b.R(movem_mr<4>, "op_movem_mrl", 0x4CF0, 0xFFF8, Ea::Control);
-  b.R(movem_mr<2>, "op_movem_mrw", 0x4CB8, 0xFFF8, Ea::Control);
-  b.R(movem_mr<4>, "op_movem_mrl", 0x4CF8, 0xFFF8, Ea::Control);
-  b.R(movem_mrpi<2>, "op_movem_mrwpi", 0x4C98, 0xFFF8);
-  b.R(movem_mrpi<4>, "op_movem_mrlpi", 0x4CD8, 0xFFF8);
-  b.R(link, "op_link", 0x4E50, 0xFFF8);
-  b.R(unlk, "op_unlk", 0x4E58, 0xFFF8);
-  b.R(exgdd, "op_exgdd", 0xC140, 0xF1F8);
-  b.R(exgaa, "op_exgaa", 0xC148, 0xF1F8);
-  b.R(exgda, "op_exgda", 0xC188, 0xF1F8);
-  b.R(movetusp, "op_movetusp", 0x4E60, 0xFFF8);
-  b.R(movefusp, "op_movefusp", 0x4E68, 0xFFF8);
-  b.R(movetccr, "op_movetccr", 0x44C0, 0xFFC0, Ea::Data);
-  b.R(abcd_r, "op_abcd_r", 0xC100, 0xF1F8);
-  b.R(addx_r<1>, "op_addxb_r", 0xD100, 0xF1F8);
-  b.R(addx_r<2>, "op_addxw_r", 0xD140, 0xF1F8);
-  b.R(addx_r<4>, "op_addxl_r", 0xD180, 0xF1F8);
+  b.op_register(movem_rm<2>, "op_movem_rmw", 0x4890, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rm<4>, "op_movem_rml", 0x48D0, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rm<2>, "op_movem_rmw", 0x48A8, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rm<4>, "op_movem_rml", 0x48E8, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rm<2>, "op_movem_rmw", 0x48B0, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rm<4>, "op_movem_rml", 0x48F0, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rm<2>, "op_movem_rmw", 0x48B8, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rm<4>, "op_movem_rml", 0x48F8, 0xFFF8, Ea::ControlAlt);
+  b.op_register(movem_rmpd<2>, "op_movem_rmwpd", 0x48A0, 0xFFF8);
+  b.op_register(movem_rmpd<4>, "op_movem_rmlpd", 0x48E0, 0xFFF8);
+  b.op_register(movem_mr<2>, "op_movem_mrw", 0x4C90, 0xFFF8, Ea::Control);
+  b.op_register(movem_mr<4>, "op_movem_mrl", 0x4CD0, 0xFFF8, Ea::Control);
+  b.op_register(movem_mr<2>, "op_movem_mrw", 0x4CA8, 0xFFF8, Ea::Control);
+  b.op_register(movem_mr<4>, "op_movem_mrl", 0x4CE8, 0xFFF8, Ea::Control);
+  b.op_register(movem_mr<2>, "op_movem_mrw", 0x4CB0, 0xFFF8, Ea::Control);
+  b.op_register(movem_mr<4>, "op_movem_mrl", 0x4CF0, 0xFFF8, Ea::Control);
+  b.op_register(movem_mr<2>, "op_movem_mrw", 0x4CB8, 0xFFF8, Ea::Control);
+  b.op_register(movem_mr<4>, "op_movem_mrl", 0x4CF8, 0xFFF8, Ea::Control);
+  b.op_register(movem_mrpi<2>, "op_movem_mrwpi", 0x4C98, 0xFFF8);
+  b.op_register(movem_mrpi<4>, "op_movem_mrlpi", 0x4CD8, 0xFFF8);
+  b.op_register(link, "op_link", 0x4E50, 0xFFF8);
+  b.op_register(unlk, "op_unlk", 0x4E58, 0xFFF8);
+  b.op_register(exgdd, "op_exgdd", 0xC140, 0xF1F8);
+  b.op_register(exgaa, "op_exgaa", 0xC148, 0xF1F8);
+  b.op_register(exgda, "op_exgda", 0xC188, 0xF1F8);
+  b.op_register(movetusp, "op_movetusp", 0x4E60, 0xFFF8);
+  b.op_register(movefusp, "op_movefusp", 0x4E68, 0xFFF8);
+  b.op_register(movetccr, "op_movetccr", 0x44C0, 0xFFC0, Ea::Data);
+  b.op_register(abcd_r, "op_abcd_r", 0xC100, 0xF1F8);
+  b.op_register(addx_r<1>, "op_addxb_r", 0xD100, 0xF1F8);
+  b.op_register(addx_r<2>, "op_addxw_r", 0xD140, 0xF1F8);
+  b.op_register(addx_r<4>, "op_addxl_r", 0xD180, 0xF1F8);
   if (!withOverrides) return;
   // Fast paths of single MOVE words.
   registerFastPaths<P>(b);
 
   // Trailing hooks of the program.
   if constexpr (P == Program68::Tivvery) {
-    b.One(bset_01D0, "op_bset_01D0", 0x01D0);
-    b.One(tstAbsLong<2>, "op_tstw_4a79", 0x4A79);
-    b.One(tstAbsLong<4>, "op_tstl_4ab9", 0x4AB9);
-    b.One(bgt_6efe, "op_bgt_6efe", 0x6EFE);
-    b.One(bra_60f6, "op_bra_60f6", 0x60F6);
-    b.One(move_303b, "op_move_303b", 0x303B);
+    b.op_registeri(bset_01D0, "op_bset_01D0", 0x01D0);
+    b.op_registeri(tstAbsLong<2>, "op_tstw_4a79", 0x4A79);
+    b.op_registeri(tstAbsLong<4>, "op_tstl_4ab9", 0x4AB9);
+    b.op_registeri(bgt_6efe, "op_bgt_6efe", 0x6EFE);
+    b.op_registeri(bra_60f6, "op_bra_60f6", 0x60F6);
+    b.op_registeri(move_303b, "op_move_303b", 0x303B);
   } else if constexpr (P == Program68::Hexw) {
-    b.One(move_m<1>, "op_moveb_1184", 0x1184);
+    b.op_registeri(move_m<1>, "op_moveb_1184", 0x1184);
   } else if constexpr (P == Program68::Gleddo) {
-    b.One(sbcc<7>, "op_beq_67f8", 0x67F8);
-    b.One(moveq, "op_moveq_720c", 0x720C);
+    b.op_registeri(sbcc<7>, "op_beq_67f8", 0x67F8);
+    b.op_registeri(moveq, "op_moveq_720c", 0x720C);
   }
 }
 
