@@ -229,13 +229,14 @@ int gCommands;
 TEST_F(Tivvery, MoveHookSendsTheSoundCommandAtItsAddress) {
   gCommands = 0;
   G::game.soundCommand = [](unsigned c) { gCommand = c; ++gCommands; };
-  G::reg68[2] = 0x1234525;
-  pokeW(0x1A1FE + 2 + 0, 0x4321);
-  code({0x303B, 0x2000}, 0x1A1FC);  // MOVE.W (0,PC,D2.W),D0 -- index D2
+  G::reg68[2] = 0x1234524;
+  pokeW(0x1A1FE + 0x4524, 0x4321);
+  code({0x303B, 0x2000}, 0x1A1FC);  // MOVE.W (0,PC,D2.W),D0
   step();
   EXPECT_EQ(gCommands, 1);
-  EXPECT_EQ(gCommand, 0x25u);
-  EXPECT_EQ(G::reg68[0] & 0xFFFF, peekW(0x1A1FE + 0x4525 - 0x10000));
+  EXPECT_EQ(gCommand, 0x24u);
+  EXPECT_EQ(G::reg68[0] & 0xFFFF, 0x4321u);
+  EXPECT_EQ(G::iiN, 0u);
   code({0x303B, 0x2000}, 0x1A1FA);
   step();
   EXPECT_EQ(gCommands, 1);
