@@ -108,6 +108,27 @@ template <Shift OP> void registerShifts(Builder& b, const char* const names[7], 
   b.op_register(memHandler, names[6], memPattern, 0xFFC0, Ea::MemAlt);
 }
 
+// OP ea,Dn and OP Dn,ea: Dn to memory (b, w, l), then ea to Dn (b, w, l). A byte
+// source never comes from An; word and long sources follow wideSource.
+template <Alu OP> void registerTwoOperand(Builder& b, const char* const names[6], unsigned base, Ea wideSource) {
+  b.op_registerMemory(to_ea<OP, 1>, names[0], base | 0x100, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<OP, 2>, names[1], base | 0x140, 0xF1C0, Ea::MemAlt);
+  b.op_registerMemory(to_ea<OP, 4>, names[2], base | 0x180, 0xF1C0, Ea::MemAlt);
+  b.op_register(to_dn<OP, 1>, names[3], base, 0xF1C0, Ea::Data);
+  b.op_register(to_dn<OP, 2>, names[4], base | 0x40, 0xF1C0, wideSource);
+  b.op_register(to_dn<OP, 4>, names[5], base | 0x80, 0xF1C0, wideSource);
+}
+
+// OPI #,ea: memory (modes 2-7) b, w, l, then the data-register form b, w, l.
+template <Alu OP> void registerImmediates(Builder& b, const char* const names[6], unsigned base) {
+  b.op_registerMemory(imm_m<OP, 1>, names[0], base, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<OP, 2>, names[1], base | 0x40, 0xFFC0, Ea::DataAlt);
+  b.op_registerMemory(imm_m<OP, 4>, names[2], base | 0x80, 0xFFC0, Ea::DataAlt);
+  b.op_register(imm_r<OP, 1>, names[3], base, 0xFFF8);
+  b.op_register(imm_r<OP, 2>, names[4], base | 0x40, 0xFFF8);
+  b.op_register(imm_r<OP, 4>, names[5], base | 0x80, 0xFFF8);
+}
+
 template <Program68 P> void registerFastPaths(Builder& b) {
   b.op_registeri(move_33C0, "op_move_33C0", 0x33C0);
   b.op_register(move_2x10<P>, "op_move_2x10", 0x2010, 0xF1FF);
@@ -163,30 +184,14 @@ template <Program68 P> void registerList(Builder& b, bool withOverrides) {
   b.op_register(not_r<2>, "op_notw_r", 0x4640, 0xFFF8);
   b.op_register(not_r<4>, "op_notl_r", 0x4680, 0xFFF8);
   // Two-operand forms with a data register.
-  b.op_registerMemory(to_ea<Alu::Or, 1>, "op_orb_to_ea", 0x8100, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::Or, 2>, "op_orw_to_ea", 0x8140, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::Or, 4>, "op_orl_to_ea", 0x8180, 0xF1C0, Ea::MemAlt);
-  b.op_register(to_dn<Alu::Or, 1>, "op_orb_to_dn", 0x8000, 0xF1C0, Ea::Data);
-  b.op_register(to_dn<Alu::Or, 2>, "op_orw_to_dn", 0x8040, 0xF1C0, Ea::Data);
-  b.op_register(to_dn<Alu::Or, 4>, "op_orl_to_dn", 0x8080, 0xF1C0, Ea::Data);
-  b.op_registerMemory(to_ea<Alu::Sub, 1>, "op_subb_to_ea", 0x9100, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::Sub, 2>, "op_subw_to_ea", 0x9140, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::Sub, 4>, "op_subl_to_ea", 0x9180, 0xF1C0, Ea::MemAlt);
-  b.op_register(to_dn<Alu::Sub, 1>, "op_subb_to_dn", 0x9000, 0xF1C0, Ea::Data);
-  b.op_register(to_dn<Alu::Sub, 2>, "op_subw_to_dn", 0x9040, 0xF1C0, Ea::All);
-  b.op_register(to_dn<Alu::Sub, 4>, "op_subl_to_dn", 0x9080, 0xF1C0, Ea::All);
-  b.op_registerMemory(to_ea<Alu::And, 1>, "op_andb_to_ea", 0xC100, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::And, 2>, "op_andw_to_ea", 0xC140, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::And, 4>, "op_andl_to_ea", 0xC180, 0xF1C0, Ea::MemAlt);
-  b.op_register(to_dn<Alu::And, 1>, "op_andb_to_dn", 0xC000, 0xF1C0, Ea::Data);
-  b.op_register(to_dn<Alu::And, 2>, "op_andw_to_dn", 0xC040, 0xF1C0, Ea::Data);
-  b.op_register(to_dn<Alu::And, 4>, "op_andl_to_dn", 0xC080, 0xF1C0, Ea::Data);
-  b.op_registerMemory(to_ea<Alu::Add, 1>, "op_addb_to_ea", 0xD100, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::Add, 2>, "op_addw_to_ea", 0xD140, 0xF1C0, Ea::MemAlt);
-  b.op_registerMemory(to_ea<Alu::Add, 4>, "op_addl_to_ea", 0xD180, 0xF1C0, Ea::MemAlt);
-  b.op_register(to_dn<Alu::Add, 1>, "op_addb_to_dn", 0xD000, 0xF1C0, Ea::Data);
-  b.op_register(to_dn<Alu::Add, 2>, "op_addw_to_dn", 0xD040, 0xF1C0, Ea::All);
-  b.op_register(to_dn<Alu::Add, 4>, "op_addl_to_dn", 0xD080, 0xF1C0, Ea::All);
+  static constexpr const char* kOr[6] = {"op_orb_to_ea", "op_orw_to_ea", "op_orl_to_ea", "op_orb_to_dn", "op_orw_to_dn", "op_orl_to_dn"};
+  static constexpr const char* kSub[6] = {"op_subb_to_ea", "op_subw_to_ea", "op_subl_to_ea", "op_subb_to_dn", "op_subw_to_dn", "op_subl_to_dn"};
+  static constexpr const char* kAnd[6] = {"op_andb_to_ea", "op_andw_to_ea", "op_andl_to_ea", "op_andb_to_dn", "op_andw_to_dn", "op_andl_to_dn"};
+  static constexpr const char* kAdd[6] = {"op_addb_to_ea", "op_addw_to_ea", "op_addl_to_ea", "op_addb_to_dn", "op_addw_to_dn", "op_addl_to_dn"};
+  registerTwoOperand<Alu::Or>(b, kOr, 0x8000, Ea::Data);
+  registerTwoOperand<Alu::Sub>(b, kSub, 0x9000, Ea::All);
+  registerTwoOperand<Alu::And>(b, kAnd, 0xC000, Ea::Data);
+  registerTwoOperand<Alu::Add>(b, kAdd, 0xD000, Ea::All);
   b.op_register(adda<Alu::Add, 2>, "op_addaw", 0xD0C0, 0xF1C0, Ea::All);
   b.op_register(adda<Alu::Add, 4>, "op_addal", 0xD1C0, 0xF1C0, Ea::All);
   b.op_register(adda<Alu::Sub, 2>, "op_subaw", 0x90C0, 0xF1C0, Ea::All);
@@ -235,36 +240,16 @@ template <Program68 P> void registerList(Builder& b, bool withOverrides) {
   // HEXW's TST.B abs.L is its raster-poll hook.
   if (withOverrides) b.op_registeri(kHexw ? tstbRasterPoll : tstAbsLong<1>, "op_tstb_4a39", 0x4A39);
   // Immediate forms: memory (modes 2-7), then the data-register form.
-  b.op_registerMemory(imm_m<Alu::Or, 1>, "op_orib", 0x0000, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Or, 2>, "op_oriw", 0x0040, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Or, 4>, "op_oril", 0x0080, 0xFFC0, Ea::DataAlt);
-  b.op_register(imm_r<Alu::Or, 1>, "op_orib_r", 0x0000, 0xFFF8);
-  b.op_register(imm_r<Alu::Or, 2>, "op_oriw_r", 0x0040, 0xFFF8);
-  b.op_register(imm_r<Alu::Or, 4>, "op_oril_r", 0x0080, 0xFFF8);
-  b.op_registerMemory(imm_m<Alu::And, 1>, "op_andib", 0x0200, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::And, 2>, "op_andiw", 0x0240, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::And, 4>, "op_andil", 0x0280, 0xFFC0, Ea::DataAlt);
-  b.op_register(imm_r<Alu::And, 1>, "op_andib_r", 0x0200, 0xFFF8);
-  b.op_register(imm_r<Alu::And, 2>, "op_andiw_r", 0x0240, 0xFFF8);
-  b.op_register(imm_r<Alu::And, 4>, "op_andil_r", 0x0280, 0xFFF8);
-  b.op_registerMemory(imm_m<Alu::Sub, 1>, "op_subib", 0x0400, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Sub, 2>, "op_subiw", 0x0440, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Sub, 4>, "op_subil", 0x0480, 0xFFC0, Ea::DataAlt);
-  b.op_register(imm_r<Alu::Sub, 1>, "op_subib_r", 0x0400, 0xFFF8);
-  b.op_register(imm_r<Alu::Sub, 2>, "op_subiw_r", 0x0440, 0xFFF8);
-  b.op_register(imm_r<Alu::Sub, 4>, "op_subil_r", 0x0480, 0xFFF8);
-  b.op_registerMemory(imm_m<Alu::Add, 1>, "op_addib", 0x0600, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Add, 2>, "op_addiw", 0x0640, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Add, 4>, "op_addil", 0x0680, 0xFFC0, Ea::DataAlt);
-  b.op_register(imm_r<Alu::Add, 1>, "op_addib_r", 0x0600, 0xFFF8);
-  b.op_register(imm_r<Alu::Add, 2>, "op_addiw_r", 0x0640, 0xFFF8);
-  b.op_register(imm_r<Alu::Add, 4>, "op_addil_r", 0x0680, 0xFFF8);
-  b.op_registerMemory(imm_m<Alu::Eor, 1>, "op_eorib", 0x0A00, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Eor, 2>, "op_eoriw", 0x0A40, 0xFFC0, Ea::DataAlt);
-  b.op_registerMemory(imm_m<Alu::Eor, 4>, "op_eoril", 0x0A80, 0xFFC0, Ea::DataAlt);
-  b.op_register(imm_r<Alu::Eor, 1>, "op_eorib_r", 0x0A00, 0xFFF8);
-  b.op_register(imm_r<Alu::Eor, 2>, "op_eoriw_r", 0x0A40, 0xFFF8);
-  b.op_register(imm_r<Alu::Eor, 4>, "op_eoril_r", 0x0A80, 0xFFF8);
+  static constexpr const char* kOri[6] = {"op_orib", "op_oriw", "op_oril", "op_orib_r", "op_oriw_r", "op_oril_r"};
+  static constexpr const char* kAndi[6] = {"op_andib", "op_andiw", "op_andil", "op_andib_r", "op_andiw_r", "op_andil_r"};
+  static constexpr const char* kSubi[6] = {"op_subib", "op_subiw", "op_subil", "op_subib_r", "op_subiw_r", "op_subil_r"};
+  static constexpr const char* kAddi[6] = {"op_addib", "op_addiw", "op_addil", "op_addib_r", "op_addiw_r", "op_addil_r"};
+  static constexpr const char* kEori[6] = {"op_eorib", "op_eoriw", "op_eoril", "op_eorib_r", "op_eoriw_r", "op_eoril_r"};
+  registerImmediates<Alu::Or>(b, kOri, 0x0000);
+  registerImmediates<Alu::And>(b, kAndi, 0x0200);
+  registerImmediates<Alu::Sub>(b, kSubi, 0x0400);
+  registerImmediates<Alu::Add>(b, kAddi, 0x0600);
+  registerImmediates<Alu::Eor>(b, kEori, 0x0A00);
   b.op_registers(cmpi<1>, "op_cmpib", 0x0C00, 0xFFC0, Ea::DataAlt);
   b.op_registers(cmpi<2>, "op_cmpiw", 0x0C40, 0xFFC0, Ea::DataAlt);
   b.op_registers(cmpi<4>, "op_cmpil", 0x0C80, 0xFFC0, Ea::DataAlt);
