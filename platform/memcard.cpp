@@ -292,6 +292,8 @@ int doRead(int fd, void* buffer, int size)
         return McNoCard;
     if (size < 0)
         return McBadArgument;
+    if (size == 0)
+        return 0;
     return int(std::fread(buffer, 1, size_t(size), f->file));
 }
 
@@ -304,6 +306,8 @@ int doWrite(int fd, const void* buffer, int size)
         return McNoCard;
     if (!f->writing || size < 0)
         return McBadArgument;
+    if (size == 0)
+        return 0;
     long pos = std::ftell(f->file);
     std::fseek(f->file, 0, SEEK_END);
     long end = std::ftell(f->file);

@@ -118,7 +118,7 @@ TEST_F(MemcardTest, PulledCardKeepsThePreviousFile)
     int fd = run(sceMcOpen(1, 0, "/D/F", McCreate | McWrite), McFuncOpen);
     EXPECT_EQ(run(sceMcWrite(fd, "new!", 4), McFuncWrite), 4);
     hostCardRemove(1);
-    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), McNoCard);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), McBadHandle) << "descriptors die with the card";
     std::ifstream in(root / "1" / "D" / "F");
     std::string content;
     in >> content;
