@@ -1,6 +1,8 @@
-// m68k-bench [FRAMES]: runs a CPU-bound 68000 workload (hand-encoded below) on
-// the generic68 core in WUDDLE's 16 MB variant and reports emulated cycles and
-// instructions per host second. Build Release to measure.
+// m68k-bench [FRAMES [PROGRAM]]: runs a CPU-bound 68000 workload (hand-encoded
+// below) on the generic68 core in a program's variant (default WUDDLE; TIVVERY
+// adds the bank-window tests, GRAS the address fold) and reports emulated cycles
+// and instructions per host second. Build Release to measure.
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,9 +50,10 @@ void putLong(uint32_t a, uint32_t v) {
 }
 
 int gUnregistered;
+Program68 gProgram = Program68::Wuddle;
 
 void powerOnWorkload() {
-  generic68::powerOn(Program68::Wuddle);
+  generic68::powerOn(gProgram);
   // The workload must never reach an unregistered opcode (that resets the 68000).
   generic68::game.pause = [](int) { ++gUnregistered; };
   testboard68::reset();
@@ -74,6 +77,19 @@ int main(int argc, char** argv) {
     std::printf("m68k-bench: frame count must be positive\n");
     return 2;
   }
+  if (argc > 2) {
+    bool found = false;
+    for (Program68 p : {Program68::Tivvery, Program68::Gras, Program68::Hexw, Program68::Holmg, Program68::Wuddle,
+                        Program68::Gleddo, Program68::Zoff})
+      if (std::strcmp(argv[2], variant68(p).name) == 0) {
+        gProgram = p;
+        found = true;
+      }
+    if (!found) {
+      std::printf("m68k-bench: unknown program %s\n", argv[2]);
+      return 2;
+    }
+  }
   constexpr int32_t kFrameCycles = 119333;  // 101433 + 17900, a later board's frame
 
   // Instructions per cycle of the workload: single-instruction slices.
@@ -95,7 +111,8 @@ int main(int argc, char** argv) {
     std::printf("m68k-bench: the workload left its loop\n");
     return 1;
   }
-  std::printf("m68k-bench: %d frames, %.0f emulated cycles in %.3f s\n", frames, cycles, seconds);
+  std::printf("m68k-bench: %s, %d frames, %.0f emulated cycles in %.3f s\n", variant68(gProgram).name, frames, cycles,
+              seconds);
   std::printf("m68k-bench: %.1f million cycles/s, %.1f million instructions/s (%.2f cycles per instruction)\n",
               cycles / seconds / 1e6, cycles * instructionsPerCycle / seconds / 1e6, 1.0 / instructionsPerCycle);
   return 0;
