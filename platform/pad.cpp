@@ -268,8 +268,7 @@ HostPadsInput hostPadScriptField(const std::vector<HostPadScriptLine>& script, l
 
 void hostPadsPowerOn()
 {
-    pads.~PadsState();
-    new (&pads) PadsState();
+    pads = PadsState{};
 }
 
 void hostPadsSetInput(const HostPadsInput& input)
