@@ -8,10 +8,41 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
 namespace lazyflags {
 
 enum class Rmw { Neg, Com, Lsr, Ror, Asr, Asl, Rol, Dec, Inc, Tst, Clr };
+
+// Operations of the 8-bit accumulator family.
+enum class Alu8 { Sub, Cmp, Sbc, And, Bit, Ld, St, Eor, Adc, Or, Add };
+
+// Opcode groups laid out alike on both processors: the low nibble of each
+// operation (accumulator family 0x80 + nibble, single-operand group
+// NEGA 0x40 + nibble).
+template <class Op>
+struct Slot {
+    Op op;
+    int nibble;
+};
+constexpr Slot<Alu8> Alu8Group[] = {{Alu8::Sub, 0x0}, {Alu8::Cmp, 0x1}, {Alu8::Sbc, 0x2}, {Alu8::And, 0x4},
+                                    {Alu8::Bit, 0x5}, {Alu8::Ld, 0x6},  {Alu8::St, 0x7},  {Alu8::Eor, 0x8},
+                                    {Alu8::Adc, 0x9}, {Alu8::Or, 0xA},  {Alu8::Add, 0xB}};
+constexpr Slot<Rmw> RmwGroup[] = {{Rmw::Neg, 0x0}, {Rmw::Com, 0x3}, {Rmw::Lsr, 0x4}, {Rmw::Ror, 0x6},
+                                  {Rmw::Asr, 0x7}, {Rmw::Asl, 0x8}, {Rmw::Rol, 0x9}, {Rmw::Dec, 0xA},
+                                  {Rmw::Inc, 0xC}, {Rmw::Tst, 0xD}, {Rmw::Clr, 0xF}};
+
+// Calls bindOne(std::integral_constant<size_t, i>) for every slot of a
+// group, so that its operation can be a template argument.
+template <const auto& GROUP, class F>
+constexpr void forEachSlot(F bindOne)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (bindOne(std::integral_constant<std::size_t, I>{}), ...);
+    }(std::make_index_sequence<std::size(GROUP)>{});
+}
 
 struct LazyFlags {
     uint8_t fi;

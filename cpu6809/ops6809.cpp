@@ -9,6 +9,8 @@
 
 #include <array>
 
+#include "opcode_table.h"
+
 namespace core6809 {
 namespace {
 
@@ -63,7 +65,7 @@ uint8_t sub8(Core& c, uint8_t a, uint8_t b, int carry)
 
 // ---- 8-bit register operations ------------------------------------------
 
-enum class Alu8 { Sub, Cmp, Sbc, And, Bit, Ld, Eor, Adc, Or, Add, St };
+using lazyflags::Alu8;
 
 template <int R>
 uint8_t get8(const Core& c) { return R == 0 ? c.a() : c.b(); }
@@ -488,23 +490,13 @@ void opRestartTrap(Core& c)
 
 // ---- tables ---------------------------------------------------------------
 
-// A slot is bound once; binding it twice stops the build.
-struct Page {
-    std::array<Handler, 256> handler{};
-    std::array<bool, 256> bound{};
-};
+using Page = OpcodeTable<Handler>;
 
 struct Tables {
     Page page[3];  // page 0, page 0x10, page 0x11
 };
 
-constexpr void bind(Page& table, int opcode, Handler h)
-{
-    if (table.bound[opcode])
-        throw "6809 opcode bound twice";
-    table.bound[opcode] = true;
-    table.handler[opcode] = h;
-}
+constexpr void bind(Page& table, int opcode, Handler h) { table.bind(opcode, h); }
 
 // 8-bit ALU family: A at 0x80 + nibble, B at 0xC0 + nibble, in the modes
 // immediate, direct, indexed, extended (2, 4, 4+, 5 cycles).
@@ -567,17 +559,10 @@ constexpr Tables buildTables()
     auto& p10 = t.page[1];
     auto& p11 = t.page[2];
 
-    bindAlu8<Alu8::Sub>(t, 0x0);
-    bindAlu8<Alu8::Cmp>(t, 0x1);
-    bindAlu8<Alu8::Sbc>(t, 0x2);
-    bindAlu8<Alu8::And>(t, 0x4);
-    bindAlu8<Alu8::Bit>(t, 0x5);
-    bindAlu8<Alu8::Ld>(t, 0x6);
-    bindAlu8<Alu8::St>(t, 0x7);
-    bindAlu8<Alu8::Eor>(t, 0x8);
-    bindAlu8<Alu8::Adc>(t, 0x9);
-    bindAlu8<Alu8::Or>(t, 0xA);
-    bindAlu8<Alu8::Add>(t, 0xB);
+    lazyflags::forEachSlot<lazyflags::Alu8Group>([&t](auto i) {
+        constexpr auto slot = lazyflags::Alu8Group[i];
+        bindAlu8<slot.op>(t, slot.nibble);
+    });
 
     bindAlu16<Alu16::Sub, RegD, 4, 6, 6, 7>(p0, 0x83);
     bindAlu16<Alu16::Cmp, 0, 4, 6, 6, 7>(p0, 0x8C);
@@ -597,17 +582,10 @@ constexpr Tables buildTables()
     bindAlu16<Alu16::Cmp, 2, 5, 7, 7, 8>(p11, 0x83);
     bindAlu16<Alu16::Cmp, 3, 5, 7, 7, 8>(p11, 0x8C);
 
-    bindRmw<Rmw::Neg>(t, 0x0);
-    bindRmw<Rmw::Com>(t, 0x3);
-    bindRmw<Rmw::Lsr>(t, 0x4);
-    bindRmw<Rmw::Ror>(t, 0x6);
-    bindRmw<Rmw::Asr>(t, 0x7);
-    bindRmw<Rmw::Asl>(t, 0x8);
-    bindRmw<Rmw::Rol>(t, 0x9);
-    bindRmw<Rmw::Dec>(t, 0xA);
-    bindRmw<Rmw::Inc>(t, 0xC);
-    bindRmw<Rmw::Tst>(t, 0xD);
-    bindRmw<Rmw::Clr>(t, 0xF);
+    lazyflags::forEachSlot<lazyflags::RmwGroup>([&t](auto i) {
+        constexpr auto slot = lazyflags::RmwGroup[i];
+        bindRmw<slot.op>(t, slot.nibble);
+    });
     bind(p0, 0x0E, &opJmp<Mode::Dir, 3>);
     bind(p0, 0x6E, &opJmp<Mode::Idx, 3>);
     bind(p0, 0x7E, &opJmp<Mode::Ext, 4>);
@@ -656,11 +634,9 @@ constexpr Tables BoundTables = buildTables();
 // Every slot left unbound is an undefined code.
 constexpr Tables completeTables()
 {
-    Tables t = BoundTables;
-    for (auto& page : t.page)
-        for (int op = 0; op < 256; ++op)
-            if (!page.bound[op])
-                page.handler[op] = &opUndefined;
+    Tables t;
+    for (int p = 0; p < 3; ++p)
+        t.page[p] = BoundTables.page[p].completed(&opUndefined);
     return t;
 }
 

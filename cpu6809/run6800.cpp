@@ -6,6 +6,7 @@
 
 #include "cpu6800.h"
 #include "lazy_flags.h"
+#include "opcode_table.h"
 
 CPU6800State cpu6800;
 Sound6803State sound6803;
@@ -118,7 +119,7 @@ uint16_t operand16(Core6800& c)
 
 // ---- accumulator and memory operations --------------------------------------
 
-enum class Alu8 { Sub, Cmp, Sbc, And, Bit, Ld, St, Eor, Adc, Or, Add };
+using lazyflags::Alu8;
 
 template <int R>
 uint8_t& accumulator(Core6800& c) { return R == 0 ? c.a : c.b; }
@@ -386,19 +387,9 @@ void opSkipped(Core6800& c) { c.freeStep(); }
 
 // ---- table ------------------------------------------------------------------------
 
-// A slot is bound once; binding it twice stops the build.
-struct Table {
-    std::array<Handler, 256> handler{};
-    std::array<bool, 256> bound{};
-};
+using Table = OpcodeTable<Handler>;
 
-constexpr void bind(Table& t, int opcode, Handler h)
-{
-    if (t.bound[opcode])
-        throw "6800 opcode bound twice";
-    t.bound[opcode] = true;
-    t.handler[opcode] = h;
-}
+constexpr void bind(Table& t, int opcode, Handler h) { t.bind(opcode, h); }
 
 // Accumulator family: A at 0x80 + nibble, B at 0xC0 + nibble; immediate,
 // direct, indexed, extended cost 2, 3, 5, 4 (stores 4, 6, 5).
@@ -458,32 +449,18 @@ constexpr void bindBranches(Table& t, std::integer_sequence<int, C...>)
 constexpr Table buildTable()
 {
     Table t{};
-    bindAlu8<Alu8::Sub>(t, 0x0);
-    bindAlu8<Alu8::Cmp>(t, 0x1);
-    bindAlu8<Alu8::Sbc>(t, 0x2);
-    bindAlu8<Alu8::And>(t, 0x4);
-    bindAlu8<Alu8::Bit>(t, 0x5);
-    bindAlu8<Alu8::Ld>(t, 0x6);
-    bindAlu8<Alu8::St>(t, 0x7);
-    bindAlu8<Alu8::Eor>(t, 0x8);
-    bindAlu8<Alu8::Adc>(t, 0x9);
-    bindAlu8<Alu8::Or>(t, 0xA);
-    bindAlu8<Alu8::Add>(t, 0xB);
+    lazyflags::forEachSlot<lazyflags::Alu8Group>([&t](auto i) {
+        constexpr auto slot = lazyflags::Alu8Group[i];
+        bindAlu8<slot.op>(t, slot.nibble);
+    });
     bind(t, 0x10, &opAccumulators<Alu8::Sub>);
     bind(t, 0x11, &opAccumulators<Alu8::Cmp>);
     bind(t, 0x1B, &opAccumulators<Alu8::Add>);
 
-    bindRmw<Rmw::Neg>(t, 0x0);
-    bindRmw<Rmw::Com>(t, 0x3);
-    bindRmw<Rmw::Lsr>(t, 0x4);
-    bindRmw<Rmw::Ror>(t, 0x6);
-    bindRmw<Rmw::Asr>(t, 0x7);
-    bindRmw<Rmw::Asl>(t, 0x8);
-    bindRmw<Rmw::Rol>(t, 0x9);
-    bindRmw<Rmw::Dec>(t, 0xA);
-    bindRmw<Rmw::Inc>(t, 0xC);
-    bindRmw<Rmw::Tst>(t, 0xD);
-    bindRmw<Rmw::Clr>(t, 0xF);
+    lazyflags::forEachSlot<lazyflags::RmwGroup>([&t](auto i) {
+        constexpr auto slot = lazyflags::RmwGroup[i];
+        bindRmw<slot.op>(t, slot.nibble);
+    });
     bind(t, 0x6E, &opJmp<Mode::Idx, 4>);
     bind(t, 0x7E, &opJmp<Mode::Ext, 3>);
 
@@ -540,13 +517,7 @@ constexpr Table buildTable()
 constexpr Table BoundTable = buildTable();
 
 // Every other code, WAI and SWI included, is skipped.
-constexpr std::array<Handler, 256> DispatchTable = [] {
-    Table t = BoundTable;
-    for (int op = 0; op < 256; ++op)
-        if (!t.bound[op])
-            t.handler[op] = &opSkipped;
-    return t.handler;
-}();
+constexpr std::array<Handler, 256> DispatchTable = BoundTable.completed(&opSkipped).handler;
 
 // Stacks CC, B, A, X and PC below SP in the stored state and enters the
 // vector; written straight, without the store limit or the trap.

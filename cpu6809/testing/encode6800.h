@@ -22,9 +22,7 @@ public:
         split(line, m, op);
         if (branch(m, op) || inherent(m))
             return *this;
-        const Row* row = find(m);
-        if (!row || op.empty())
-            fail(line);
+        const Row* row = &memoryRow(m, op, line, find(m));
         int opcode;
         int size = 2;
         std::string operand = op;
@@ -56,17 +54,6 @@ private:
     static const Row* find(const std::string& m)
     {
         static const Row rows[] = {
-            {"SUBA", 0, 0x80, 0x90, 0xA0, 0xB0, 1}, {"CMPA", 0, 0x81, 0x91, 0xA1, 0xB1, 1},
-            {"SBCA", 0, 0x82, 0x92, 0xA2, 0xB2, 1}, {"ANDA", 0, 0x84, 0x94, 0xA4, 0xB4, 1},
-            {"BITA", 0, 0x85, 0x95, 0xA5, 0xB5, 1}, {"LDAA", 0, 0x86, 0x96, 0xA6, 0xB6, 1},
-            {"STAA", 0, -1, 0x97, 0xA7, 0xB7, 1},   {"EORA", 0, 0x88, 0x98, 0xA8, 0xB8, 1},
-            {"ADCA", 0, 0x89, 0x99, 0xA9, 0xB9, 1}, {"ORAA", 0, 0x8A, 0x9A, 0xAA, 0xBA, 1},
-            {"ADDA", 0, 0x8B, 0x9B, 0xAB, 0xBB, 1}, {"SUBB", 0, 0xC0, 0xD0, 0xE0, 0xF0, 1},
-            {"CMPB", 0, 0xC1, 0xD1, 0xE1, 0xF1, 1}, {"SBCB", 0, 0xC2, 0xD2, 0xE2, 0xF2, 1},
-            {"ANDB", 0, 0xC4, 0xD4, 0xE4, 0xF4, 1}, {"BITB", 0, 0xC5, 0xD5, 0xE5, 0xF5, 1},
-            {"LDAB", 0, 0xC6, 0xD6, 0xE6, 0xF6, 1}, {"STAB", 0, -1, 0xD7, 0xE7, 0xF7, 1},
-            {"EORB", 0, 0xC8, 0xD8, 0xE8, 0xF8, 1}, {"ADCB", 0, 0xC9, 0xD9, 0xE9, 0xF9, 1},
-            {"ORAB", 0, 0xCA, 0xDA, 0xEA, 0xFA, 1}, {"ADDB", 0, 0xCB, 0xDB, 0xEB, 0xFB, 1},
             {"CPX", 0, 0x8C, 0x9C, 0xAC, 0xBC, 2},  {"LDS", 0, 0x8E, 0x9E, 0xAE, 0xBE, 2},
             {"STS", 0, -1, 0x9F, 0xAF, 0xBF, 2},    {"LDX", 0, 0xCE, 0xDE, 0xEE, 0xFE, 2},
             {"STX", 0, -1, 0xDF, 0xEF, 0xFF, 2},    {"LDD", 0, 0xCC, 0xDC, 0xEC, 0xFC, 2},
@@ -103,37 +90,17 @@ private:
                 return true;
             }
         }
-        static const char* const rmw[16] = {"NEG", nullptr, nullptr, "COM", "LSR", nullptr, "ROR", "ASR",
-                                            "ASL", "ROL", "DEC", nullptr, "INC", "TST", nullptr, "CLR"};
-        if (m.size() >= 4 && (m.back() == 'A' || m.back() == 'B')) {
-            std::string base = m.substr(0, m.size() - 1);
-            for (int n = 0; n < 16; ++n) {
-                if (rmw[n] && base == rmw[n]) {
-                    byte(uint8_t((m.back() == 'A' ? 0x40 : 0x50) | n));
-                    return true;
-                }
-            }
-        }
-        return false;
+        return accumulatorOperation(m);
     }
 
     bool branch(const std::string& m, const std::string& op)
     {
-        static const char* const names[16] = {"BRA", "BRN", "BHI", "BLS", "BCC", "BCS", "BNE", "BEQ",
-                                              "BVC", "BVS", "BPL", "BMI", "BGE", "BLT", "BGT", "BLE"};
-        if (m == "BSR") {
-            byte(0x8D);
-            relative(op, 1);
-            return true;
-        }
-        for (int n = 0; n < 16; ++n) {
-            if (m == names[n]) {
-                byte(uint8_t(0x20 + n));
-                relative(op, 1);
-                return true;
-            }
-        }
-        return false;
+        int n = m == "BSR" ? 0x8D - 0x20 : branchCondition(m);
+        if (n < 0)
+            return false;
+        byte(uint8_t(0x20 + n));
+        relative(op, 1);
+        return true;
     }
 };
 

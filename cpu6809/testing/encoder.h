@@ -25,6 +25,16 @@ inline std::string upper(std::string s)
     return s;
 }
 
+// One mnemonic's opcodes: page prefix (0 for none), then immediate, direct,
+// indexed and extended forms (-1 where a form does not exist), and the size
+// of an immediate operand.
+struct Row {
+    const char* name;
+    uint8_t page;
+    int imm, dir, idx, ext;
+    int immSize;
+};
+
 class Encoder {
 public:
     explicit Encoder(uint16_t origin) : origin_(origin) {}
@@ -135,6 +145,68 @@ protected:
         mnemonic = upper(s.substr(0, space));
         operand = space == std::string::npos ? std::string() : trim(s.substr(space));
     }
+    // The 8-bit accumulator family, the same opcodes on both processors:
+    // A at 0x80 + nibble, B at 0xC0 + nibble; immediate, direct, indexed,
+    // extended. The stem is the mnemonic without its register letter, in
+    // either spelling ("LD" of LDA, "LDA" of LDAA).
+    static bool accumulatorRow(const std::string& m, Row& row)
+    {
+        static const struct {
+            const char* stem;
+            int nibble;
+        } stems[] = {{"SUB", 0x0}, {"CMP", 0x1}, {"SBC", 0x2}, {"AND", 0x4}, {"BIT", 0x5}, {"LD", 0x6},
+                     {"LDA", 0x6}, {"ST", 0x7},  {"STA", 0x7}, {"EOR", 0x8}, {"ADC", 0x9}, {"OR", 0xA},
+                     {"ORA", 0xA}, {"ADD", 0xB}};
+        if (m.size() < 3 || (m.back() != 'A' && m.back() != 'B'))
+            return false;
+        std::string stem = m.substr(0, m.size() - 1);
+        for (const auto& s : stems) {
+            if (stem != s.stem)
+                continue;
+            int base = (m.back() == 'A' ? 0x80 : 0xC0) | s.nibble;
+            row = Row{s.stem, 0, s.nibble == 0x7 ? -1 : base, base + 0x10, base + 0x20, base + 0x30, 1};
+            return true;
+        }
+        return false;
+    }
+    // The row of a mnemonic with a memory operand: the accumulator family or
+    // the encoder's own row; stops on an unknown mnemonic or a missing operand.
+    const Row& memoryRow(const std::string& m, const std::string& op, const std::string& line, const Row* own)
+    {
+        const Row* row = accumulatorRow(m, scratch_) ? &scratch_ : own;
+        if (!row || op.empty())
+            fail(line);
+        return *row;
+    }
+    // Accumulator forms of the single-operand group: NEGA 0x40 ... CLRB 0x5F.
+    bool accumulatorOperation(const std::string& m)
+    {
+        static const char* const names[16] = {"NEG", nullptr, nullptr, "COM", "LSR", nullptr, "ROR", "ASR",
+                                              "ASL", "ROL", "DEC", nullptr, "INC", "TST", nullptr, "CLR"};
+        if (m.size() < 4 || (m.back() != 'A' && m.back() != 'B'))
+            return false;
+        std::string stem = m.substr(0, m.size() - 1);
+        if (stem == "LSL")
+            stem = "ASL";
+        for (int n = 0; n < 16; ++n) {
+            if (names[n] && stem == names[n]) {
+                byte(uint8_t((m.back() == 'A' ? 0x40 : 0x50) | n));
+                return true;
+            }
+        }
+        return false;
+    }
+    // Short branch conditions in opcode order (0x20 + n); -1 for others.
+    static int branchCondition(const std::string& m)
+    {
+        static const char* const names[16] = {"BRA", "BRN", "BHI", "BLS", "BCC", "BCS", "BNE", "BEQ",
+                                              "BVC", "BVS", "BPL", "BMI", "BGE", "BLT", "BGT", "BLE"};
+        std::string name = m == "BHS" ? "BCC" : m == "BLO" ? "BCS" : m;
+        for (int n = 0; n < 16; ++n)
+            if (name == names[n])
+                return n;
+        return -1;
+    }
     [[noreturn]] static void fail(const std::string& line)
     {
         throw std::runtime_error("cannot encode: " + line);
@@ -150,19 +222,10 @@ private:
     };
     uint16_t origin_;
     uint16_t start_ = 0;
+    Row scratch_{};
     std::vector<uint8_t> bytes_;
     std::map<std::string, uint16_t> labels_;
     std::vector<Fixup> fixups_;
-};
-
-// One mnemonic's opcodes: page prefix (0 for none), then immediate, direct,
-// indexed and extended forms (-1 where a form does not exist), and the size
-// of an immediate operand.
-struct Row {
-    const char* name;
-    uint8_t page;
-    int imm, dir, idx, ext;
-    int immSize;
 };
 
 }  // namespace encoder
