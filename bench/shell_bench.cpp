@@ -1,0 +1,68 @@
+// Shell bench: host time per field of the front end's main loop, and the peak
+// resident memory of every program.
+//
+//   shell-bench [fields]
+//
+// Part 1 runs VESKAL's start-up and main loop in this process, headless, with
+// the scaffold game interface (the shell alone), and reports the host time of
+// one main-loop turn. Part 2 starts each program headless for the same number
+// of fields as a child process and reports its peak resident memory
+// (getrusage ru_maxrss) and its wall time per field, start-up included.
+// Run it from a Release build; the demo disc must have been built.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host.h"
+#include "kernel.h"
+#include "process.h"
+#include "shell.h"
+
+namespace {
+constexpr const char* kPrograms[] = {"VESKAL", "VIVUD", "TIVVERY", "GRAS",  "HEXW", "HOLMG",
+                                     "WUDDLE", "GLEDDO", "ZOFF",   "CRUNDEL", "VORQS"};
+constexpr long kMemoryLimitKilobytes = 64 * 1024;
+
+int measurePrograms(int fields) {
+  int overLimit = 0;
+  std::printf("%-8s %12s %16s %s\n", "program", "peak RSS", "ms per field", "status");
+  for (const char* program : kPrograms) {
+    const HostChildResult result =
+        hostRunChild(hostProgramFolder() + program, {std::string("cdrom0:\\") + program + ".ELF;1"},
+                     {{"TAK_VIDEO", "headless"},
+                      {"TAK_PASSES", std::to_string(fields)},
+                      {"TAK_CAPTURE", ""},
+                      {"TAK_PADS", ""}});
+    const bool over = result.peakKilobytes > kMemoryLimitKilobytes;
+    overLimit += over;
+    std::printf("%-8s %9.1f MB %16.3f %d%s\n", program, result.peakKilobytes / 1024.0,
+                1000.0 * result.seconds / fields, result.status, over ? "  OVER 64 MB" : "");
+  }
+  return overLimit;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int fields = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+  // Part 2 first: the children must not inherit this process's GS memory.
+  const int overLimit = measurePrograms(fields);
+
+  setenv("TAK_VIDEO", "headless", 1);
+  unsetenv("TAK_PASSES");
+  unsetenv("TAK_CAPTURE");
+  unsetenv("TAK_PADS");
+  hostReloadSettings();
+  char path[] = "cdrom0:\\VESKAL.ELF;1";
+  char* args[] = {path};
+  ShellStartUp(1, args);
+  for (int i = 0; i < 30; ++i) ShellMainLoopTurn();  // warm up
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < fields; ++i) ShellMainLoopTurn();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("shell main loop (VESKAL menu, headless): %.1f us per field over %d fields\n",
+              1e6 * seconds / fields, fields);
+  std::fflush(stdout);
+  return overLimit == 0 ? 0 : 1;
+}
