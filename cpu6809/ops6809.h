@@ -13,7 +13,7 @@ using Handler = void (*)(Core&);
 // Zero-cost opcodes (undefined codes and pairs, the restart trap) charge
 // nothing until this many ran since the last slice boundary; each further
 // one costs a cycle, so a program of them cannot hang the host.
-constexpr int32_t FreeStepLimit = 0x20000;
+constexpr int32_t FreeStepLimit = 4096;
 
 // Executes instructions while the budget is not negative.
 void ExecuteSlice(Core& c);

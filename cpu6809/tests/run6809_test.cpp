@@ -343,6 +343,23 @@ TEST_F(Run6809Test, WriteRoutingAroundTheIoPage)
     EXPECT_EQ(RAM[0xBFFF], 0x12);
 }
 
+// Pushes of 16-bit registers and return addresses are one 16-bit write
+// each; byte registers go through the byte write.
+TEST_F(Run6809Test, StackWritesFollowTheRouting)
+{
+    program({"PSHS A,X", "BSR 0"});
+    cpu6809.regSP = 0xC010;
+    cpu6809.regD = 0x7700;
+    cpu6809.regX = 0x1234;
+    EXPECT_EQ(step(), 7);
+    EXPECT_EQ(step(), 7);
+    const std::vector<Write> expected = {
+        {0xC00E, 0x12, -7}, {0xC00F, 0x34, -7}, {0xC00D, 0x77, -7},  // X, then A
+        {0xC00B, 0x10, -7}, {0xC00C, 0x04, -7},                      // return address
+    };
+    EXPECT_EQ(writes(), expected);
+}
+
 void remapProgramBlock(uint16_t, uint8_t) { bus6809.blockBase[2] = RAM + 0x10000; }
 
 TEST_F(Run6809Test, HandlerRemapFollowedAtTheNextFetch)
