@@ -1,6 +1,7 @@
 #include "video.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +60,11 @@ template <typename T>
 T* allocateAligned(size_t bytes)
 {
     void* p = std::aligned_alloc(128, (bytes + 127) / 128 * 128);
+    if (!p) {
+        // The program cannot draw without its surfaces.
+        std::printf("Video: out of memory for the render surfaces\n");
+        std::exit(1);
+    }
     std::memset(p, 0, bytes);
     return static_cast<T*>(p);
 }
@@ -161,16 +167,7 @@ void addTransferHeader(sceGifPacket* packet, int bufferWidth, int width, int hei
 
 void addTextureRef(sceGifPacket* packet, uint32_t quadwords, const void* address)
 {
-    // One GIF image tag carries at most 32767 quadwords.
-    const Qword* data = static_cast<const Qword*>(address);
-    while (quadwords) {
-        uint32_t run = std::min<uint32_t>(quadwords, 32767);
-        sceGifPkCnt(packet);
-        sceGifPkAddQword(packet, gsGifTag(run, 0, 0, 0, GIF_IMAGE, 0), 0);
-        sceGifPkRef(packet, data, run);
-        data += run;
-        quadwords -= run;
-    }
+    sceGifPkImageRef(packet, address, quadwords);
 }
 
 void addEndTransfer(sceGifPacket* packet)

@@ -212,6 +212,9 @@ void sceGifPkCloseGifTag(sceGifPacket* packet);
 void sceGifPkAddGsAD(sceGifPacket* packet, uint32_t address, uint64_t value);
 // One raw quadword in the open CNT.
 void sceGifPkAddQword(sceGifPacket* packet, uint64_t lo, uint64_t hi);
+// Image data for a started transfer, sent by reference: GIF image tags of at
+// most 32767 quadwords (the loop count of one tag), each followed by a REF.
+void sceGifPkImageRef(sceGifPacket* packet, const void* data, uint32_t qwc);
 
 // ---- DMA controller --------------------------------------------------------------------------
 

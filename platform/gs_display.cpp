@@ -232,18 +232,10 @@ int sceGsExecLoadImage(sceGsLoadImage* image, const void* data)
     sceGifPkInit(&packet, buffer, 24);
     transferRegisters(packet, gsBitBltBuf(0, 0, 0, image->block, image->bufferWidth, image->format), gsTrxPos(0, 0, uint64_t(image->x), uint64_t(image->y)),
                       gsTrxReg(uint64_t(image->w), uint64_t(image->h)), GS_TRX_HOST_TO_LOCAL);
-    // Image data by reference in pieces of at most 32767 quadwords (the loop
-    // count of one GIF tag); a last partial quadword travels in the chain.
+    // Whole quadwords by reference; a last partial quadword travels in the chain.
     const uint8_t* p = static_cast<const uint8_t*>(data);
-    size_t whole = bytes / 16;
-    while (whole) {
-        uint32_t run = uint32_t(whole < 32767 ? whole : 32767);
-        sceGifPkCnt(&packet);
-        sceGifPkAddQword(&packet, gsGifTag(run, 0, 0, 0, GIF_IMAGE, 0), 0);
-        sceGifPkRef(&packet, p, run);
-        p += size_t(run) * 16;
-        whole -= run;
-    }
+    sceGifPkImageRef(&packet, p, uint32_t(bytes / 16));
+    p += bytes / 16 * 16;
     if (bytes % 16) {
         std::memcpy(&tail, p, bytes % 16);
         sceGifPkCnt(&packet);

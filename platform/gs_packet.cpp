@@ -156,6 +156,19 @@ void sceGifPkAddGsAD(sceGifPacket* p, uint32_t address, uint64_t value) { addDat
 
 void sceGifPkAddQword(sceGifPacket* p, uint64_t lo, uint64_t hi) { addData(p, lo, hi); }
 
+void sceGifPkImageRef(sceGifPacket* p, const void* data, uint32_t qwc)
+{
+    const Qword* q = static_cast<const Qword*>(data);
+    while (qwc) {
+        uint32_t run = qwc < 32767 ? qwc : 32767;
+        sceGifPkCnt(p);
+        sceGifPkAddQword(p, gsGifTag(run, 0, 0, 0, GIF_IMAGE, 0), 0);
+        sceGifPkRef(p, q, run);
+        q += run;
+        qwc -= run;
+    }
+}
+
 int sceDmaReset(int)
 {
     for (int i = 0; i < 10; ++i)
