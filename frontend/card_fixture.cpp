@@ -31,33 +31,34 @@ std::vector<uint8_t> pattern(size_t n, uint8_t seed)
 
 // The game table's option columns as compiled, taken before any test runs.
 struct OptionSnapshot {
-    uint8_t lives[26], letters[26], players[26], maxPlayers[26];
-    int32_t vivud[26], vivud2[26];
-    uint8_t settings[26][kGameSettingsSize];
+    struct Area {
+        void* live;
+        size_t size;
+        std::vector<uint8_t> compiled;
+    };
+    std::vector<Area> areas;
 
     OptionSnapshot()
     {
-        std::memcpy(lives, DefaultLives, sizeof lives);
-        std::memcpy(letters, DefaultLetters, sizeof letters);
-        std::memcpy(players, GameEmulatorPlayers, sizeof players);
-        std::memcpy(maxPlayers, MaxPlayers, sizeof maxPlayers);
-        std::memcpy(vivud, DefaultVivud, sizeof vivud);
-        std::memcpy(vivud2, DefaultVivud2, sizeof vivud2);
-        for (int g = 0; g < 26; ++g)
-            if (DefaultDifficulty[g])
-                std::memcpy(settings[g], DefaultDifficulty[g], kGameSettingsSize);
+        const std::pair<void*, size_t> live[] = {
+            {DefaultLives, sizeof DefaultLives},     {DefaultLetters, sizeof DefaultLetters},
+            {GameEmulatorPlayers, sizeof GameEmulatorPlayers}, {MaxPlayers, sizeof MaxPlayers},
+            {DefaultVivud, sizeof DefaultVivud},     {DefaultVivud2, sizeof DefaultVivud2}};
+        for (const auto& [p, n] : live)
+            add(p, n);
+        for (uint8_t* settings : DefaultDifficulty)
+            if (settings)
+                add(settings, kGameSettingsSize);
+    }
+    void add(void* p, size_t n)
+    {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        areas.push_back({p, n, std::vector<uint8_t>(b, b + n)});
     }
     void restore() const
     {
-        std::memcpy(DefaultLives, lives, sizeof lives);
-        std::memcpy(DefaultLetters, letters, sizeof letters);
-        std::memcpy(GameEmulatorPlayers, players, sizeof players);
-        std::memcpy(MaxPlayers, maxPlayers, sizeof maxPlayers);
-        std::memcpy(DefaultVivud, vivud, sizeof vivud);
-        std::memcpy(DefaultVivud2, vivud2, sizeof vivud2);
-        for (int g = 0; g < 26; ++g)
-            if (DefaultDifficulty[g])
-                std::memcpy(DefaultDifficulty[g], settings[g], kGameSettingsSize);
+        for (const Area& a : areas)
+            std::memcpy(a.live, a.compiled.data(), a.size);
     }
 };
 const OptionSnapshot compiledOptions;

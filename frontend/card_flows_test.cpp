@@ -28,6 +28,19 @@ const char* const kNoRoom1 =
     "_nThere is insufficient space on the memory card (PS2) in MEMORY CARD slot 1.  At least "
     "16KB is needed to save this game data.";
 
+struct FlowCase {
+    const char* name;
+    Card port0, port1;
+    int last;          // memcard_last
+    int automatic;     // autosave_activity
+    MenuItem* dialog;  // installed afterwards (null = none)
+    int mode;
+    int file;
+    int item;
+    int autoSave;
+    const char* message;  // FreeSpace, or null when not checked
+};
+
 class CardFlowsTest : public CardFixture {
 public:
     void prepare(int port, Card card)
@@ -66,20 +79,11 @@ public:
         memcard_mode = 0;
         return r;
     }
+
+    template <size_t N>
+    void runFlowCases(const FlowCase (&cases)[N], void (*flow)());
 };
 
-struct FlowCase {
-    const char* name;
-    Card port0, port1;
-    int last;          // memcard_last
-    int automatic;     // autosave_activity
-    MenuItem* dialog;  // installed afterwards (null = none)
-    int mode;
-    int file;
-    int item;
-    int autoSave;
-    const char* message;  // FreeSpace, or null when not checked
-};
 
 void checkOutcome(const FlowCase& c)
 {
@@ -92,6 +96,28 @@ void checkOutcome(const FlowCase& c)
         EXPECT_STREQ(FreeSpace, c.message);
     }
 }
+
+template <size_t N>
+void CardFlowsTest::runFlowCases(const FlowCase (&cases)[N], void (*flow)())
+{
+    for (const FlowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare(0, c.port0);
+        prepare(1, c.port1);
+        menumode = nullptr;
+        memcard_mode = 0;
+        memcard_file = 0;
+        std::memset(slot, 0, sizeof slot);
+        memcard_last = uint8_t(c.last);
+        autosave_activity = c.automatic;
+        EmulatorAutoSave = 1;
+        ::testing::internal::CaptureStdout();
+        flow();
+        ::testing::internal::GetCapturedStdout();
+        checkOutcome(c);
+    }
+}
+
 
 TEST_F(CardFlowsTest, StartLoadByCardState)
 {
@@ -111,21 +137,7 @@ TEST_F(CardFlowsTest, StartLoadByCardState)
         {"auto, save on a full card", Card::SavedFull, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
         {"auto, two saves", Card::Saved, Card::Saved, 1, 1, SelectAutoLoad, 0, 1, 1, 1, nullptr},
     };
-    for (const FlowCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        prepare(0, c.port0);
-        prepare(1, c.port1);
-        menumode = nullptr;
-        memcard_mode = 0;
-        memcard_file = 0;
-        memcard_last = uint8_t(c.last);
-        autosave_activity = c.automatic;
-        EmulatorAutoSave = 1;
-        ::testing::internal::CaptureStdout();
-        StartLoad();
-        ::testing::internal::GetCapturedStdout();
-        checkOutcome(c);
-    }
+    runFlowCases(cases, StartLoad);
 }
 
 TEST_F(CardFlowsTest, StartSaveByCardState)
@@ -143,23 +155,8 @@ TEST_F(CardFlowsTest, StartSaveByCardState)
         {"auto, two cards, last 1", Card::Empty, Card::Empty, 1, 1, Saving, 2, 1, 1, 1, nullptr},
         {"auto, two cards, last neither", Card::Empty, Card::Empty, 2, 1, SelectAutoSave, 0, 0, 0, 1, nullptr},
     };
-    for (const FlowCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        prepare(0, c.port0);
-        prepare(1, c.port1);
-        menumode = nullptr;
-        memcard_mode = 0;
-        memcard_file = 0;
-        std::memset(slot, 0, sizeof slot);
-        memcard_last = uint8_t(c.last);
-        autosave_activity = c.automatic;
-        EmulatorAutoSave = 1;
-        ::testing::internal::CaptureStdout();
-        StartSave();
-        ::testing::internal::GetCapturedStdout();
-        checkOutcome(c);
-        EXPECT_EQ(SaveBuffer[12288], 'g') << "the live settings went into the block";
-    }
+    runFlowCases(cases, StartSave);
+    EXPECT_EQ(SaveBuffer[12288], 'g') << "the live settings went into the block";
 }
 
 TEST_F(CardFlowsTest, OverwriteOnlyAfterConfirmation)

@@ -154,6 +154,16 @@ int checkCard(int port)
     return McOk;
 }
 
+// The card checks and the parsed path every path command starts with.
+int resolveCardPath(int port, const std::string& name, std::vector<std::string>& parts)
+{
+    if (int c = checkCard(port); c != McOk)
+        return c;
+    if (!splitCardPath(port, name.c_str(), parts, false) || parts.empty())
+        return McBadArgument;
+    return McOk;
+}
+
 int registerCommand(int port, int func, std::function<int()> run)
 {
     if (state.pending.active || !validPort(port))
@@ -210,11 +220,9 @@ void countCompletion()
 
 int doOpen(int port, const std::string& name, int mode)
 {
-    if (int c = checkCard(port); c != McOk)
-        return c;
     std::vector<std::string> parts;
-    if (!splitCardPath(port, name.c_str(), parts, false) || parts.empty())
-        return McBadArgument;
+    if (int c = resolveCardPath(port, name, parts); c != McOk)
+        return c;
     std::error_code ec;
     fs::path dir = hostPath(port, parts, parts.size() - 1);
     if (!fs::is_directory(dir, ec))
@@ -330,11 +338,9 @@ int doFlush(int fd)
 
 int doMkdir(int port, const std::string& name)
 {
-    if (int c = checkCard(port); c != McOk)
-        return c;
     std::vector<std::string> parts;
-    if (!splitCardPath(port, name.c_str(), parts, false) || parts.empty())
-        return McBadArgument;
+    if (int c = resolveCardPath(port, name, parts); c != McOk)
+        return c;
     std::error_code ec;
     if (!fs::is_directory(hostPath(port, parts, parts.size() - 1), ec))
         return McNotFound;
@@ -425,11 +431,9 @@ int doGetDir(int port, const std::string& name, int maxEntries, McDirEntry* tabl
 
 int doDelete(int port, const std::string& name)
 {
-    if (int c = checkCard(port); c != McOk)
-        return c;
     std::vector<std::string> parts;
-    if (!splitCardPath(port, name.c_str(), parts, false) || parts.empty())
-        return McBadArgument;
+    if (int c = resolveCardPath(port, name, parts); c != McOk)
+        return c;
     std::error_code ec;
     fs::path p = hostPath(port, parts, parts.size());
     if (fs::is_directory(p, ec)) {
