@@ -246,6 +246,18 @@ TEST_F(Run6809Test, PullsAndRtiDeliverPendingInterrupt)
     }
 }
 
+// CWAI clears I but, like TFR or EXG into CC, delivers nothing itself.
+TEST_F(Run6809Test, CwaiDoesNotDeliverAPendingInterrupt)
+{
+    program({"CWAI #$EF"});
+    cpu6809.regFI = I;
+    cpu6809.MISSED_INTERRUPT = 255;
+    step();
+    EXPECT_EQ(pc(), Origin);
+    EXPECT_EQ(cpu6809.MISSED_INTERRUPT, 255);
+    EXPECT_EQ(cpu6809.regFI & I, 0);
+}
+
 TEST_F(Run6809Test, SoftwareInterrupts)
 {
     struct Swi {

@@ -507,6 +507,22 @@ TEST_F(Sound6800, StoreLimitAndPortTrap)
     EXPECT_EQ(portTrapCalls, 2);
 }
 
+// Return addresses are written straight, also over the program image;
+// PSHA there is dropped like any 8-bit store.
+TEST_F(Sound6800, PushesAboveTheStoreLimit)
+{
+    program({"BSR 0", "PSHA"});
+    cpu6800.sregSP = 0xC001;
+    cpu6800.sregD = 0x9900;
+    step();
+    EXPECT_EQ(word(0xC000), Origin + 2);
+    EXPECT_EQ(cpu6800.sregSP, 0xBFFF);
+    SRAM[0xBFFF] = 0x11;
+    step();
+    EXPECT_EQ(SRAM[0xBFFF], 0x11);
+    EXPECT_EQ(cpu6800.sregSP, 0xBFFE);
+}
+
 // SBA's overflow stays in CC when the call ends right after it.
 TEST_F(Sound6800, FlagsPackedAtTheEndOfACall)
 {
