@@ -8,8 +8,13 @@
 #include "lazy_flags.h"
 #include "opcode_table.h"
 
-CPU6800State cpu6800;
-Sound6803State sound6803;
+namespace {
+uint8_t idleCommandRegister;  // takes delivered commands until a board binds its port
+}
+
+// Power-on values from program start: 6809-board mode, empty mailbox.
+CPU6800State cpu6800 = {0, 0, 0, 0, 0, 0xFF, -1, -16384, 63, 63};
+Sound6803State sound6803 = {0, 0, 0, 0, 0, nullptr, &idleCommandRegister};
 
 namespace {
 
@@ -17,7 +22,6 @@ using lazyflags::Rmw;
 
 constexpr uint16_t StoreLimit = 0xB000;  // the program image starts here
 constexpr int32_t SliceEighths = 149;    // 18.625 cycles per output sample
-uint8_t idleCommandRegister;
 
 uint16_t readWord(uint16_t a) { return uint16_t(SRAM[a] << 8 | SRAM[uint16_t(a + 1)]); }
 

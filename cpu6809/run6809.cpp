@@ -95,6 +95,9 @@ void Rebase6809(uint16_t pc)
 
 uint16_t Current6809PC() { return uint16_t(cpu6809.regPC - cpu6809.asmBasePC); }
 
+// The interpreter starts the program in its power-on state.
+[[maybe_unused]] const bool poweredOnAtStart = (PowerOn6809(), true);
+
 void PowerOn6809()
 {
     std::memset(&cpu6809, 0, sizeof cpu6809);
