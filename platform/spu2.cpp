@@ -131,12 +131,7 @@ bool openAudioDevice()
 void writeCapture(const std::string& folder)
 {
     std::string path = folder + "/sound.wav";
-    std::vector<int16_t> samples;
-    {
-        std::lock_guard<std::mutex> guard(spuMutex());
-        samples = spu().recorded;
-    }
-    if (!hostWriteWav(path, samples))
+    if (!hostWriteWav(path, hostSpu2Recording()))
         std::printf("SPU2: unable to write %s\n", path.c_str());
 }
 
@@ -237,6 +232,10 @@ int sceSdTransToIOP(const void* source, IopAddress destination, int bytes, int)
 
 void hostSpu2PowerOn()
 {
+    if (audioDevice != 0) {
+        SDL_CloseAudioDevice(audioDevice);  // waits for a running callback
+        audioDevice = 0;
+    }
     std::lock_guard<std::mutex> guard(spuMutex());
     Spu2State& s = spu();
     s.playing = false;
@@ -258,7 +257,11 @@ void hostSpu2Advance(int pairs)
 
 const uint8_t* hostSpu2Memory() { return spu().memory; }
 
-const std::vector<int16_t>& hostSpu2Recording() { return spu().recorded; }
+std::vector<int16_t> hostSpu2Recording()
+{
+    std::lock_guard<std::mutex> guard(spuMutex());
+    return spu().recorded;
+}
 
 void hostSpu2KeepRecording(bool on)
 {

@@ -65,18 +65,18 @@ int sceSdRemote(int flag, int command, int a1 = 0, int a2 = 0, int a3 = 0, int a
 int sceSdTransToIOP(const void* source, IopAddress destination, int bytes, int sync);
 
 // Host side.
-// The SPU2 at power-on: transfer stopped, volumes 0, memory zeroed, nothing
-// recorded. Does not touch the IOP (hostIopPowerOn).
+// The SPU2 at power-on: audio device closed, transfer stopped, volumes 0,
+// memory zeroed, nothing recorded. Does not touch the IOP (hostIopPowerOn).
 void hostSpu2PowerOn();
 // Plays `pairs` sample pairs from the ring as the output device does (what
 // the field listener does headless with 800); tests call it directly.
 void hostSpu2Advance(int pairs);
 // SPU2 local memory (tests look at the sound-input area).
 const uint8_t* hostSpu2Memory();
-// Every sample pair played while recording is on, interleaved left, right.
-// Recording is on when a capture folder is set (TAK_CAPTURE) at power-on or
-// when sceSdRemoteInit runs; tests switch it on themselves.
-const std::vector<int16_t>& hostSpu2Recording();
+// A copy of every sample pair played while recording is on, interleaved
+// left, right. Recording is on when a capture folder is set (TAK_CAPTURE) at
+// power-on or when sceSdRemoteInit runs; tests switch it on themselves.
+std::vector<int16_t> hostSpu2Recording();
 void hostSpu2KeepRecording(bool on);
 // Writes a 16-bit stereo 48000 Hz WAV file of `samples` (interleaved);
 // returns false when the file cannot be written.

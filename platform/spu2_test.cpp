@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "host.h"
 #include "host_testing.h"
@@ -134,6 +136,36 @@ TEST_F(Spu2Test, HeadlessFieldsPlayEightHundredPairs)
     hostFieldEnded();
     EXPECT_EQ(hostSpu2Recording().size(), 1600u);
     EXPECT_EQ(status() & 0xFFFFFF, ring + 3200);
+}
+
+// In a window SDL's audio thread plays the ring; the dummy audio driver pulls
+// it the same way without a sound card.
+TEST_F(Spu2Test, AudioDeviceThreadPlaysTheRingInOrder)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("TAK_VIDEO", "window", 1);
+    hostReloadSettings();
+    sceSdRemoteInit();
+    hostUseTestSettings();
+    sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring);
+    std::vector<int16_t> rec;
+    // Waits for the thread to play 2000 pairs; no time is asserted.
+    for (int i = 0; i < 2000 && rec.size() < 4000; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        rec = hostSpu2Recording();
+    }
+    hostSpu2PowerOn();  // closes the device
+    if (rec.size() < 4000)
+        GTEST_SKIP() << "no audio thread ran";
+    size_t first = 0;
+    while (first < rec.size() && rec[first] == 0)
+        first += 2;  // pulled before the transfer started
+    ASSERT_LT(first + 2000, rec.size());
+    for (size_t i = first, n = 0; i + 1 < rec.size(); i += 2, ++n) {
+        int expected = int(n % (kRingBytes / 4)) + 1;
+        ASSERT_EQ(rec[i], expected) << i;
+        ASSERT_EQ(rec[i + 1], -expected) << i;
+    }
 }
 
 TEST_F(Spu2Test, WavFileHasAStereo48kHeaderAndTheSamples)
