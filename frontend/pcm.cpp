@@ -102,6 +102,13 @@ void produce(int16_t* left, int16_t* right, int samples)
     s.producer(s.gpThisGame ? *s.gpThisGame : kMenuGame, left, right, samples, 1);
 }
 
+// The byte statistics pass 2^31 after about three hours of sound: they wrap
+// instead of overflowing.
+void addWrapping(int32_t& counter, int bytes)
+{
+    counter = int32_t(uint32_t(counter) + uint32_t(bytes));
+}
+
 void putSample(uint8_t* p, int16_t v)
 {
     p[0] = uint8_t(v);
@@ -231,7 +238,7 @@ int DirectPCM_Update()
                                          room.length[1], s.data + from, first, s.data,
                                          ready - first);
     s.count -= copied;
-    s.totalBytesSent += copied;
+    addWrapping(s.totalBytesSent, copied);
     s.iopLastPos = (s.iopLastPos + copied) % ringBytes();
     return copied;
 }
@@ -290,7 +297,7 @@ void DirectPCM_GetPCMData(int bytes)
 
     s.put = (s.put + queued) % s.size;
     s.count += queued;
-    s.totalBytes += queued;
+    addWrapping(s.totalBytes, queued);
     int used = blocks * kPCMBlockSamples;
     s.BufferSize -= used;
     std::memmove(s.lBuffer, s.lBuffer + used, size_t(s.BufferSize) * sizeof s.lBuffer[0]);

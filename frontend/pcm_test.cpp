@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -168,6 +169,15 @@ TEST_F(PcmTest, ProducerIsNotAskedForZeroSamples)
     EXPECT_EQ(producerCalls.size(), 1u);
     DirectPCM_GetPCMData(3);  // under one sample wanted
     EXPECT_EQ(producerCalls.size(), 1u);
+}
+
+TEST_F(PcmTest, ByteStatisticsWrapAfterHoursOfSound)
+{
+    DirectPCM_Play();
+    directPCM.totalBytes = directPCM.totalBytesSent = INT32_MAX - 1023;
+    EXPECT_EQ(DirectPCM_Update(), 5120);
+    EXPECT_EQ(directPCM.totalBytes, INT32_MIN + 4096);
+    EXPECT_EQ(directPCM.totalBytesSent, INT32_MIN + 4096);
 }
 
 TEST_F(PcmTest, StagingWrapsAtItsEnd)
