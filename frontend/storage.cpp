@@ -70,9 +70,12 @@ char tempName[64];
 
 const char* const kIconNames[4] = {"icon.sys", "static.ico", "copy.ico", "delete.ico"};
 
+// Copies a name, cut to the destination's size and terminated.
 void copyName(char* dst, size_t size, const char* src)
 {
-    std::snprintf(dst, size, "%s", src);
+    size_t n = strnlen(src, size - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = 0;
 }
 
 int failScript(const char* message)

@@ -485,7 +485,7 @@ int doFormat(int port)
     if (!marker)
         return McNoCard;
     std::fclose(marker);
-    state.ports[port].cwd = "/";
+    state.ports[port].cwd.assign(1, '/');  // a literal here trips a false -Wrestrict in g++ 12
     return McOk;
 }
 
@@ -494,7 +494,7 @@ int doUnformat(int port)
     if (!cardPresent(port))
         return McNoCard;
     clearCard(port);
-    state.ports[port].cwd = "/";
+    state.ports[port].cwd.assign(1, '/');
     return McOk;
 }
 
