@@ -15,6 +15,9 @@ constexpr int kVolumeUnity = 0x3FFF;
 constexpr int kPairsPerField = 800;
 constexpr int kBlockBytes = 1024;
 constexpr int kBytesPerPair = 4;
+// A WAV file's sizes are 32-bit: the capture holds at most this many values
+// (about six hours of sound).
+constexpr size_t kMaxRecordedValues = 2 * ((0xFFFFFFFFull - 36) / kBytesPerPair);
 
 struct Spu2State {
     bool playing = false;
@@ -89,8 +92,13 @@ void playPairs(int pairs, int16_t* out)
             out[2 * i + 1] = right;
         }
         if (s.recording) {
-            s.recorded.push_back(left);
-            s.recorded.push_back(right);
+            if (s.recorded.size() >= kMaxRecordedValues) {
+                std::printf("SPU2: sound capture full, recording stops\n");
+                s.recording = false;
+            } else {
+                s.recorded.push_back(left);
+                s.recorded.push_back(right);
+            }
         }
     }
     hostIopUnlock();
