@@ -30,7 +30,8 @@
 // field count of host.h, counted from 0). Blank lines and lines starting
 // with '#' are not fields. After the last line nothing is held; the
 // connections stay as last set. A line is whitespace-separated words:
-//   *N             first word only: this line holds for N fields (N >= 1)
+//   *N             first word only: this line holds for N fields
+//                  (1 to 10000000)
 //   -              nothing held (a field with no other words)
 //   P:ITEM,ITEM    pad P (1 to 4); each ITEM is
 //                    a button held:   up down left right start select
@@ -48,7 +49,7 @@
 //   2:unplug
 //   *60 -
 // A malformed line is reported once ("Pads: ...", with its line number) and
-// holds nothing.
+// holds nothing, for one field, changing no connection.
 #pragma once
 #include <cstdint>
 #include <string>
