@@ -27,20 +27,11 @@ std::vector<uint16_t> idleThenHold(int idle, int held, uint16_t buttons) {
   return fields;
 }
 
-int launches;
-std::string launchedPath;
-void interceptExec(const char* path, int, char**) {
-  ++launches;
-  launchedPath = path;
-}
-
 class GameSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
     powerOnFrontEnd();
     actAsVeskal();
-    launches = 0;
-    launchedPath.clear();
   }
   void switchTo(int game) {
     newGame = game;
@@ -166,11 +157,11 @@ TEST_F(GameSwitch, VeskalLeavesTheBonusPagesAlone) {
 
 TEST_F(GameSwitch, BoardProgramAskedForAGameOfVeskalStartsItBeforeAnythingElse) {
   actAsBoardProgram(20);
-  hostSetExecInterceptor(interceptExec);
+  recordProgramExecutions();
   EmulationPaused = 5;
   switchTo(3);
-  EXPECT_EQ(launches, 1);
-  EXPECT_EQ(launchedPath, "cdrom0:\\VESKAL.ELF;1");
+  ASSERT_EQ(recordedExecutions().size(), 1u);
+  EXPECT_EQ(recordedExecutions()[0].path, "cdrom0:\\VESKAL.ELF;1");
   EXPECT_TRUE(recordedGameCalls().empty());
   EXPECT_EQ(EmulationPaused, 5);
   EXPECT_EQ(thisGame, kMenuGame);

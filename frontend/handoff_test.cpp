@@ -11,6 +11,7 @@
 #include "game_table.h"
 #include "gs.h"
 #include "kernel.h"
+#include "frontend_power.h"
 #include "recording_game.h"
 #include "settings_block.h"
 #include "shell.h"
@@ -210,22 +211,8 @@ TEST_F(Handoff, ParkedImageEndsJustBelowTheTopOfGsMemory) {
   EXPECT_EQ(0, std::memcmp(back, image, kParkedBytes));
 }
 
-// The sender, with execution intercepted.
-struct Launched {
-  std::string path;
-  std::vector<std::string> strings;
-};
-Launched lastLaunch;
-int launches;
-void interceptExec(const char* path, int argc, char** args) {
-  ++launches;
-  lastLaunch.path = path;
-  lastLaunch.strings.assign(args, args + argc);
-}
-
 TEST_F(Handoff, LaunchParksTheSettingsBlockAndSendsTheRunState) {
-  hostSetExecInterceptor(interceptExec);
-  launches = 0;
+  recordProgramExecutions();
   fillPattern(SaveBuffer, kSaveBufferSize, 21);
   fillPattern(LastBuffer, kSaveBufferSize, 99);
   from_black = 1;
@@ -235,7 +222,8 @@ TEST_F(Handoff, LaunchParksTheSettingsBlockAndSendsTheRunState) {
   EmulatorAutoSave = 0;
   memcard_last = 1;
   LaunchNewELF(elfNames[20]);
-  ASSERT_EQ(launches, 1);
+  ASSERT_EQ(recordedExecutions().size(), 1u);
+  const RecordedExecution& lastLaunch = recordedExecutions()[0];
   EXPECT_EQ(lastLaunch.path, "cdrom0:\\TIVVERY.ELF;1");
   ASSERT_EQ(lastLaunch.strings.size(), 8u);
   EXPECT_EQ(lastLaunch.strings[0], "Veskal");
@@ -261,11 +249,11 @@ TEST_F(Handoff, LaunchParksTheSettingsBlockAndSendsTheRunState) {
 }
 
 TEST_F(Handoff, MovieLaunchReturnsToTheRunningGamesProgram) {
-  hostSetExecInterceptor(interceptExec);
-  launches = 0;
+  recordProgramExecutions();
   thisGame = 22;
   LaunchMovieELF("cdrom0:\\MOVIES\\CRUND\\1.PSS;1");
-  ASSERT_EQ(launches, 1);
+  ASSERT_EQ(recordedExecutions().size(), 1u);
+  const RecordedExecution& lastLaunch = recordedExecutions()[0];
   EXPECT_EQ(lastLaunch.path, "cdrom0:\\KLOVANE.ELF;1");
   ASSERT_EQ(lastLaunch.strings.size(), 10u);
   EXPECT_EQ(lastLaunch.strings[8], "cdrom0:\\MOVIES\\CRUND\\1.PSS;1");

@@ -1,22 +1,29 @@
 // Run state of the front end, with its start-up values.
 #include "shell.h"
 
-GameIndex thisGame = kMenuGame;
-GameIndex newGame = kMenuGame;
-int32_t EmulationPaused = 0;
-int32_t EmulatorWidth = 1024;
-int32_t EmulatorHeight = 512;
-uint8_t TargetSurface = 0;
-int32_t vivud_material = 0;
-int32_t consoleValue = 0;
-int32_t drawPreview = 0;
+GameIndex thisGame;
+GameIndex newGame;
+int32_t EmulationPaused;
+int32_t EmulatorWidth;
+int32_t EmulatorHeight;
+uint8_t TargetSurface;
+int32_t vivud_material;
+int32_t consoleValue;
+int32_t drawPreview;
 
-int32_t EmulatorLastGame = 15;
-uint8_t EmulatorPlayers = 1;
-uint8_t EmulatorAutoSave = 1;
-uint8_t EmulatorStereo = 1;
-uint8_t EmulatorVolume = 9;
-int32_t from_black = 0;
+int32_t EmulatorLastGame;
+uint8_t EmulatorPlayers;
+uint8_t EmulatorAutoSave;
+uint8_t EmulatorStereo;
+uint8_t EmulatorVolume;
+int32_t from_black;
+
+namespace {
+// The start-up values hold before main runs.
+struct StartUpValues {
+  StartUpValues() { ResetShellState(); }
+} startUpValues;
+}  // namespace
 
 void ResetShellState() {
   thisGame = kMenuGame;

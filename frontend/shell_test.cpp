@@ -23,21 +23,12 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-int launches;
-std::string launchedPath;
-void interceptExec(const char* path, int, char**) {
-  ++launches;
-  launchedPath = path;
-}
-
 class EmulatorPass : public ::testing::Test {
  protected:
   void SetUp() override {
     powerOnFrontEnd();
     actAsVeskal();
-    launches = 0;
-    launchedPath.clear();
-    hostSetExecInterceptor(interceptExec);
+    recordProgramExecutions();
   }
   // Runs the game already switched in.
   void running(int game) {
@@ -105,8 +96,8 @@ TEST_F(EmulatorPass, MainLoopStartsVivudWhenTheMenuAsksForBonusPages) {
   running(kMenuGame);
   vivud_material = 1;
   ShellMainLoopTurn();
-  EXPECT_EQ(launches, 1);
-  EXPECT_EQ(launchedPath, "cdrom0:\\VEVUD.UDU;1");
+  ASSERT_EQ(recordedExecutions().size(), 1u);
+  EXPECT_EQ(recordedExecutions()[0].path, "cdrom0:\\VEVUD.UDU;1");
 }
 
 TEST_F(EmulatorPass, VivudNeverStartsItself) {
@@ -114,7 +105,7 @@ TEST_F(EmulatorPass, VivudNeverStartsItself) {
   running(kMenuGame);
   vivud_material = 1;
   ShellMainLoopTurn();
-  EXPECT_EQ(launches, 0);
+  EXPECT_TRUE(recordedExecutions().empty());
 }
 
 TEST_F(EmulatorPass, OnlyVivudAbortsMoviesOnCross) {
@@ -159,25 +150,23 @@ TEST_F(StartUp, PowerOnOpensTheMenuAfterLoadingEveryModule) {
 
 TEST_F(StartUp, BoardProgramOpensOnItsOwnGame) {
   actAsBoardProgram(22);
-  hostSetExecInterceptor(interceptExec);
   scriptPad(1, std::vector<uint16_t>{0, 0, 0, 0, 0, 0, kPadStart, kPadStart});
   char path[] = "cdrom0:\\CRUNDEL.ELF;1";
   char* argv[] = {path};
   ShellStartUp(1, argv);
   EXPECT_EQ(thisGame, 22);
-  EXPECT_EQ(launches, 0);
+  EXPECT_TRUE(recordedExecutions().empty());
 }
 
 TEST_F(StartUp, BoardProgramHandedAGameOfVeskalStartsVeskal) {
   actAsBoardProgram(22);
-  hostSetExecInterceptor(interceptExec);
   HandoffArguments sent;
   EncodeHandoff(HandoffValues{0, 0, 3, 3, 1, 1}, nullptr, nullptr, sent);
   std::vector<char*> argv{const_cast<char*>("cdrom0:\\CRUNDEL.ELF;1")};
   for (int i = 0; i < sent.count; ++i) argv.push_back(sent.strings[i]);
   ShellStartUp(static_cast<int>(argv.size()), argv.data());
-  EXPECT_EQ(launches, 1);
-  EXPECT_EQ(launchedPath, "cdrom0:\\VESKAL.ELF;1");
+  ASSERT_EQ(recordedExecutions().size(), 1u);
+  EXPECT_EQ(recordedExecutions()[0].path, "cdrom0:\\VESKAL.ELF;1");
   EXPECT_TRUE(recordedGameCalls().empty());
 }
 

@@ -65,10 +65,13 @@ class HandoffAcrossPrograms : public ::testing::Test {
     SendDataToGS(image.data(), kParkedWidth, kParkedHeight);
   }
 
-  static std::vector<uint8_t> parked() {
+  // Checks the parked image against `expected` from byte `offset` on.
+  static void expectParked(const std::vector<uint8_t>& expected, size_t offset) {
     std::vector<uint8_t> image(kParkedBytes);
     GetDataFromGS(image.data(), kParkedWidth, kParkedHeight);
-    return image;
+    const auto [differs, unused] =
+        std::mismatch(expected.begin(), expected.end(), image.begin() + offset);
+    EXPECT_EQ(differs, expected.end()) << "first difference at byte " << (differs - expected.begin());
   }
 
   // What VORQS's game switch writes when it leaves Vorq: the present flag and
@@ -103,13 +106,10 @@ TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
   // The block VORQS parked when it started VESKAL is the one it received:
   // Vorq's slot went into the game's window at the switch and back into the
   // block when VORQS left its game for its menu, now marked present.
-  const std::vector<uint8_t> image = parked();
   std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, 40);
   save[15] = 1;
-  const std::vector<uint8_t> last = testsupport::patternBytes(kSaveBufferSize, 41);
-  const auto [mismatch, unused] = std::mismatch(save.begin(), save.end(), image.begin());
-  EXPECT_EQ(mismatch - save.begin(), kSaveBufferSize);
-  EXPECT_TRUE(std::equal(last.begin(), last.end(), image.begin() + kSaveBufferSize));
+  expectParked(save, 0);
+  expectParked(testsupport::patternBytes(kSaveBufferSize, 41), kSaveBufferSize);
 }
 
 TEST_F(HandoffAcrossPrograms, TamperedValueIsIgnoredAndTheBlockNotRead) {
@@ -124,9 +124,7 @@ TEST_F(HandoffAcrossPrograms, TamperedValueIsIgnoredAndTheBlockNotRead) {
   // empty block, not the one that had been parked for it.
   std::vector<uint8_t> save(kSaveBufferSize, 0);
   markVorqSlotStored(save);
-  const std::vector<uint8_t> image = parked();
-  const auto [mismatch, unused] = std::mismatch(save.begin(), save.end(), image.begin());
-  EXPECT_EQ(mismatch - save.begin(), kSaveBufferSize);
+  expectParked(save, 0);
 }
 
 TEST_F(HandoffAcrossPrograms, StandInForAProgramOutsideTheSetReturnsToVeskal) {

@@ -22,6 +22,11 @@ int scriptedPad;
 int field;
 bool listening;
 std::vector<int32_t> paused;
+std::vector<RecordedExecution> executions;
+
+void recordExecution(const char* path, int argc, char** args) {
+  executions.push_back(RecordedExecution{path, std::vector<std::string>(args, args + argc)});
+}
 
 void applyScript() {
   HostPadsInput input;
@@ -75,3 +80,10 @@ void powerOnFrontEnd() {
   InitVideo();
   ResetVideo();
 }
+
+void recordProgramExecutions() {
+  executions.clear();
+  hostSetExecInterceptor(recordExecution);
+}
+
+const std::vector<RecordedExecution>& recordedExecutions() { return executions; }

@@ -2,6 +2,7 @@
 // that change from field to field.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Resets every front-end unit and host stand-in to power-on, with the
@@ -15,3 +16,11 @@ void scriptPad(int pad, std::vector<uint16_t> buttonsPerField);
 // Fields since scriptPad was called, and EmulationPaused at each field's end.
 int scriptedFields();
 const std::vector<int32_t>& pausedAtFieldEnds();
+
+// Program execution is recorded instead of performed from now on.
+struct RecordedExecution {
+  std::string path;
+  std::vector<std::string> strings;
+};
+void recordProgramExecutions();
+const std::vector<RecordedExecution>& recordedExecutions();
