@@ -1,6 +1,5 @@
 #include "pads.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "pad.h"
