@@ -488,3 +488,25 @@ TEST(StorageText, StricmpIgnoresCase)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StorageLog, OneLinePerFlag)
+{
+    ::testing::internal::CaptureStdout();
+    StorageStatusLog(1 + 4 + 32);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "\n*** STATUS LOG ***\n"
+              "Valid port\n"
+              "  No device present\n"
+              "  Device formatted\n"
+              "  No file present on device\n"
+              "  This device can be written too\n"
+              "  This device allows other games files to be deleted\n"
+              "  There is enough space for the save game\n");
+    const char** names = nullptr;
+    int count = 0, freeUnits = 0;
+    EXPECT_EQ(StorageGetDirectory(0, &names, &count, &freeUnits), kStorageFailed);
+}
+
+}  // namespace
