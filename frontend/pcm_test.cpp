@@ -359,6 +359,25 @@ TEST_F(PcmTest, ProducerIsTheGameUnlessMenuOrPaused)
     EmulationPaused = 0;
 }
 
+TEST_F(PcmTest, SoundInitReportsEachFailingStepAndGoesOn)
+{
+    DirectPCM_PowerOn();
+    hostSpu2FailRemoteCalls(true);
+    testing::internal::CaptureStdout();
+    SoundInit();
+    std::string printed = testing::internal::GetCapturedStdout();
+    hostSpu2FailRemoteCalls(false);
+    EXPECT_EQ(printed,
+              "Error Initialising sound\n"
+              "Error Initialising IOP\n"
+              "Error Setting Left Vol on core 0\n"
+              "Error Setting Right Vol on core 0\n"
+              "Error Setting Left Vol on core 1\n"
+              "Error Setting Right Vol on core 1\n");
+    EXPECT_GT(directPCM.iopBuff, 0);  // the buffers were still set up
+    EXPECT_NE(directPCM.data, nullptr);
+}
+
 TEST_F(PcmTest, AllocationFailureStopsTheProgram)
 {
     EXPECT_EXIT(DirectPCM_Init(kIopMemoryBytes, kPCMStagingBytes), testing::ExitedWithCode(1),

@@ -29,6 +29,7 @@ struct Spu2State {
     int inputLeft[2] = {0, 0};
     int inputRight[2] = {0, 0};
     bool recording = false;
+    bool failRemoteCalls = false;
     std::vector<int16_t> recorded;
     uint8_t memory[kSpu2MemoryBytes];
 };
@@ -200,6 +201,8 @@ int sceSdRemoteInit()
 {
     {
         std::lock_guard<std::mutex> guard(spuMutex());
+        if (spu().failRemoteCalls)
+            return -1;
         if (!hostCaptureDir().empty())
             spu().recording = true;
     }
@@ -216,6 +219,8 @@ int sceSdRemote(int, int command, int a1, int a2, int a3, int a4, int a5)
 {
     std::lock_guard<std::mutex> guard(spuMutex());
     Spu2State& s = spu();
+    if (s.failRemoteCalls)
+        return -1;
     switch (command) {
     case kSdRemoteInit: return 0;
     case kSdRemoteSetParam: return setParameter(a1, a2);
@@ -253,6 +258,7 @@ void hostSpu2PowerOn()
     for (int core = 0; core < 2; ++core)
         s.masterLeft[core] = s.masterRight[core] = s.inputLeft[core] = s.inputRight[core] = 0;
     s.recording = !hostCaptureDir().empty();
+    s.failRemoteCalls = false;
     s.recorded.clear();
     std::memset(s.memory, 0, sizeof s.memory);
 }
@@ -269,6 +275,12 @@ std::vector<int16_t> hostSpu2Recording()
 {
     std::lock_guard<std::mutex> guard(spuMutex());
     return spu().recorded;
+}
+
+void hostSpu2FailRemoteCalls(bool fail)
+{
+    std::lock_guard<std::mutex> guard(spuMutex());
+    spu().failRemoteCalls = fail;
 }
 
 void hostSpu2KeepRecording(bool on)

@@ -71,6 +71,9 @@ void hostSpu2PowerOn();
 // Plays `pairs` sample pairs from the ring as the output device does (what
 // the field listener does headless with 800); tests call it directly.
 void hostSpu2Advance(int pairs);
+// Tests: while on, sceSdRemoteInit and every sceSdRemote call fail with -1
+// and change nothing, as with a sound driver that does not answer.
+void hostSpu2FailRemoteCalls(bool fail);
 // SPU2 local memory (tests look at the sound-input area).
 const uint8_t* hostSpu2Memory();
 // A copy of every sample pair played while recording is on, interleaved
