@@ -6,7 +6,9 @@
 // Only what the front end draws is rasterized: sprites, flat or textured from
 // 8-bit indexed (32- or 16-bit palette, CSM1 layout), 16-bit or 32-bit
 // textures, into a 32-bit frame. Other primitives are dropped with one
-// diagnostic line.
+// diagnostic line. The depth buffer is neither tested nor written: the front
+// end draws everything at depth 1 with the test "greater or equal" over a
+// buffer cleared to 0, which always passes.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
