@@ -380,8 +380,20 @@ TEST_F(PcmTest, SoundInitReportsEachFailingStepAndGoesOn)
 
 TEST_F(PcmTest, AllocationFailureStopsTheProgram)
 {
+    // The zero buffer: an IOP heap with no room left at all.
+    EXPECT_EXIT(
+        {
+            for (int bytes = kIopMemoryBytes; bytes >= 64; bytes /= 2)
+                while (sceSifAllocIopHeap(bytes) != 0) {
+                }
+            DirectPCM_Init(kPCMIOPRingBytes, kPCMStagingBytes);
+        },
+        testing::ExitedWithCode(1), "");
+    // The ring: more than the IOP has.
     EXPECT_EXIT(DirectPCM_Init(kIopMemoryBytes, kPCMStagingBytes), testing::ExitedWithCode(1),
                 "");
+    // The staging ring.
+    EXPECT_EXIT(DirectPCM_Init(kPCMIOPRingBytes, 0), testing::ExitedWithCode(1), "");
 }
 
 TEST(PcmCapture, HeadlessRunWritesTheProducersSamplesToSoundWav)
