@@ -304,6 +304,37 @@ TEST_F(VideoTest, GalleryPictureIsDrawnWhileShown)
     EXPECT_EQ(evenPixel(450, 175), rgb(0, 0, 0));
 }
 
+TEST_F(VideoTest, FixedUploadAndDisplayPairAndBlackFrame)
+{
+    std::vector<uint8_t> pixels(size_t(1024) * 512, 2);
+    for (int y = 256; y < 512; ++y)
+        std::memset(pixels.data() + size_t(y) * 1024, 3, 1024);
+    uint32_t palette[256] = {};
+    palette[PalettePosition(2)] = 0x800000FF;  // red
+    palette[PalettePosition(3)] = 0x80FF0000;  // blue
+    UploadGraphics(pixels.data(), palette);
+    const uint8_t* gs = gsLocalMemory();
+    EXPECT_EQ(gs[size_t(6752) * 256], 2);
+    EXPECT_EQ(gs[size_t(7776) * 256], 3) << "second half at block 7776";
+    for (int i = 0; i < 3; ++i) {
+        DisplayGraphics();
+        Present();
+    }
+    // Texture rows 0-511 span frame lines -16 to 240: row 256 lands on line 112.
+    EXPECT_EQ(evenPixel(5, 0), rgb(255, 0, 0));
+    EXPECT_EQ(evenPixel(635, 100), rgb(255, 0, 0));
+    EXPECT_EQ(evenPixel(5, 130), rgb(0, 0, 255));
+    EXPECT_EQ(evenPixel(5, 223), rgb(0, 0, 255));
+
+    for (int i = 0; i < 3; ++i)
+        BlackFrameBuffer();
+    for (int line : {0, 100, 223})
+        for (int x : {0, 320, 639}) {
+            EXPECT_EQ(evenPixel(x, line), rgb(0, 0, 0));
+            EXPECT_EQ(oddPixel(x, line), rgb(0, 0, 0));
+        }
+}
+
 // A fixed scene of the menu's three layers, hashed; the picture was looked at
 // when the hash was recorded. A mismatch writes the picture for inspection.
 TEST_F(VideoTest, FixedMenuSceneMatchesItsRecordedPicture)
