@@ -29,7 +29,8 @@
 // Pad script (TAK_PADS): one line per field; line k holds for field k (the
 // field count of host.h, counted from 0). Blank lines and lines starting
 // with '#' are not fields. After the last line nothing is held; the
-// connections stay as last set. A line is whitespace-separated words:
+// connections stay as last set. A program started by another one counts its
+// fields from 0 again, so it reads the script from its first line. A line is whitespace-separated words:
 //   *N             first word only: this line holds for N fields
 //                  (1 to 10000000)
 //   -              nothing held (a field with no other words)
