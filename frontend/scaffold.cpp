@@ -2,6 +2,8 @@
 // pause, loading-screen, menu-sound and sample-board units when they land.
 #include "scaffold.h"
 
+#include <cstring>
+
 #include "game_table.h"
 #include "shell.h"
 #include "video.h"
@@ -19,6 +21,7 @@ namespace {
 // Icon highlighted by the stand-in menu (index into `icon`).
 int highlightedIcon;
 uint32_t previousMenuControls;
+uint32_t previousPauseControls;
 
 constexpr uint32_t kCross = 0x40000;
 constexpr uint32_t kStart = 0x10;
@@ -36,6 +39,10 @@ void setStandInPalette() {
   }
 }
 
+void fillBox(uint8_t* surface, int pitch, int x, int y, int width, int height, uint8_t colour) {
+  for (int row = y; row < y + height; ++row) std::memset(surface + row * pitch + x, colour, width);
+}
+
 int iconOfGame(int game) {
   for (int i = 0; i < kIconCount; ++i)
     if (icon[i].game == game) return i;
@@ -50,6 +57,7 @@ void ResetScaffoldState() {
   first_vivud = 0;
   highlightedIcon = 0;
   previousMenuControls = 0;
+  previousPauseControls = ~0u;
 }
 
 int PreviewFrame(uint32_t*, int) { return 0; }
@@ -82,14 +90,11 @@ void MainMenuCPU(uint32_t controls) {
 void UpdateMenuFrame(uint8_t* surface, int pitch, int height) {
   setStandInPalette();
   if (TargetSurface != 0) {
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < pitch; ++x) surface[y * pitch + x] = 0;
+    std::memset(surface, 0, static_cast<size_t>(pitch) * height);
     return;
   }
-  const int barTop = 40 + highlightedIcon * 16;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < pitch; ++x)
-      surface[y * pitch + x] = (y >= barTop && y < barTop + 12 && x >= 64 && x < 576) ? 2 : 1;
+  std::memset(surface, 1, static_cast<size_t>(pitch) * height);
+  fillBox(surface, pitch, 64, 40 + highlightedIcon * 16, 512, 12, 2);
 }
 
 void SetMenuSound(const uint8_t*, int, int) {}
@@ -106,18 +111,16 @@ void EmulatorMenuSound(int, int16_t* left, int16_t* right, int count, int stride
 
 // Any new press of Start resumes; the real overlay draws its menu here.
 int PauseMenu(uint32_t* controls, uint8_t*, int, int, int) {
-  static uint32_t previous = ~0u;
   const uint32_t now = controls[0] | controls[1] | controls[2] | controls[3];
-  const uint32_t pressed = now & ~previous;
-  previous = now;
+  const uint32_t pressed = now & ~previousPauseControls;
+  previousPauseControls = now;
   return (pressed & kStart) ? 1 : 0;
 }
 
 void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode) {
   setStandInPalette();
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < pitch; ++x)
-      surface[y * pitch + x] = (mode == 2 && y >= 400 && y < 420 && x >= 220 && x < 420) ? 2 : 3;
+  std::memset(surface, 3, static_cast<size_t>(pitch) * height);
+  if (mode == 2) fillBox(surface, pitch, 220, 400, 200, 20, 2);
 }
 
 void LoadFrane2Sounds() {}
