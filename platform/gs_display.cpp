@@ -226,10 +226,11 @@ int sceGsExecLoadImage(sceGsLoadImage* image, const void* data)
     size_t bytes = imageBytes(image);
     if (!bytes || !data)
         return 0;
-    Qword buffer[24];
+    // Room for the registers and the image pieces of all of GS memory.
+    Qword buffer[64];
     Qword tail{0, 0};
     sceGifPacket packet;
-    sceGifPkInit(&packet, buffer, 24);
+    sceGifPkInit(&packet, buffer, 64);
     transferRegisters(packet, gsBitBltBuf(0, 0, 0, image->block, image->bufferWidth, image->format), gsTrxPos(0, 0, uint64_t(image->x), uint64_t(image->y)),
                       gsTrxReg(uint64_t(image->w), uint64_t(image->h)), GS_TRX_HOST_TO_LOCAL);
     // Whole quadwords by reference; a last partial quadword travels in the chain.

@@ -146,6 +146,7 @@ TEST_F(GsTest, ImageTransfersRoundTripAndUseTheLinearLayout)
         {"16-bit, rows of partial quadwords", 7000, 2, GS_PSMCT16, 2, 3, 5, 13, 7},
         {"8-bit, odd offset", 9000, 1, GS_PSMT8, 1, 17, 2, 24, 9},
         {"1 MB: three GIF image tags", 0, 16, GS_PSMT8, 1, 0, 0, 1024, 1024},
+        {"all 4 MB at once", 0, 16, GS_PSMCT32, 4, 0, 0, 1024, 1024},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
