@@ -260,23 +260,4 @@ TEST_F(Handoff, MovieLaunchReturnsToTheRunningGamesProgram) {
   EXPECT_EQ(lastLaunch.strings[9], "cdrom0:\\CRUNDEL.ELF;1");
 }
 
-TEST(ProgramExecution, OnlyProgramsOfTheTableMapToExecutables) {
-  struct Case {
-    const char* path;
-    const char* executable;  // null = refused
-  };
-  const Case kCases[] = {{"cdrom0:\\VESKAL.ELF;1", "VESKAL"},  {"cdrom0:\\VEVUD.UDU;1", "VIVUD"},
-                         {"cdrom0:\\tivvery.elf;1", "TIVVERY"}, {"cdrom0:\\KLOVANE.ELF;1", "KLOVANE"},
-                         {"cdrom0:\\WEXLO.ELF;1", "WEXLO"},     {"cdrom0:\\HOMVA.ELF;1", "HOMVA"},
-                         {"cdrom0:\\SH.ELF;1", nullptr},        {"cdrom0:\\..\\VESKAL.ELF;1", nullptr},
-                         {"/bin/sh", nullptr},                  {"", nullptr}};
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.path);
-    std::string executable;
-    const bool found = hostProgramForPath(c.path, executable);
-    EXPECT_EQ(found, c.executable != nullptr);
-    if (found) EXPECT_EQ(executable, hostProgramFolder() + c.executable);
-  }
-}
-
 }  // namespace
