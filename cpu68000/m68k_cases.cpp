@@ -21,34 +21,34 @@ namespace fs = std::filesystem;
 namespace {
 
 bool number(const casejson::Value* v, uint32_t& out) {
-  if (!v || v->kind != casejson::Value::Number || v->number < 0 || v->number > 4294967295.0) return false;
+  if (!v || v->kind != casejson::Value::Kind::Number || v->number < 0 || v->number > 0xFFFFFFFFLL) return false;
   out = uint32_t(v->number);
   return true;
 }
 
 bool readState(const casejson::Value* v, CpuState& s) {
-  if (!v || v->kind != casejson::Value::Object) return false;
+  if (!v || v->kind != casejson::Value::Kind::Object) return false;
   static const char* kD[8] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"};
   static const char* kA[7] = {"a0", "a1", "a2", "a3", "a4", "a5", "a6"};
   for (int i = 0; i < 8; ++i)
-    if (!number(v->get(kD[i]), s.d[i])) return false;
+    if (!number(v->find(kD[i]), s.d[i])) return false;
   for (int i = 0; i < 7; ++i)
-    if (!number(v->get(kA[i]), s.a[i])) return false;
-  if (!number(v->get("usp"), s.usp) || !number(v->get("ssp"), s.ssp) || !number(v->get("sr"), s.sr) ||
-      !number(v->get("pc"), s.pc))
+    if (!number(v->find(kA[i]), s.a[i])) return false;
+  if (!number(v->find("usp"), s.usp) || !number(v->find("ssp"), s.ssp) || !number(v->find("sr"), s.sr) ||
+      !number(v->find("pc"), s.pc))
     return false;
-  const casejson::Value* pf = v->get("prefetch");
-  if (!pf || pf->kind != casejson::Value::Array || pf->items.size() != 2) return false;
+  const casejson::Value* pf = v->find("prefetch");
+  if (!pf || pf->kind != casejson::Value::Kind::Array || pf->items.size() != 2) return false;
   for (int i = 0; i < 2; ++i) {
     uint32_t w;
     if (!number(&pf->items[i], w) || w > 0xFFFF) return false;
     s.prefetch[i] = uint16_t(w);
   }
-  const casejson::Value* ram = v->get("ram");
-  if (!ram || ram->kind != casejson::Value::Array) return false;
+  const casejson::Value* ram = v->find("ram");
+  if (!ram || ram->kind != casejson::Value::Kind::Array) return false;
   for (const casejson::Value& e : ram->items) {
     uint32_t a, b;
-    if (e.kind != casejson::Value::Array || e.items.size() != 2 || !number(&e.items[0], a) ||
+    if (e.kind != casejson::Value::Kind::Array || e.items.size() != 2 || !number(&e.items[0], a) ||
         !number(&e.items[1], b) || a > 0xFFFFFF || b > 0xFF)
       return false;
     s.ram.push_back({a, uint8_t(b)});
@@ -56,16 +56,23 @@ bool readState(const casejson::Value* v, CpuState& s) {
   return true;
 }
 
-bool readCase(const std::string& line, const std::string& family, Case& c) {
+// Reads one case line; on failure `why` says what is wrong with it.
+bool readCase(const std::string& line, const std::string& family, Case& c, std::string& why) {
   casejson::Value v;
-  if (!casejson::parse(line, v) || v.kind != casejson::Value::Object) return false;
-  const casejson::Value* name = v.get("name");
-  if (!name || name->kind != casejson::Value::String) return false;
+  if (!casejson::parse(line, v, why)) return false;
+  const casejson::Value* name = v.find("name");
+  if (v.kind != casejson::Value::Kind::Object || !name || name->kind != casejson::Value::Kind::String) {
+    why = "no case name";
+    return false;
+  }
   c.family = family;
   c.name = name->text;
-  if (!readState(v.get("initial"), c.initial) || !readState(v.get("final"), c.final)) return false;
-  const casejson::Value* ae = v.get("address_error");
-  c.addressError = ae && ae->kind == casejson::Value::Bool && ae->boolean;
+  if (!readState(v.find("initial"), c.initial) || !readState(v.find("final"), c.final)) {
+    why = "bad initial or final state";
+    return false;
+  }
+  const casejson::Value* ae = v.find("address_error");
+  c.addressError = ae && ae->kind == casejson::Value::Kind::Bool && ae->boolean;
   c.opcode = c.initial.prefetch[0];
   return true;
 }
@@ -177,8 +184,10 @@ int main(int argc, char** argv) {
       ++lineNumber;
       if (line.empty()) continue;
       Case c;
-      if (!readCase(line, family, c)) {
-        std::printf("m68k-cases: malformed case at %s line %d\n", file.filename().c_str(), lineNumber);
+      std::string why;
+      if (!readCase(line, family, c, why)) {
+        std::printf("m68k-cases: malformed case at %s line %d: %s\n", file.filename().c_str(), lineNumber,
+                    why.c_str());
         ++malformed;
         continue;
       }

@@ -1,5 +1,4 @@
-// Tests of the case runner's exclusion table and JSON reader.
-#include "case_json.h"
+// Tests of the case runner's exclusion table.
 #include "z80_case_table.h"
 
 #include <gtest/gtest.h>
@@ -84,49 +83,6 @@ TEST(Z80CaseTable, BadRowsAreReported) {
         exclusionCovers(row, "cb 46", error);
         EXPECT_NE(error, "");
     }
-}
-
-TEST(CaseJson, ReadsACaseLine) {
-    JsonValue v;
-    std::string error;
-    ASSERT_TRUE(parseJson(R"({"name":"00 0000","initial":{"pc":19935,"ram":[[19935,0]]},"ok":true,"x":null,)"
-                          R"("ports":[[58361,155,"r"]],"neg":-5})",
-                          v, error))
-        << error;
-    EXPECT_EQ(v.find("name")->text, "00 0000");
-    EXPECT_EQ(v.find("initial")->find("pc")->number, 19935);
-    EXPECT_EQ(v.find("initial")->find("ram")->items[0].items[0].number, 19935);
-    EXPECT_EQ(v.find("ports")->items[0].items[2].text, "r");
-    EXPECT_EQ(v.find("ok")->number, 1);
-    EXPECT_EQ(v.find("neg")->number, -5);
-    EXPECT_EQ(v.find("missing"), nullptr);
-}
-
-TEST(CaseJson, MalformedTextIsRejected) {
-    const char* bad[] = {
-        "",
-        "{",
-        R"({"a":1,})",
-        R"({"a" 1})",
-        R"({"a":1} x)",
-        R"({"a":"unterminated})",
-        R"({"a":1.5})",
-        R"([1,2)",
-        R"({"a":tru})",
-        R"({"a":99999999999999999999})",
-        "-",
-    };
-    for (const char* text : bad) {
-        SCOPED_TRACE(text);
-        JsonValue v;
-        std::string error;
-        EXPECT_FALSE(parseJson(text, v, error));
-        EXPECT_NE(error, "");
-    }
-    std::string deep(1000, '[');
-    JsonValue v;
-    std::string error;
-    EXPECT_FALSE(parseJson(deep, v, error));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // table of z80_case_table.cpp. Prints the failing cases per file and a last
 // line "N passed, N failed, N skipped"; exits non-zero when a case fails or
 // the folder holds no case file.
-#include "case_json.h"
+#include "casejson.h"
 #include "z80.h"
 #include "z80_case_table.h"
 
@@ -38,9 +38,9 @@ struct Rules {
     std::uint8_t rMask = 0xFF;
 };
 
-long long member(const JsonValue& object, const char* key, bool& ok) {
-    const JsonValue* v = object.find(key);
-    if (!v || v->kind != JsonValue::Kind::Number) {
+long long member(const casejson::Value& object, const char* key, bool& ok) {
+    const casejson::Value* v = object.find(key);
+    if (!v || v->kind != casejson::Value::Kind::Number) {
         ok = false;
         return 0;
     }
@@ -49,14 +49,14 @@ long long member(const JsonValue& object, const char* key, bool& ok) {
 
 class CaseRun {
 public:
-    CaseRun(const JsonValue& c, std::string& error) : case_(c), error_(error) {}
+    CaseRun(const casejson::Value& c, std::string& error) : case_(c), error_(error) {}
 
     // Runs the case; returns false with `error` set when the case cannot be read.
     bool run(const std::vector<const CaseExclusion*>& rows, std::string& mismatch) {
-        const JsonValue* initial = case_.find("initial");
-        const JsonValue* final = case_.find("final");
-        if (!initial || !final || initial->kind != JsonValue::Kind::Object ||
-            final->kind != JsonValue::Kind::Object)
+        const casejson::Value* initial = case_.find("initial");
+        const casejson::Value* final = case_.find("final");
+        if (!initial || !final || initial->kind != casejson::Value::Kind::Object ||
+            final->kind != casejson::Value::Kind::Object)
             return readError("no initial or final state");
         if (!setUp(*initial)) return false;
         rules_ = rulesFor(rows, *initial, *final);
@@ -76,7 +76,7 @@ private:
         return false;
     }
 
-    bool setUp(const JsonValue& s) {
+    bool setUp(const casejson::Value& s) {
         bool ok = true;
         for (u16 a : touched_) memory[a] = 0;
         touched_.clear();
@@ -112,12 +112,12 @@ private:
         nextPortRead = 0;
         portWrites.clear();
         expectedWrites_.clear();
-        if (const JsonValue* ports = case_.find("ports")) {
-            if (ports->kind != JsonValue::Kind::Array) return readError("bad ports list");
-            for (const JsonValue& p : ports->items) {
-                if (p.kind != JsonValue::Kind::Array || p.items.size() != 3 ||
-                    p.items[0].kind != JsonValue::Kind::Number || p.items[1].kind != JsonValue::Kind::Number ||
-                    p.items[2].kind != JsonValue::Kind::String)
+        if (const casejson::Value* ports = case_.find("ports")) {
+            if (ports->kind != casejson::Value::Kind::Array) return readError("bad ports list");
+            for (const casejson::Value& p : ports->items) {
+                if (p.kind != casejson::Value::Kind::Array || p.items.size() != 3 ||
+                    p.items[0].kind != casejson::Value::Kind::Number || p.items[1].kind != casejson::Value::Kind::Number ||
+                    p.items[2].kind != casejson::Value::Kind::String)
                     return readError("bad port entry");
                 if (p.items[2].text == "r") portReads.push_back(u8(p.items[1].number));
                 else expectedWrites_.emplace_back(u16(p.items[0].number), u8(p.items[1].number));
@@ -127,12 +127,12 @@ private:
         return true;
     }
 
-    bool loadMemory(const JsonValue& s) {
-        const JsonValue* ram = s.find("ram");
-        if (!ram || ram->kind != JsonValue::Kind::Array) return readError("no ram list");
-        for (const JsonValue& cell : ram->items) {
-            if (cell.kind != JsonValue::Kind::Array || cell.items.size() != 2 ||
-                cell.items[0].kind != JsonValue::Kind::Number || cell.items[1].kind != JsonValue::Kind::Number ||
+    bool loadMemory(const casejson::Value& s) {
+        const casejson::Value* ram = s.find("ram");
+        if (!ram || ram->kind != casejson::Value::Kind::Array) return readError("no ram list");
+        for (const casejson::Value& cell : ram->items) {
+            if (cell.kind != casejson::Value::Kind::Array || cell.items.size() != 2 ||
+                cell.items[0].kind != casejson::Value::Kind::Number || cell.items[1].kind != casejson::Value::Kind::Number ||
                 cell.items[0].number < 0 || cell.items[0].number > 0xFFFF)
                 return readError("bad ram entry");
             u16 a = u16(cell.items[0].number);
@@ -142,8 +142,8 @@ private:
         return true;
     }
 
-    Rules rulesFor(const std::vector<const CaseExclusion*>& rows, const JsonValue& initial,
-                   const JsonValue& final) {
+    Rules rulesFor(const std::vector<const CaseExclusion*>& rows, const casejson::Value& initial,
+                   const casejson::Value& final) {
         Rules r;
         bool ok = true;
         bool iffDiffer = member(initial, "iff1", ok) != member(initial, "iff2", ok);
@@ -166,7 +166,7 @@ private:
         mismatch = text;
     }
 
-    bool compare(const JsonValue& s, std::string& mismatch) {
+    bool compare(const casejson::Value& s, std::string& mismatch) {
         bool ok = true;
         const Z80State& z = mainZ80;
         auto want = [&](const char* key) { return member(s, key, ok); };
@@ -196,15 +196,15 @@ private:
         return true;
     }
 
-    void compareMemory(const JsonValue& s, std::string& mismatch) {
-        const JsonValue* ram = s.find("ram");
-        if (!ram || ram->kind != JsonValue::Kind::Array) {
+    void compareMemory(const casejson::Value& s, std::string& mismatch) {
+        const casejson::Value* ram = s.find("ram");
+        if (!ram || ram->kind != casejson::Value::Kind::Array) {
             readError("no final ram list");
             return;
         }
         std::vector<u16> listed;
-        for (const JsonValue& cell : ram->items) {
-            if (cell.kind != JsonValue::Kind::Array || cell.items.size() != 2) continue;
+        for (const casejson::Value& cell : ram->items) {
+            if (cell.kind != casejson::Value::Kind::Array || cell.items.size() != 2) continue;
             u16 a = u16(cell.items[0].number);
             listed.push_back(a);
             bool pushedF = (rules_.fields & kFieldPushedF) && a == mainZ80.regSP;
@@ -231,7 +231,7 @@ private:
         }
     }
 
-    const JsonValue& case_;
+    const casejson::Value& case_;
     std::string& error_;
     Rules rules_;
     bool skipped_ = false;
@@ -277,11 +277,11 @@ void runFile(const std::filesystem::path& path, Totals& totals) {
     while (std::getline(in, line)) {
         ++lineNumber;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        JsonValue c;
+        casejson::Value c;
         std::string error, mismatch;
-        bool ok = parseJson(line, c, error);
-        const JsonValue* name = ok ? c.find("name") : nullptr;
-        std::string caseName = name && name->kind == JsonValue::Kind::String ? name->text
+        bool ok = casejson::parse(line, c, error);
+        const casejson::Value* name = ok ? c.find("name") : nullptr;
+        std::string caseName = name && name->kind == casejson::Value::Kind::String ? name->text
                                                                              : "line " + std::to_string(lineNumber);
         CaseRun run(c, error);
         if (ok) ok = run.run(rows, mismatch);

@@ -1,5 +1,6 @@
-#include "case_json.h"
+#include "casejson.h"
 
+namespace casejson {
 namespace {
 
 constexpr int kMaxDepth = 64;
@@ -8,7 +9,7 @@ class Parser {
 public:
     explicit Parser(std::string_view text) : text_(text) {}
 
-    bool parseDocument(JsonValue& out, std::string& error) {
+    bool parseDocument(Value& out, std::string& error) {
         bool ok = parseValue(out, 0);
         skipSpace();
         if (ok && pos_ != text_.size()) fail("text after the value");
@@ -40,7 +41,7 @@ private:
         return true;
     }
 
-    bool parseValue(JsonValue& v, int depth) {
+    bool parseValue(Value& v, int depth) {
         if (depth > kMaxDepth) return fail("nesting too deep");
         skipSpace();
         if (pos_ >= text_.size()) return fail("unexpected end");
@@ -48,22 +49,22 @@ private:
         if (ch == '{') return parseObject(v, depth);
         if (ch == '[') return parseArray(v, depth);
         if (ch == '"') {
-            v.kind = JsonValue::Kind::String;
+            v.kind = Value::Kind::String;
             return parseString(v.text);
         }
         if (ch == 't' || ch == 'f') {
-            v.kind = JsonValue::Kind::Bool;
-            v.number = ch == 't';
+            v.kind = Value::Kind::Bool;
+            v.boolean = ch == 't';
             return literal(ch == 't' ? "true" : "false");
         }
         if (ch == 'n') {
-            v.kind = JsonValue::Kind::Null;
+            v.kind = Value::Kind::Null;
             return literal("null");
         }
         return parseNumber(v);
     }
 
-    bool parseNumber(JsonValue& v) {
+    bool parseNumber(Value& v) {
         bool negative = pos_ < text_.size() && text_[pos_] == '-';
         if (negative) ++pos_;
         size_t start = pos_;
@@ -75,7 +76,7 @@ private:
         if (pos_ == start) return fail("expected a value");
         if (pos_ < text_.size() && (text_[pos_] == '.' || text_[pos_] == 'e' || text_[pos_] == 'E'))
             return fail("only integers are expected");
-        v.kind = JsonValue::Kind::Number;
+        v.kind = Value::Kind::Number;
         v.number = negative ? -n : n;
         return true;
     }
@@ -108,9 +109,9 @@ private:
         return fail("unterminated string");
     }
 
-    bool parseArray(JsonValue& v, int depth) {
+    bool parseArray(Value& v, int depth) {
         ++pos_;
-        v.kind = JsonValue::Kind::Array;
+        v.kind = Value::Kind::Array;
         if (take(']')) return true;
         do {
             v.items.emplace_back();
@@ -119,9 +120,9 @@ private:
         return take(']') || fail("expected ',' or ']'");
     }
 
-    bool parseObject(JsonValue& v, int depth) {
+    bool parseObject(Value& v, int depth) {
         ++pos_;
-        v.kind = JsonValue::Kind::Object;
+        v.kind = Value::Kind::Object;
         if (take('}')) return true;
         do {
             skipSpace();
@@ -141,13 +142,15 @@ private:
 
 }  // namespace
 
-const JsonValue* JsonValue::find(std::string_view key) const {
+const Value* Value::find(std::string_view key) const {
     for (const auto& [name, value] : members)
         if (name == key) return &value;
     return nullptr;
 }
 
-bool parseJson(std::string_view text, JsonValue& out, std::string& error) {
-    out = JsonValue{};
+bool parse(std::string_view text, Value& out, std::string& error) {
+    out = Value{};
     return Parser(text).parseDocument(out, error);
 }
+
+}  // namespace casejson
