@@ -133,5 +133,49 @@ TEST_F(Indexed6809, InstructionsWithIndexedOperands)
     EXPECT_EQ(cpu6809.regD >> 8, 0x7E);
 }
 
+// Every post byte: extra cycles, offset bytes consumed, and for the 5-bit
+// form and the undefined modes the address itself.
+TEST_F(Indexed6809, EveryPostByteCyclesAndLength)
+{
+    struct Mode {
+        unsigned direct, indirect;
+        int offsetBytes;
+        bool defined;
+    };
+    // By the low nibble of a post byte with bit 7 set.
+    const Mode modes[16] = {
+        {2, 5, 0, true}, {3, 6, 0, true}, {2, 5, 0, true}, {3, 6, 0, true},   // ,R+ ,R++ ,-R ,--R
+        {0, 3, 0, true}, {1, 4, 0, true}, {1, 4, 0, true}, {0, 0, 0, false},  // ,R B,R A,R (7)
+        {1, 4, 1, true}, {4, 7, 2, true}, {0, 0, 0, false}, {4, 7, 0, true},  // d8,R d16,R (A) D,R
+        {1, 4, 1, true}, {5, 8, 2, true}, {0, 0, 0, false}, {2, 5, 2, true},  // d8,PCR d16,PCR (E) d16
+    };
+    const uint16_t index[4] = {0x1000, 0x2000, 0x3000, 0x4000};
+    for (int post = 0; post < 256; ++post) {
+        SCOPED_TRACE(testing::Message() << "post byte 0x" << std::hex << post);
+        SetUp();
+        RAM[0x0500] = uint8_t(post);
+        setRegs(Regs{0x80, 0xFF, index[0], index[1], index[2], index[3], 0, 0});
+        Rebase6809(0x0500);
+        uint16_t ea = PostByte();
+        if (!(post & 0x80)) {
+            int offset = (post & 0x0F) - (post & 0x10);
+            EXPECT_EQ(ea, uint16_t(index[(post >> 5) & 3] + offset));
+            EXPECT_EQ(cpu6809.PostByteTicks, 1u);
+            EXPECT_EQ(pc(), 0x0501);
+            continue;
+        }
+        const Mode& m = modes[post & 15];
+        EXPECT_EQ(cpu6809.PostByteTicks, (post & 0x10) ? m.indirect : m.direct);
+        EXPECT_EQ(pc(), 0x0501 + m.offsetBytes);
+        if (!m.defined) {
+            EXPECT_EQ(ea, 0);
+            EXPECT_EQ(cpu6809.regX, index[0]);
+            EXPECT_EQ(cpu6809.regY, index[1]);
+            EXPECT_EQ(cpu6809.regU, index[2]);
+            EXPECT_EQ(cpu6809.regSP, index[3]);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace test6809

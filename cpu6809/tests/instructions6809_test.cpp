@@ -425,5 +425,196 @@ TEST_F(Instructions6809, UndefinedPrefixedPairsConsumeTwoBytesFree)
     }
 }
 
+
+// Cycles of every page-0 opcode, from the MC6809 datasheet with this
+// interpreter's departures (SYNC 13 a pass, TFR 7, stack instructions 5 plus
+// one per register, long conditional branches 5). 0: undefined code, free.
+// -1: the restart trap and the two prefixes, tested on their own. Operand
+// bytes 0x84 0x00 0x00 follow each opcode: indexed forms use ,X (no extra
+// cycles) and stack instructions name PC and B (5 + 2).
+constexpr int8_t kPage0Cycles[256] = {
+    // 0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F
+    6, -1, 0,  6,  6,  0,  6,  6,  6,  6,  6,  0,  6,  6,  3,  6,   // 0x00 direct
+    -1, -1, 2, 13, 0,  0,  5,  9,  0,  2,  3,  0,  3,  2,  8,  7,   // 0x10
+    3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,  3,   // 0x20 branches
+    4,  4,  4,  4,  7,  7,  7,  7,  0,  5,  3,  6,  20, 11, 0,  19,  // 0x30
+    2,  0,  0,  2,  2,  0,  2,  2,  2,  2,  2,  0,  2,  2,  0,  2,   // 0x40 A
+    2,  0,  0,  2,  2,  0,  2,  2,  2,  2,  2,  0,  2,  2,  0,  2,   // 0x50 B
+    6,  0,  0,  6,  6,  0,  6,  6,  6,  6,  6,  0,  6,  6,  3,  6,   // 0x60 indexed
+    7,  0,  0,  7,  7,  0,  7,  7,  7,  7,  7,  0,  7,  7,  4,  7,   // 0x70 extended
+    2,  2,  2,  4,  2,  2,  2,  0,  2,  2,  2,  2,  4,  7,  3,  0,   // 0x80 immediate
+    4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  6,  7,  5,  5,   // 0x90 direct
+    4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  6,  7,  5,  5,   // 0xA0 indexed
+    5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  7,  8,  6,  6,   // 0xB0 extended
+    2,  2,  2,  4,  2,  2,  2,  0,  2,  2,  2,  2,  3,  0,  3,  0,   // 0xC0 immediate
+    4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  5,  5,  5,  5,   // 0xD0 direct
+    4,  4,  4,  6,  4,  4,  4,  4,  4,  4,  4,  4,  5,  5,  5,  5,   // 0xE0 indexed
+    5,  5,  5,  7,  5,  5,  5,  5,  5,  5,  5,  5,  6,  6,  6,  6,   // 0xF0 extended
+};
+
+struct PrefixedCycles {
+    uint8_t opcode;
+    int cycles;
+};
+
+// The only instructions behind the prefixes; every other pair is free.
+constexpr PrefixedCycles kPage10Cycles[] = {
+    {0x21, 5}, {0x22, 5}, {0x23, 5}, {0x24, 5}, {0x25, 5}, {0x26, 5}, {0x27, 5}, {0x28, 5},
+    {0x29, 5}, {0x2A, 5}, {0x2B, 5}, {0x2C, 5}, {0x2D, 5}, {0x2E, 5}, {0x2F, 5}, {0x3F, 20},
+    {0x83, 5}, {0x8C, 5}, {0x8E, 4}, {0x93, 7}, {0x9C, 7}, {0x9E, 6}, {0x9F, 6}, {0xA3, 7},
+    {0xAC, 7}, {0xAE, 6}, {0xAF, 6}, {0xB3, 8}, {0xBC, 8}, {0xBE, 7}, {0xBF, 7}, {0xCE, 4},
+    {0xDE, 6}, {0xDF, 6}, {0xEE, 6}, {0xEF, 6}, {0xFE, 7}, {0xFF, 7},
+};
+constexpr PrefixedCycles kPage11Cycles[] = {
+    {0x3F, 20}, {0x83, 5}, {0x8C, 5}, {0x93, 7}, {0x9C, 7}, {0xA3, 7}, {0xAC, 7}, {0xB3, 8}, {0xBC, 8},
+};
+
+class OpcodeCycles6809 : public Board6809 {
+protected:
+    // Runs one instruction (prefix, opcode, operand bytes) and returns its cost.
+    int cost(std::initializer_list<uint8_t> instruction)
+    {
+        SetUp();
+        uint16_t at = Origin;
+        for (uint8_t b : instruction)
+            RAM[at++] = b;
+        for (uint8_t b : {0x84, 0x00, 0x00})
+            RAM[at++] = b;
+        setRegs(Regs{0, 0, 0x2000, 0x3000, 0x7000, 0x8000, 0, 0});
+        return step();
+    }
+};
+
+TEST_F(OpcodeCycles6809, EveryPageZeroOpcode)
+{
+    for (int op = 0; op < 256; ++op) {
+        int expected = kPage0Cycles[op];
+        if (expected < 0)
+            continue;
+        SCOPED_TRACE(testing::Message() << "opcode 0x" << std::hex << op);
+        EXPECT_EQ(core6809::OpcodeDefined(0, uint8_t(op)), expected != 0);
+        if (expected != 0) {
+            EXPECT_EQ(cost({uint8_t(op)}), expected);
+        }
+    }
+}
+
+TEST_F(OpcodeCycles6809, EveryPrefixedOpcode)
+{
+    struct Page {
+        uint8_t prefix;
+        const PrefixedCycles* rows;
+        size_t count;
+    };
+    for (const Page& page : {Page{0x10, kPage10Cycles, std::size(kPage10Cycles)},
+                             Page{0x11, kPage11Cycles, std::size(kPage11Cycles)}}) {
+        int expected[256] = {};
+        for (size_t i = 0; i < page.count; ++i)
+            expected[page.rows[i].opcode] = page.rows[i].cycles;
+        for (int op = 0; op < 256; ++op) {
+            SCOPED_TRACE(testing::Message() << "pair 0x" << std::hex << int(page.prefix) << " 0x" << op);
+            EXPECT_EQ(core6809::OpcodeDefined(page.prefix, uint8_t(op)), expected[op] != 0);
+            if (expected[op] != 0) {
+                EXPECT_EQ(cost({page.prefix, uint8_t(op)}), expected[op]);
+            }
+        }
+    }
+}
+
+
+// Within one slice the flags pass between instructions as working values;
+// every consumer (branches, CC rebuilt for TFR) must read them as the real
+// flags. Each program runs in one call, with nothing packed in between.
+class SliceFlags6809 : public Board6809 {
+protected:
+    void runInOneSlice(std::vector<std::string> lines)
+    {
+        SetUp();
+        lines.push_back("BRA *");
+        program(lines);
+        setRegs(Regs{0, 0, 0, 0, 0x7000, 0x8000, 0, 0});
+        std::fill(std::begin(bus6809.FrameExit), std::end(bus6809.FrameExit), 1);
+        cpu6809.COUNT = 200;
+        Run6809();
+    }
+};
+
+TEST_F(SliceFlags6809, BranchesReadFlagsLeftByTheInstructionBefore)
+{
+    struct BranchAfter {
+        std::vector<std::string> code;
+        const char* branch;
+        bool taken;
+    };
+    const BranchAfter cases[] = {
+        {{"LDA #$7F", "CMPA #$80"}, "BGE", true},  // 127 - (-128) overflows: N and V both set
+        {{"LDA #$80", "CMPA #$01"}, "BLT", true},
+        {{"LDA #$80", "CMPA #$01"}, "BMI", false},
+        {{"LDA #$7F", "ADDA #1"}, "BGT", true},
+        {{"LDA #$50", "SUBA #$B0"}, "BVS", true},
+        {{"LDD #$8000", "CMPD #1"}, "BLT", true},
+        {{"LDX #1", "CMPX #2"}, "BLO", true},
+        {{"LDX #1", "CMPX #2"}, "BHI", false},
+        {{"LDA #1", "CMPA #1"}, "BLS", true},
+        {{"LDD #$7FFF", "ADDD #1"}, "BVS", true},
+        {{"LDD #$7FFF", "ADDD #1"}, "BMI", true},
+        {{"LDD #$FFFF", "ADDD #1"}, "BEQ", true},
+        {{"LDD #$FFFF", "ADDD #1"}, "BCS", true},
+        {{"LDA #$80", "DECA"}, "BVS", true},
+        {{"LDA #$FF", "INCA"}, "BEQ", true},
+        {{"LDA #$FF", "INCA"}, "BCS", false},  // INC leaves C alone
+        {{"LDA #$81", "LSRA"}, "BCS", true},
+        {{"LDA #$40", "ASLA"}, "BVS", true},
+        {{"LDA #$01", "NEGA"}, "BCS", true},
+        {{"CLRA", "NEGA"}, "BCS", false},
+        {{"ORCC #$01", "LDA #1", "ROLA"}, "BCC", true},
+        {{"ORCC #$01", "LDA #0", "SBCA #0"}, "BCS", true},
+        {{"ORCC #$01", "LDA #$FF", "ADCA #0"}, "BEQ", true},
+        {{"LDB #$80", "SEX"}, "BMI", true},
+        {{"LDX #$FFFF", "LEAX 1,X"}, "BEQ", true},
+        {{"LDA #$10", "LDB #$10", "MUL"}, "BNE", true},  // D = 0x0100
+        {{"LDA #$0C", "LDB #$0C", "MUL"}, "BCS", true},  // bit 7 of B = 0x90
+        {{"LDA #$99", "ADDA #$01", "DAA"}, "BEQ", true},
+        {{"LDA #$99", "ADDA #$01", "DAA"}, "BCS", true},
+    };
+    for (const BranchAfter& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code.back() << " then " << c.branch);
+        // Y stays 0 when the branch skips the LEAY.
+        std::vector<std::string> lines = {"LDY #0"};
+        lines.insert(lines.end(), c.code.begin(), c.code.end());
+        lines.push_back(std::string(c.branch) + " 2");
+        lines.push_back("LEAY 1,Y");
+        runInOneSlice(lines);
+        EXPECT_EQ(cpu6809.regY, c.taken ? 0 : 1);
+    }
+}
+
+TEST_F(SliceFlags6809, ConditionCodesRebuiltFromWorkingValues)
+{
+    struct CcAfter {
+        std::vector<std::string> code;
+        uint8_t a, cc;
+    };
+    const CcAfter cases[] = {
+        {{"LDA #$7F", "ADDA #1"}, 0x80, N | V | H},
+        {{"LDA #$09", "ADDA #$09", "DAA"}, 0x18, H},  // DAA uses ADDA's half carry
+        {{"LDA #$80", "NEGA"}, 0x80, N | C},
+        {{"LDA #$08", "ROLA"}, 0x10, H},
+        {{"LDA #$00", "SUBA #$01"}, 0xFF, N | C | H},
+        {{"LDD #$8000", "SUBD #1"}, 0x7F, V},
+        {{"LDA #$0C", "LDB #$0C", "MUL"}, 0x00, C},
+        {{"LDA #$F0", "ASRA"}, 0xF8, N | H},
+        {{"ORCC #$50", "LDA #0"}, 0x00, I | F | Z},
+    };
+    for (const CcAfter& c : cases) {
+        SCOPED_TRACE(c.code.back());
+        std::vector<std::string> lines = c.code;
+        lines.push_back("TFR CC,B");
+        runInOneSlice(lines);
+        EXPECT_EQ(cpu6809.regD >> 8, c.a);
+        EXPECT_EQ(cpu6809.regD & 0xFF, c.cc);
+    }
+}
+
 }  // namespace
 }  // namespace test6809
