@@ -258,6 +258,18 @@ TEST_F(Handoff, MovieLaunchReturnsToTheRunningGamesProgram) {
   ASSERT_EQ(lastLaunch.strings.size(), 10u);
   EXPECT_EQ(lastLaunch.strings[8], "cdrom0:\\MOVIES\\CRUND\\1.PSS;1");
   EXPECT_EQ(lastLaunch.strings[9], "cdrom0:\\CRUNDEL.ELF;1");
+  // The movie hand-off writes the live options into the block it parks.
+  EXPECT_EQ(SaveBuffer[kMarkerOffset], kSaveMarker);
+  uint8_t parked[kParkedBytes];
+  GetDataFromGS(parked, kParkedWidth, kParkedHeight);
+  EXPECT_EQ(0, std::memcmp(parked, SaveBuffer, kSaveBufferSize));
+}
+
+TEST_F(Handoff, OrdinaryLaunchParksTheBlockAsItIs) {
+  recordProgramExecutions();
+  LaunchNewELF(elfNames[16]);
+  ASSERT_EQ(recordedExecutions().size(), 1u);
+  EXPECT_EQ(SaveBuffer[kMarkerOffset], 0);
 }
 
 }  // namespace
