@@ -148,6 +148,7 @@ TEST_F(Run6809Test, InterruptLinePerControlRegister)
         {0x00, 0x01, {0, 64, 128, 192}},
         {0x00, 0x03, {32, 96, 160, 224}},
         {0x01, 0x03, {0}},  // the first side wins; the second is not looked at
+        {0x01, 0x01, {0}},  // so the 64-line interrupt never fires
         {0x02, 0x02, {}},
         {0x00, 0x00, {}},
     };
@@ -215,6 +216,38 @@ TEST_F(Run6809Test, MissedInterruptWaitsForADeliveryPoint)
     EXPECT_EQ(cpu6809.MISSED_INTERRUPT, 0);
     EXPECT_EQ(pc(), Handler);
     EXPECT_EQ(word(cpu6809.regSP + 10), Origin + 5);
+}
+
+// Clearing I outside a delivery point leaves the interrupt waiting.
+TEST_F(Run6809Test, TransfersIntoCcAndCwaiDoNotDeliver)
+{
+    for (const char* code : {"TFR A,CC", "EXG A,CC", "CWAI #$EF"}) {
+        SCOPED_TRACE(code);
+        SetUp();
+        program({code});
+        cpu6809.regFI = I;
+        cpu6809.regD = 0;
+        cpu6809.MISSED_INTERRUPT = 255;
+        step();
+        EXPECT_EQ(cpu6809.regFI & I, 0);
+        EXPECT_EQ(cpu6809.MISSED_INTERRUPT, 255);
+        EXPECT_NE(pc(), Handler);
+    }
+}
+
+// A line that fires with I clear accepts once and clears what was pending.
+TEST_F(Run6809Test, LineWithIClearAlsoClearsThePendingInterrupt)
+{
+    program({"NOP"});
+    cpu6809.regFI = 0;
+    cpu6809.MISSED_INTERRUPT = 255;
+    cra() = 0x01;
+    line() = 252;
+    cpu6809.repeatFC = 1;
+    step();
+    EXPECT_EQ(pc(), Handler);
+    EXPECT_EQ(cpu6809.MISSED_INTERRUPT, 0);
+    EXPECT_EQ(cpu6809.regSP, 0x8000 - 12);  // one state pushed
 }
 
 TEST_F(Run6809Test, PullsAndRtiDeliverPendingInterrupt)
@@ -372,6 +405,26 @@ TEST_F(Run6809Test, StackWritesFollowTheRouting)
     EXPECT_EQ(writes(), expected);
 }
 
+// The state pushed by SWI (and by interrupt acceptance) goes as six 16-bit
+// writes, each pair sharing one COUNT, PC first.
+TEST_F(Run6809Test, SoftwareInterruptPushesAreSixteenBitWrites)
+{
+    program({"SWI"});
+    setWord(0xFFFA, 0x5000);
+    setRegs(Regs{0xAA, 0xBB, 0x1122, 0x3344, 0x5566, 0xC00C, 0x77, 0});
+    EXPECT_EQ(step(), 19);
+    const std::vector<Write> expected = {
+        {0xC00A, 0x10, -19}, {0xC00B, 0x01, -19},  // return address
+        {0xC008, 0x55, -19}, {0xC009, 0x66, -19},  // U
+        {0xC006, 0x33, -19}, {0xC007, 0x44, -19},  // Y
+        {0xC004, 0x11, -19}, {0xC005, 0x22, -19},  // X
+        {0xC002, 0xBB, -19}, {0xC003, 0x77, -19},  // B, DP
+        {0xC000, E, -19},    {0xC001, 0xAA, -19},  // CC, A
+    };
+    EXPECT_EQ(writes(), expected);
+    EXPECT_EQ(pc(), 0x5000);
+}
+
 void remapProgramBlock(uint16_t, uint8_t) { bus6809.blockBase[2] = RAM + 0x10000; }
 
 TEST_F(Run6809Test, HandlerRemapFollowedAtTheNextFetch)
@@ -396,6 +449,91 @@ TEST_F(Run6809Test, SequentialFetchIgnoresBlockMapUntilRebased)
     EXPECT_EQ(pc(), 0x1800);
     step();
     EXPECT_EQ(cpu6809.regD >> 8, 0x22);  // the jump re-based onto the map
+}
+
+// Which transfers look at blockBase again. Block 3 (0x1800-0x1FFF) is
+// mapped to RAM 0x11800; the program runs in block 2 and reaches 0x1800.
+// Sequential fetches, short branches and BSR keep reading host memory
+// linearly (LDA #$11 at RAM 0x1800); every computed transfer, and every
+// handler call, re-bases onto the map (LDA #$22 at RAM 0x11800).
+TEST_F(Run6809Test, RebasingPerKindOfTransfer)
+{
+    struct Transfer {
+        const char* code;
+        uint16_t at;
+        void (*prepare)();
+        bool rebases;
+    };
+    static const auto stackHoldsTarget = +[] {
+        cpu6809.regSP = cpu6809.regU = 0x7000;
+        setWord(0x7000, 0x1800);
+    };
+    static const auto zeroFlag = +[] { cpu6809.regFI = Z; };
+    static const auto xHoldsTarget = +[] { cpu6809.regX = 0x1800; };
+    static const auto nothing = +[] {};
+    const Transfer cases[] = {
+        {"LDB #1", 0x17FE, nothing, false},
+        {"BRA 14", 0x17F0, nothing, false},
+        {"BEQ 14", 0x17F0, zeroFlag, false},
+        {"BSR 14", 0x17F0, nothing, false},
+        {"STA $BFFF", 0x17FD, nothing, false},
+        {"STA $C000", 0x17FD, nothing, true},  // the handler call re-bases
+        {"LBRA 13", 0x17F0, nothing, true},
+        {"LBSR 13", 0x17F0, nothing, true},
+        {"LBEQ 12", 0x17F0, zeroFlag, true},
+        {"JMP $1800", 0x17F0, nothing, true},
+        {"JSR $1800", 0x17F0, nothing, true},
+        {"JMP ,X", 0x17F0, xHoldsTarget, true},
+        {"TFR X,PC", 0x17F0, xHoldsTarget, true},
+        {"EXG X,PC", 0x17F0, xHoldsTarget, true},
+        {"RTS", 0x17F0, stackHoldsTarget, true},
+        {"PULS PC", 0x17F0, stackHoldsTarget, true},
+        {"PULU PC", 0x17F0, stackHoldsTarget, true},
+        {"RTI", 0x17F0, +[] {
+             cpu6809.regSP = 0x7000;
+             RAM[0x7000] = 0;
+             setWord(0x7001, 0x1800);
+         }, true},
+        {"SWI", 0x17F0, +[] { setWord(0xFFFA, 0x1800); }, true},
+        {"SWI2", 0x17F0, +[] { setWord(0xFFF4, 0x1800); }, true},
+        {"SWI3", 0x17F0, +[] { setWord(0xFFF2, 0x1800); }, true},
+        {"NOP", 0x17F0, +[] {  // interrupt acceptance at the slice boundary
+             setWord(0xFFF8, 0x1800);
+             RAM[0xC80D] = 0x01;
+             RAM[ScanLineAddress] = 252;
+             cpu6809.repeatFC = 1;
+             cpu6809.regFI = 0;
+         }, true},
+    };
+    for (const Transfer& t : cases) {
+        SCOPED_TRACE(t.code);
+        SetUp();
+        bus6809.blockBase[3] = RAM + 0x10000;
+        RAM[0x1800] = 0x86;  // LDA #$11, seen by linear fetching
+        RAM[0x1801] = 0x11;
+        RAM[0x11800] = 0x86;  // LDA #$22, seen through the map
+        RAM[0x11801] = 0x22;
+        program({t.code}, t.at);
+        t.prepare();
+        for (int i = 0; i < 3 && (cpu6809.regD >> 8) == 0; ++i)
+            step();
+        EXPECT_EQ(cpu6809.regD >> 8, t.rebases ? 0x22 : 0x11);
+        EXPECT_EQ(pc(), 0x1802);
+    }
+
+    // The restart trap resumes through the map as well (the trap byte is
+    // free, so one step runs it and the LDA).
+    SetUp();
+    bus6809.blockBase[3] = RAM + 0x10000;
+    RAM[0x11800] = 0x86;
+    RAM[0x11801] = 0x22;
+    static const RestartPair list[] = {{0x2000, 0x1800}, {0, 0}};
+    bus6809.RestartOrder = list;
+    bus6809.RestartBase = 0;
+    RAM[0x2000] = 0x01;
+    Rebase6809(0x2000);
+    step();
+    EXPECT_EQ(cpu6809.regD >> 8, 0x22);
 }
 
 TEST_F(Run6809Test, ReadsAndFetchesWrapAt64K)
