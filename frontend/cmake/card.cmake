@@ -1,5 +1,12 @@
 # Memory-card storage, settings block, card flows, menu rows and catalogue.
+
+# Test-only: a card folder and a disc with the icons, every card unit at
+# power-on. Kept out of the frontend library, which every program links.
+add_library(frontend_cardfixture STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/testing/card_fixture.cpp)
+target_include_directories(frontend_cardfixture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest)
+
 tak_test(frontend_card_tests LABEL frontend
   SOURCES storage_test.cpp settings_block_test.cpp menu_catalogue_test.cpp card_flows_test.cpp
-          card_fixture.cpp
-  LIBS frontend frontend_testgame)
+  LIBS frontend_cardfixture frontend_testgame frontend)
