@@ -334,6 +334,197 @@ TEST_F(Instructions6800, SkippedOpcodesAreFree)
     EXPECT_EQ(defined, 256 - 55);
 }
 
+// Cycles of every opcode: the published MC6800 counts; -1 skipped (free,
+// nothing done); 0 the 6801/6803 additions, executed free of charge.
+// Operand bytes 0x00 0x40 follow each opcode.
+constexpr int8_t kCycles6800[256] = {
+    // 0   1   2   3   4   5   6   7   8   9   A   B   C   D   E   F
+    -1, 2,  -1, -1, 0,  -1, 2,  2,  4,  4,  2,  2,  2,  2,  2,  2,   // 0x00
+    2,  2,  -1, -1, -1, -1, 2,  2,  -1, 2,  -1, 2,  -1, -1, -1, -1,  // 0x10
+    4,  -1, 4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,  4,   // 0x20
+    4,  4,  4,  4,  4,  4,  4,  4,  0,  5,  0,  10, 0,  -1, -1, -1,  // 0x30
+    2,  -1, -1, 2,  2,  -1, 2,  2,  2,  2,  2,  -1, 2,  2,  -1, 2,   // 0x40
+    2,  -1, -1, 2,  2,  -1, 2,  2,  2,  2,  2,  -1, 2,  2,  -1, 2,   // 0x50
+    7,  -1, -1, 7,  7,  -1, 7,  7,  7,  7,  7,  -1, 7,  7,  4,  7,   // 0x60
+    6,  -1, -1, 6,  6,  -1, 6,  6,  6,  6,  6,  -1, 6,  6,  3,  6,   // 0x70
+    2,  2,  2,  -1, 2,  2,  2,  -1, 2,  2,  2,  2,  3,  8,  3,  -1,  // 0x80
+    3,  3,  3,  -1, 3,  3,  3,  4,  3,  3,  3,  3,  4,  -1, 4,  5,   // 0x90
+    5,  5,  5,  -1, 5,  5,  5,  6,  5,  5,  5,  5,  6,  8,  6,  7,   // 0xA0
+    4,  4,  4,  -1, 4,  4,  4,  5,  4,  4,  4,  4,  5,  9,  5,  6,   // 0xB0
+    2,  2,  2,  -1, 2,  2,  2,  -1, 2,  2,  2,  2,  -1, -1, 3,  -1,  // 0xC0
+    3,  3,  3,  -1, 3,  3,  3,  4,  3,  3,  3,  3,  0,  0,  4,  5,   // 0xD0
+    5,  5,  5,  -1, 5,  5,  5,  6,  5,  5,  5,  5,  -1, -1, 6,  7,   // 0xE0
+    4,  4,  4,  -1, 4,  4,  4,  5,  4,  4,  4,  4,  -1, -1, 5,  6,   // 0xF0
+};
+
+TEST_F(Sound6800, EveryOpcodeCostsItsPublishedCycles)
+{
+    int skipped = 0;
+    for (int op = 0; op < 256; ++op) {
+        SCOPED_TRACE(testing::Message() << "opcode 0x" << std::hex << op);
+        int expected = kCycles6800[op];
+        skipped += expected < 0;
+        EXPECT_EQ(Opcode6800Defined(uint8_t(op)), expected >= 0);
+        if (expected <= 0)
+            continue;
+        SetUp();
+        SRAM[Origin] = uint8_t(op);
+        SRAM[Origin + 1] = 0x00;
+        SRAM[Origin + 2] = 0x40;
+        setRegs(Regs{0, 0, Mem, 0x00F0, 0xC0});
+        EXPECT_EQ(step(), expected);
+    }
+    EXPECT_EQ(skipped, 55);
+}
+
+// Every 8-bit store form that lands on the trap address calls the port trap
+// once, after the store; 16-bit stores, return addresses and reads never do.
+// The store limit drops 8-bit stores at 0xB000 and up; 16-bit stores obey
+// it byte by byte, so the program image never changes.
+TEST_F(Sound6800, StoreFormsTrapAndLimit)
+{
+    struct Store {
+        const char* code;
+        uint16_t x, sp;
+        int trapCalls;
+        uint16_t at[2];
+        uint8_t after[2];  // bytes at `at`, which start as 0xEE
+    };
+    const Store cases[] = {
+        {"STAA $0003", 0, 0xF0, 1, {3, 3}, {0x5A, 0x5A}},
+        {"STAB <$03", 0, 0xF0, 1, {3, 3}, {0xA5, 0xA5}},
+        {"STAA 3,X", 0, 0xF0, 1, {3, 3}, {0x5A, 0x5A}},
+        {"CLR 3,X", 0, 0xF0, 1, {3, 3}, {0x00, 0x00}},
+        {"NEG $0003", 0, 0xF0, 1, {3, 3}, {0x12, 0x12}},
+        {"COM 3,X", 0, 0xF0, 1, {3, 3}, {0x11, 0x11}},
+        {"LSR $0003", 0, 0xF0, 1, {3, 3}, {0x77, 0x77}},
+        {"ROR 3,X", 0, 0xF0, 1, {3, 3}, {0x77, 0x77}},
+        {"ASR $0003", 0, 0xF0, 1, {3, 3}, {0xF7, 0xF7}},
+        {"ASL 3,X", 0, 0xF0, 1, {3, 3}, {0xDC, 0xDC}},
+        {"ROL $0003", 0, 0xF0, 1, {3, 3}, {0xDC, 0xDC}},
+        {"DEC 3,X", 0, 0xF0, 1, {3, 3}, {0xED, 0xED}},
+        {"INC $0003", 0, 0xF0, 1, {3, 3}, {0xEF, 0xEF}},
+        {"PSHA", 0, 3, 1, {3, 3}, {0x5A, 0x5A}},
+        {"PSHB", 0, 3, 1, {3, 3}, {0xA5, 0xA5}},
+        {"TST $0003", 0, 0xF0, 0, {3, 3}, {0xEE, 0xEE}},
+        {"STX <$02", 0x1234, 0xF0, 0, {2, 3}, {0x12, 0x34}},
+        {"STS $0002", 0, 0x1234, 0, {2, 3}, {0x12, 0x34}},
+        {"STX 2,X", 0, 0xF0, 0, {2, 3}, {0x00, 0x00}},
+        {"STD <$02", 0, 0xF0, 0, {2, 3}, {0x5A, 0xA5}},
+        {"PSHX", 0x1234, 4, 0, {3, 4}, {0x12, 0x34}},
+        {"BSR 0", 0, 4, 0, {3, 4}, {0xF0, 0x02}},
+        {"JSR 0,X", 0x0100, 4, 0, {3, 4}, {0xF0, 0x02}},
+        {"STAA $B000", 0, 0xF0, 0, {0xB000, 0xB000}, {0xEE, 0xEE}},
+        {"CLR $C000", 0, 0xF0, 0, {0xC000, 0xC000}, {0xEE, 0xEE}},
+        {"INC $FFFF", 0, 0xF0, 0, {0xFFFF, 0xFFFF}, {0xEE, 0xEE}},
+        {"PSHA", 0, 0xB000, 0, {0xB000, 0xB000}, {0xEE, 0xEE}},
+        {"STX $B000", 0x1234, 0xF0, 0, {0xB000, 0xB001}, {0xEE, 0xEE}},
+        // The image never changes: the low byte of a store at 0xAFFF is
+        // dropped although its first address is below the limit.
+        {"STX $AFFF", 0x1234, 0xF0, 0, {0xAFFF, 0xB000}, {0x12, 0xEE}},
+        {"STS $FFFF", 0, 0x1234, 0, {0xFFFF, 0x0000}, {0xEE, 0x34}},
+        {"STX <$FF", 0x1234, 0xF0, 0, {0x00FF, 0x0100}, {0x12, 0x34}},
+    };
+    for (const Store& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetUp();
+        cpu6800.trap = 3;
+        program({c.code});
+        for (uint16_t a : c.at)
+            SRAM[a] = 0xEE;
+        setRegs(Regs{0x5A, 0xA5, c.x, c.sp, 0xC0});
+        step();
+        EXPECT_EQ(portTrapCalls, c.trapCalls);
+        if (c.trapCalls) {
+            EXPECT_EQ(portTrapSaw, c.after[0]);  // the trap runs after the store
+        }
+        EXPECT_EQ(SRAM[c.at[0]], c.after[0]);
+        EXPECT_EQ(SRAM[c.at[1]], c.after[1]);
+    }
+}
+
+// Within one call the flags pass between instructions as working values;
+// branches, TAP and TPA must read them as the real flags.
+class CallFlags6800 : public Sound6800 {
+protected:
+    // Runs the program and a final BRA * in one call, from CC 0xC0.
+    void runInOneCall(std::vector<std::string> lines)
+    {
+        SetUp();
+        lines.push_back("BRA *");
+        program(lines);
+        setRegs(Regs{0, 0, 0, 0x00F0, 0xC0});
+        cpu6800.sCOUNT = 8 * 60;
+        Run6800();
+    }
+};
+
+TEST_F(CallFlags6800, BranchesReadFlagsLeftByTheInstructionBefore)
+{
+    struct BranchAfter {
+        std::vector<std::string> code;
+        const char* branch;
+        bool taken;
+    };
+    const BranchAfter cases[] = {
+        {{"LDAA #$80", "SUBA #1"}, "BVS", true},
+        {{"LDAA #$01", "LSRA"}, "BVS", true},  // V = N xor C
+        {{"LDAA #$01", "LSRA"}, "BEQ", true},
+        {{"LDAA #$40", "ASLA"}, "BVS", true},
+        {{"LDAA #$7F", "INCA"}, "BVS", true},
+        {{"LDAA #$7F", "CMPA #$80"}, "BGE", true},
+        {{"LDX #$8000", "CPX #1"}, "BVS", true},
+        {{"LDX #$8000", "CPX #1"}, "BCC", true},  // CPX leaves C alone
+        {{"LDX #1", "CPX #2"}, "BMI", true},
+        {{"LDX #1", "CPX #2"}, "BLT", true},
+        {{"LDX #$8000"}, "BMI", true},
+        {{"LDX #$FFFF", "INX"}, "BEQ", true},
+        {{"LDAA #0", "NEGA"}, "BCS", false},
+        {{"LDAA #0", "NEGA"}, "BEQ", true},
+        {{"SEC", "TSTA"}, "BCS", false},  // TST clears C
+        {{"LDAA #1", "LDAB #2", "SBA"}, "BCS", true},
+        {{"LDAA #1", "LDAB #2", "SBA"}, "BMI", true},
+        {{"SEC", "LDAA #0", "SBCA #0"}, "BCS", true},
+        {{"SEC", "LDAA #$FF", "ADCA #0"}, "BEQ", true},
+        {{"LDAA #$99", "ADDA #$01", "DAA"}, "BEQ", true},
+        {{"LDAA #$99", "ADDA #$01", "DAA"}, "BCS", true},
+        {{"LDAA #$04", "TAP"}, "BEQ", true},
+        {{"LDAA #$02", "TAP"}, "BVS", true},
+    };
+    for (const BranchAfter& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code.back() << " then " << c.branch);
+        // The cell at 0x0010 stays 0 when the branch skips the INC.
+        std::vector<std::string> lines = c.code;
+        lines.push_back(std::string(c.branch) + " 3");
+        lines.push_back("INC $0010");
+        runInOneCall(lines);
+        EXPECT_EQ(SRAM[0x0010], c.taken ? 0 : 1);
+    }
+}
+
+TEST_F(CallFlags6800, TpaReadsFlagsLeftByTheInstructionBefore)
+{
+    struct CcAfter {
+        std::vector<std::string> code;
+        uint8_t cc;
+    };
+    const CcAfter cases[] = {
+        {{"LDAA #$7F", "ADDA #1"}, 0xC0 | N | V | H},
+        {{"LDAA #$00", "SUBA #1"}, 0xC0 | N | C},  // no H from subtraction
+        {{"LDAA #$01", "LSRA"}, 0xC0 | Z | V | C},
+        {{"LDX #1", "CPX #2"}, 0xC0 | N},
+        {{"SEI", "CLC"}, 0xC0 | I},
+        {{"LDAA #$09", "ADDA #$09", "DAA"}, 0xC0 | H},
+    };
+    for (const CcAfter& c : cases) {
+        SCOPED_TRACE(c.code.back());
+        std::vector<std::string> lines = c.code;
+        lines.push_back("TPA");
+        runInOneCall(lines);
+        EXPECT_EQ(cpu6800.sregD >> 8, c.cc);
+    }
+}
+
 TEST_F(Sound6800, BudgetIs894000CyclesPer48000Calls)
 {
     // 19 cycles a pass; the pass count is kept at 0x0010.
