@@ -284,17 +284,49 @@ TEST_F(StorageTest, FailedWriteOfTheNewSaveKeepsTheOldOne)
     }
 }
 
+// Each case reports the close of one file as done without closing it: the
+// file stays unclosed in the listing and the save fails its validation. For
+// the save file the previous save stays in place.
 TEST_F(StorageTest, ValidationNeedsAllFiveFilesClosed)
 {
-    insertFormatted(0);
+    struct Case {
+        const char* created;  // the file whose close is lost
+        bool oldSave;         // a previous save on the card
+    };
+    const Case cases[] = {
+        {"icon.sys", false},   {"static.ico", false}, {"copy.ico", false},
+        {"delete.ico", false}, {"BISLUS-47312xx.tmp", true},
+    };
+    auto oldBlock = blockPattern(39);
     auto block = blockPattern(40);
-    // The first close (icon.sys) reports success but never happened.
-    hostCardFailNext(McFuncClose, 0);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(saveBlock(0, block.data()), kStorageFailed);
-    EXPECT_NE(::testing::internal::GetCapturedStdout().find("MemoryCard, Bad data, validation error\n"),
-              std::string::npos);
-    EXPECT_EQ(StorageStatus(0, kSaveBufferSize) & StorageFilePresent, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.created);
+        removeCardFolder(0);
+        insertFormatted(0);
+        if (c.oldSave) {
+            ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+        }
+        const std::string created = std::string("Create File: /BISLUS-47312xx/") + c.created + "\n";
+        std::string log;
+        int r = StorageSave(0, block.data(), kSaveBufferSize);
+        for (int i = 0; i < 10000 && r == kStorageBusy; ++i) {
+            ::testing::internal::CaptureStdout();
+            r = StorageUpdate();
+            std::string out = ::testing::internal::GetCapturedStdout();
+            if (out.find(created) != std::string::npos)
+                hostCardFailNext(McFuncClose, 0);
+            log += out;
+        }
+        EXPECT_EQ(r, kStorageFailed);
+        EXPECT_NE(log.find(created), std::string::npos);
+        EXPECT_NE(log.find("MemoryCard, Bad data, validation error\n"), std::string::npos) << log;
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize) & StorageFilePresent, c.oldSave ? StorageFilePresent : 0);
+        if (c.oldSave) {
+            std::vector<uint8_t> back(kSaveBufferSize);
+            ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
+            EXPECT_EQ(back, oldBlock);
+        }
+    }
 }
 
 TEST_F(StorageTest, StatusFlagsByCardState)
