@@ -15,6 +15,10 @@
 //       five bits go to *sound6803.CommandRegister, and every landed store at
 //       address `trap` calls sound6803.PortTrap.
 // Stores at 0xB000 and above are dropped (the program image is read-only).
+//
+// The state is grouped in two global structs (cpu6800, sound6803) under its
+// documented field names: the sound Z80 of the Z80 boards has registers of
+// the same names (sregPC, sregSP, ...), which loose globals would clash with.
 #pragma once
 
 #include <cstdint>

@@ -7,17 +7,26 @@
 //
 // The interpreter knows no board. A board binds itself by filling bus6809:
 //   blockBase     host base of each 2 KB block for reads and fetches
-//                 (byte a is read at blockBase[a >> 11] + a); entries must
-//                 point into RAM (see machine_memory.h)
+//                 (byte a is read at blockBase[a >> 11] + a); every entry
+//                 must lie within RAM .. RAM + RAMSize, so that an entry
+//                 plus any 16-bit address stays inside the storage (see
+//                 machine_memory.h); a bank that would map past the image
+//                 is the board's to clamp
 //   DeviceHandler one write handler per address 0xC000..0xFFFF, plus entry
 //                 0x4000 for the second byte of a 16-bit write at 0xFFFF
 //   VideoBase     writes below 0xC000 store at VideoBase + a
 //   ScanLine, ScanStep, InterruptPIA(2), FrameExit, RestartOrder
-// and prepares cpu6809 (program counter through Rebase6809, CC, traps).
+// and prepares cpu6809: CC, traps and the program counter, as regPC =
+// asmBasePC + pc (a reset that must start on RAM whatever blockBase holds
+// sets asmBasePC = RAM itself; Rebase6809 goes through blockBase).
 // A handler may lower cpu6809.COUNT to charge cycles and may change
 // blockBase and VideoBase; the next fetch follows the new mapping.
 //
 // Between calls every register is current in cpu6809; regFI holds CC whole.
+//
+// The register file and the binding are grouped in two global structs
+// (cpu6809, bus6809) under their documented field names: as loose globals,
+// names such as regPC and regSP would clash with the Z80 interpreter's.
 #pragma once
 
 #include <cstdint>
