@@ -33,8 +33,9 @@ TEST(ProgramTable, NullExactlyWhereTheProgramEmulatesTheGame) {
       }
     }
     // A board program starts VESKAL for the 6809 and Z80 games.
-    if (c.ownGame != kVeskalGames)
+    if (c.ownGame != kVeskalGames) {
       for (int i = 0; i <= 13; ++i) EXPECT_STREQ(table[i], "cdrom0:\\VESKAL.ELF;1");
+    }
     // Every program names VIVUD (its typo'd disc name) and the movie player.
     EXPECT_STREQ(table[kVivudEntry], "cdrom0:\\VEVUD.UDU;1");
     EXPECT_STREQ(table[kMoviePlayerEntry], "cdrom0:\\KLOVANE.ELF;1");
@@ -64,7 +65,9 @@ TEST(GameTable, MenuAndHiddenGameRows) {
   const int32_t menuRect[4] = {0, 0, 640, 480};
   EXPECT_EQ(0, std::memcmp(srcRects[14], menuRect, sizeof menuRect));
   for (int g = 0; g < 26; ++g)
-    if (g != 14) EXPECT_NE(DefaultDifficulty[g], nullptr) << g;
+    if (g != 14) {
+      EXPECT_NE(DefaultDifficulty[g], nullptr) << g;
+    }
   // Vorq's title ends in the degree sign of the 8-bit character set.
   EXPECT_EQ(static_cast<unsigned char>(GameNames[15][4]), 0xB0);
   EXPECT_EQ(GameNames[15][5], '\0');

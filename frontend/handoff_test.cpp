@@ -58,7 +58,9 @@ TEST_F(Handoff, StringsCarryOneByteEachAndTheCheckByte) {
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(static_cast<uint8_t>(sent.strings[i + 1][0]), expected[i]);
-    if (expected[i] != 0) EXPECT_EQ(sent.strings[i + 1][1], '\0');
+    if (expected[i] != 0) {
+      EXPECT_EQ(sent.strings[i + 1][1], '\0');
+    }
   }
   // A value 0 travels as the empty string.
   EXPECT_STREQ(sent.strings[6], "");

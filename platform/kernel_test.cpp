@@ -21,7 +21,9 @@ TEST(ProgramExecution, OnlyProgramsOfTheTableMapToExecutables) {
     std::string executable;
     const bool found = hostProgramForPath(c.path, executable);
     EXPECT_EQ(found, c.executable != nullptr);
-    if (found) EXPECT_EQ(executable, hostProgramFolder() + c.executable);
+    if (found) {
+      EXPECT_EQ(executable, hostProgramFolder() + c.executable);
+    }
   }
 }
 
