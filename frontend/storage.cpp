@@ -316,7 +316,7 @@ int runStep()
     case CreateTemp:
         savePath(op == CreateTemp ? tempName : file.name);
         std::printf("Create File: %s\n", pathBuffer);
-        return registered(sceMcOpen(port, 0, pathBuffer, McCreate | McWrite),
+        return registered(sceMcOpen(port, 0, pathBuffer, McCreate),
                           "MemoryCard, Unable to register FileOpen command\n");
     case OpenFile:
         savePath(kSaveName);

@@ -111,6 +111,24 @@ TEST_F(MemcardTest, WriteGoesThroughPartialFileRenamedOnClose)
     EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
 }
 
+// The create mode alone (0x200) opens a file for writing, as with the write bit.
+TEST_F(MemcardTest, CreateModesOpenForWriting)
+{
+    formattedCard(0);
+    EXPECT_EQ(run(sceMcMkdir(0, 0, "/DIR"), McFuncMkdir), 0);
+    for (int mode : {int(McCreate), McCreate | McWrite}) {
+        SCOPED_TRACE(mode);
+        int fd = run(sceMcOpen(0, 0, "/DIR/NEW", mode), McFuncOpen);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(run(sceMcWrite(fd, "abcd", 4), McFuncWrite), 4);
+        EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+        EXPECT_EQ(fs::file_size(root / "0" / "DIR" / "NEW"), 4u);
+        EXPECT_EQ(run(sceMcDelete(0, 0, "/DIR/NEW"), McFuncDelete), 0);
+    }
+    int fd = run(sceMcOpen(0, 0, "/DIR/MISSING", McWrite), McFuncOpen);
+    EXPECT_EQ(fd, McNotFound) << "without the create bit a missing file is not made";
+}
+
 TEST_F(MemcardTest, PulledCardKeepsThePreviousFile)
 {
     formattedCard(1);
