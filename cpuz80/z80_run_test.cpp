@@ -3,6 +3,8 @@
 // write rules of both processors, HALT, power-up and the zero-cost bound.
 #include "z80_test_fixture.h"
 
+#include <string>
+
 namespace {
 
 class Z80Run : public Z80Fixture {};
@@ -216,9 +218,16 @@ TEST_F(Z80Run, RetPAtDormantBoardAddressActsAsRetZ) {
 // --- block instructions across slices ----------------------------------------------
 
 TEST_F(Z80Run, LdirSuspendsAndResumesAcrossSlices) {
-    for (u8 code : {u8(0xB0), u8(0xB8)}) {  // LDIR, LDDR
-        SCOPED_TRACE(int(code));
+    // LDIR and LDDR, plain and after DD or FD (which a suspension leaves
+    // behind: the instruction resumes from its ED byte as the plain form).
+    struct Form {
+        u8 prefix, code;
+    };
+    for (Form form : {Form{0, 0xB0}, Form{0, 0xB8}, Form{0xDD, 0xB0}, Form{0xFD, 0xB8}}) {
+        SCOPED_TRACE(std::to_string(form.prefix) + " " + std::to_string(form.code));
         SetUp();
+        const u8 code = form.code;
+        const u16 edByte = form.prefix ? 1 : 0;
         bool down = code == 0xB8;
         u16 source = down ? 0x4004 : 0x4000, target = down ? 0x5004 : 0x5000;
         put(0x4000, {1, 2, 3, 4, 5});
@@ -226,9 +235,10 @@ TEST_F(Z80Run, LdirSuspendsAndResumesAcrossSlices) {
         setDE(target);
         setBC(5);
         mainZ80.regF = kFlagH | kFlagPV | kFlagN;
-        put(0x0000, {0xED, code, 0x00});
+        if (form.prefix) put(0x0000, {form.prefix, 0xED, code, 0x00});
+        else put(0x0000, {0xED, code, 0x00});
         runSlices({{30, 0}});
-        EXPECT_EQ(mainZ80.regPC, 0x0000);  // back at the ED byte
+        EXPECT_EQ(mainZ80.regPC, edByte);  // back at the ED byte
         EXPECT_EQ(mainZ80.savedTstates, -12);
         EXPECT_EQ(bc(), 3);
         EXPECT_EQ(memory[down ? 0x5004 : 0x5000], down ? 5 : 1);
@@ -237,7 +247,7 @@ TEST_F(Z80Run, LdirSuspendsAndResumesAcrossSlices) {
         EXPECT_EQ(mainZ80.regF, kFlagH | kFlagPV | kFlagN);  // flags untouched while suspended
         runSlices({{12 + 21 + 21 + 16, 0}});                   // the rest, then one NOP
         EXPECT_EQ(bc(), 0);
-        EXPECT_EQ(mainZ80.regPC, 0x0003);
+        EXPECT_EQ(mainZ80.regPC, edByte + 3);
         EXPECT_EQ(mainZ80.savedTstates, -4);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(memory[0x5000 + i], i + 1);
         EXPECT_EQ(mainZ80.regF, 0);
@@ -383,6 +393,30 @@ TEST_F(Z80Run, SoundProcessorRules) {
     EXPECT_TRUE(portWrites.empty());
     EXPECT_TRUE(portsRead.empty());
     EXPECT_EQ(tempPC, nullptr);
+}
+
+TEST_F(Z80Run, SoundBlockInputAndOutput) {
+    // OTIR reads its three bytes and sends nothing; INIR stores 0xFF bytes
+    // (from 0x8000 up). Both step HL and B as on the main processor.
+    putSound(0x0000, {0xED, 0xB3,         // OTIR: 58 T-states
+                      0x21, 0x00, 0x82,   // LD HL,0x8200
+                      0x06, 0x02,         // LD B,2
+                      0xED, 0xB2,         // INIR: 21 + 16
+                      0x18, 0xFE});       // JR to itself
+    soundZ80.regHL = 0x8100;
+    soundZ80.regB = 3;
+    soundZ80.regC = 0x10;
+    RunSoundZ80();
+    EXPECT_TRUE(portWrites.empty());
+    EXPECT_TRUE(portsRead.empty());
+    EXPECT_EQ(soundZ80.regB, 0);
+    EXPECT_EQ(soundZ80.regHL, 0x8202);
+    EXPECT_EQ(sound[0x8200], 0xFF);
+    EXPECT_EQ(sound[0x8201], 0xFF);
+    EXPECT_EQ(sound[0x8202], 0x00);
+    EXPECT_EQ(soundZ80.regPC, 0x0009);
+    // 2593 - (58 + 10 + 7 + 37) = 2481 for the loop: 207 passes of 12.
+    EXPECT_EQ(soundZ80.savedTstates, 2481 - 207 * 12);
 }
 
 TEST_F(Z80Run, SoundSliceAndInterrupt) {
