@@ -125,6 +125,7 @@ TEST_F(CardFlowsTest, StartLoadByCardState)
         {"manual, no card", Card::None, Card::None, 0, 0, NoFilesToLoad, 0, 0, 0, 1, nullptr},
         {"manual, unformatted", Card::Unformatted, Card::None, 0, 0, NoFilesToLoad, 0, 0, 0, 1, nullptr},
         {"manual, empty", Card::Empty, Card::None, 0, 0, NoFilesToLoad, 0, 0, 0, 1, nullptr},
+        {"manual, full", Card::Full, Card::Full, 0, 0, NoFilesToLoad, 0, 0, 0, 1, nullptr},
         {"manual, one save", Card::None, Card::Saved, 0, 0, Loading, 1, 1, 0, 1, nullptr},
         {"manual, two saves, last 1", Card::Saved, Card::Saved, 1, 0, SelectLoad, 0, 1, 1, 1, nullptr},
         {"manual, two saves, last 0", Card::Saved, Card::Saved, 0, 0, SelectLoad, 0, 0, 0, 1, nullptr},
@@ -136,6 +137,7 @@ TEST_F(CardFlowsTest, StartLoadByCardState)
         {"auto, one save", Card::Saved, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
         {"auto, save on a full card", Card::SavedFull, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
         {"auto, two saves", Card::Saved, Card::Saved, 1, 1, SelectAutoLoad, 0, 1, 1, 1, nullptr},
+        {"auto, two saves, last neither", Card::Saved, Card::Saved, 3, 1, SelectAutoLoad, 0, 0, 0, 1, nullptr},
     };
     runFlowCases(cases, StartLoad);
 }
@@ -154,9 +156,53 @@ TEST_F(CardFlowsTest, StartSaveByCardState)
         {"auto, no card", Card::None, Card::None, 0, 1, AutoSaveFailed, 0, 0, 0, 1, kNotInserted1},
         {"auto, two cards, last 1", Card::Empty, Card::Empty, 1, 1, Saving, 2, 1, 1, 1, nullptr},
         {"auto, two cards, last neither", Card::Empty, Card::Empty, 2, 1, SelectAutoSave, 0, 0, 0, 1, nullptr},
+        {"auto, unformatted", Card::Unformatted, Card::None, 0, 1, FormatConfirm, 0, 0, 0, 1, nullptr},
+        {"auto, full", Card::None, Card::Full, 0, 1, NoStorageSpace, 0, 1, 0, 1, kNoRoom2},
+        {"auto, save present", Card::None, Card::Saved, 0, 1, OverwriteCheck, 4, 1, 0, 1, nullptr},
+        {"auto, two cards, last 1 holds a save", Card::Empty, Card::Saved, 1, 1, OverwriteCheck, 4, 1, 1, 1, nullptr},
     };
     runFlowCases(cases, StartSave);
     EXPECT_EQ(SaveBuffer[12288], 'g') << "the live settings went into the block";
+}
+
+// What a scan lists: the ports in port order with their slot names; past two
+// or more listed cards the rest of the chooser's names are empty.
+TEST_F(CardFlowsTest, ScansListCardsInPortOrder)
+{
+    struct ListCase {
+        const char* name;
+        Card port0, port1;
+        void (*flow)();
+        int total;
+        int ports[2];  // the listed ports, in order
+    };
+    const ListCase cases[] = {
+        {"load, saves in both", Card::Saved, Card::Saved, StartLoad, 2, {0, 1}},
+        {"load, save in port 1 only", Card::Empty, Card::Saved, StartLoad, 1, {1}},
+        {"load, no save", Card::Empty, Card::Unformatted, StartLoad, 0, {}},
+        {"save, two cards", Card::Unformatted, Card::Full, StartSave, 2, {0, 1}},
+        {"save, card in port 1", Card::None, Card::Empty, StartSave, 1, {1}},
+    };
+    const char* const names[2] = {"MEMORY CARD slot 1", "MEMORY CARD slot 2"};
+    for (const ListCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        prepare(0, c.port0);
+        prepare(1, c.port1);
+        for (const char*& p : PresentFiles)
+            p = "stale";
+        ::testing::internal::CaptureStdout();
+        c.flow();
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(total_present, c.total);
+        for (int i = 0; i < c.total; ++i) {
+            EXPECT_EQ(slot[i], c.ports[i]) << i;
+            EXPECT_STREQ(PresentFiles[i], names[c.ports[i]]) << i;
+        }
+        if (c.total > 1) {
+            for (int i = c.total; i < 4; ++i)
+                EXPECT_STREQ(PresentFiles[i], "") << i;
+        }
+    }
 }
 
 TEST_F(CardFlowsTest, OverwriteOnlyAfterConfirmation)
