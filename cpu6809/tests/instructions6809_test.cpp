@@ -245,6 +245,67 @@ TEST_F(Instructions6809, UnnamedRegisterCodesDoNothing)
     }
 }
 
+// Every TFR and EXG post byte: registers of one width are copied or
+// swapped; a register with itself, different widths and the codes 6, 7 and
+// 0xC to 0xF leave everything as it was. PC as a source is the address after
+// the instruction; CC as a source is the whole rebuilt CC.
+TEST_F(Instructions6809, EveryTransferAndExchangePostByte)
+{
+    const int width[16] = {16, 16, 16, 16, 16, 16, 0, 0, 8, 8, 8, 8, 0, 0, 0, 0};
+    const uint16_t next = Origin + 2;
+    for (uint8_t opcode : {uint8_t(0x1F), uint8_t(0x1E)}) {
+        const bool exchange = opcode == 0x1E;
+        for (int post = 0; post < 256; ++post) {
+            SCOPED_TRACE(testing::Message() << (exchange ? "EXG" : "TFR") << " 0x" << std::hex << post);
+            SetUp();
+            RAM[Origin] = opcode;
+            RAM[Origin + 1] = uint8_t(post);
+            // D X Y U S PC, -, -, A B CC DP
+            uint16_t value[12] = {0x1122, 0x3344, 0x5566, 0x7788, 0x99AA, next, 0, 0, 0x11, 0x22, Z | C, 0xBB};
+            setRegs(Regs{0x11, 0x22, 0x3344, 0x5566, 0x7788, 0x99AA, 0xBB, Z | C});
+            int source = post >> 4, target = post & 15;
+            if (width[source] != 0 && width[source] == width[target] && source != target) {
+                uint16_t moved = value[source];
+                if (exchange)
+                    value[source] = value[target];
+                value[target] = moved;
+                // A and B are the halves of D.
+                if (source == 0 || target == 0) {
+                    value[8] = value[0] >> 8;
+                    value[9] = value[0] & 0xFF;
+                } else if ((source >= 8 && source <= 9) || (target >= 8 && target <= 9)) {
+                    value[0] = uint16_t(value[8] << 8 | value[9]);
+                }
+            }
+            EXPECT_EQ(step(), exchange ? 8 : 7);
+            EXPECT_EQ(cpu6809.regD, value[0]);
+            EXPECT_EQ(cpu6809.regX, value[1]);
+            EXPECT_EQ(cpu6809.regY, value[2]);
+            EXPECT_EQ(cpu6809.regU, value[3]);
+            EXPECT_EQ(cpu6809.regSP, value[4]);
+            EXPECT_EQ(pc(), value[5]);
+            EXPECT_EQ(cpu6809.regFI, value[10]);
+            EXPECT_EQ(cpu6809.regDP, value[11]);
+        }
+    }
+}
+
+// PSHS, PULS, PSHU and PULU cost 5 plus one per register named, for every
+// post byte.
+TEST_F(Instructions6809, StackInstructionCostForEveryPostByte)
+{
+    for (uint8_t opcode = 0x34; opcode <= 0x37; ++opcode) {
+        for (int post = 0; post < 256; ++post) {
+            SCOPED_TRACE(testing::Message() << std::hex << int(opcode) << " " << post);
+            SetUp();
+            RAM[Origin] = opcode;
+            RAM[Origin + 1] = uint8_t(post);
+            setRegs(Regs{0, 0, 0, 0, 0x6000, 0x7000, 0, 0});
+            EXPECT_EQ(step(), 5 + __builtin_popcount(unsigned(post)));
+        }
+    }
+}
+
 TEST_F(Instructions6809, TransferIntoAndOutOfPc)
 {
     program({"TFR X,PC"});

@@ -151,6 +151,25 @@ TEST_F(Instructions6800, AccumulatorArithmeticAndLogic)
         run(c);
 }
 
+// Indexed offsets are unsigned and the address wraps at 64 KB.
+TEST_F(Instructions6800, IndexedOffsetIsUnsignedAndWraps)
+{
+    struct Offset {
+        const char* code;
+        uint16_t x, address;
+    };
+    for (const Offset& o : {Offset{"LDAA $FF,X", 0x0001, 0x0100}, Offset{"LDAA $FF,X", 0xFF01, 0x0000},
+                            Offset{"LDAA $80,X", 0x0000, 0x0080}}) {
+        SCOPED_TRACE(testing::Message() << o.code << " X=" << o.x);
+        SetUp();
+        program({o.code});
+        SRAM[o.address] = 0x5C;
+        cpu6800.sregX = o.x;
+        EXPECT_EQ(step(), 5);
+        EXPECT_EQ(cpu6800.sregD >> 8, 0x5C);
+    }
+}
+
 TEST_F(Instructions6800, SingleOperandOperations)
 {
     const Case cases[] = {
