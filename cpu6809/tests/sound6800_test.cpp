@@ -658,6 +658,43 @@ TEST_F(Sound6800, QueueDeliveryWaitsForIAndStartsExplosions)
     EXPECT_EQ(cpu6800.SoundIndex, 63);
 }
 
+// Power-on leaves I set, so the 6803 board's first command waits until the
+// program clears I; the 6809 boards' mailbox enters at once.
+TEST_F(Sound6800, AfterPowerOnTheQueueWaitsForCli)
+{
+    program({"CLI", "BRA *"}, 0xF100);
+    program({"BRA *"}, 0xE000);
+    setWord(0xFFFE, 0xF100);
+    setWord(0xFFF8, 0xE000);
+    sound6803.CommandRegister = &commandPort;
+    cpu6800.trap = 3;
+    RAM[0xD280] = 0x05;
+    RAM[0xD27E] = 0;
+    RAM[0xD27F] = 1;
+    cpu6800.SoundIndex = 0;
+    cpu6800.sregPC = 0;
+    Run6800();  // power-on with CC 0xFF: nothing delivered, CLI runs
+    EXPECT_EQ(RAM[0xD27E], 0);
+    EXPECT_EQ(cpu6800.sregFI & I, 0);
+    EXPECT_NE(cpu6800.sregPC, 0xE000);
+    Run6800();
+    EXPECT_EQ(RAM[0xD27E], 1);
+    EXPECT_EQ(commandPort, 0x05);
+    EXPECT_EQ(cpu6800.sregPC, 0xE000);
+    EXPECT_EQ(cpu6800.SoundIndex, 63);
+
+    SetUp();
+    program({"BRA *"}, 0xF100);
+    program({"BRA *"}, 0xE000);
+    setWord(0xFFFE, 0xF100);
+    setWord(0xFFF8, 0xE000);
+    cpu6800.SoundIndex = 9;
+    cpu6800.sregPC = 0;
+    Run6800();
+    EXPECT_EQ(SRAM[0x0402], 9);
+    EXPECT_EQ(cpu6800.sregPC, 0xE000);
+}
+
 TEST_F(Sound6800, InterruptEntryStacksStateAndSetsI)
 {
     setRegs(Regs{0x11, 0x22, 0x3344, 0x00FF, 0xC0 | Z});
