@@ -14,6 +14,7 @@
 #include "game_table.h"
 #include "menu_hooks.h"
 #include "menu_items.h"
+#include "settings_block.h"
 #include "shell.h"
 
 namespace {
@@ -352,6 +353,335 @@ TEST_F(CatalogueTest, OptionAreaLayoutMatchesTheBlock)
         }
     }
     EXPECT_EQ(cursor, 12624);
+}
+
+// ---- contents of every table, row by row ----
+
+// A row as one line: label ("_r" alternatives joined by '|'), range, step,
+// value list, value names, variable (named relative to game `g`), and the
+// action code of a row without a variable. Button rows add their default.
+const char* nameListName(const char* const* names)
+{
+    struct Named {
+        const char* const* list;
+        const char* name;
+    };
+    static const Named kNames[] = {
+        {OnOff, "OnOff"}, {OffOn, "OffOn"}, {NoYes, "NoYes"}, {EnabledDisabled, "EnabledDisabled"},
+        {DisabledEnabled, "DisabledEnabled"}, {SoundMode, "SoundMode"},
+        {EasyMediumHard, "EasyMediumHard"}, {TumbrickDifficulty, "TumbrickDifficulty"},
+        {Unlimited, "Unlimited"}, {ContestTrack, "ContestTrack"}, {QivGossinTimer, "QivGossinTimer"},
+        {ZeltHarwinLives, "ZeltHarwinLives"}, {InfiniteVivudLives, "InfiniteVivudLives"},
+        {NoVivudLives, "NoVivudLives"}, {NoNewPlanets, "NoNewPlanets"},
+        {Bargraph0to9, "Bargraph0to9"}, {Bargraph0to8, "Bargraph0to8"},
+        {Bargraph0to7, "Bargraph0to7"}, {Bargraph0to4, "Bargraph0to4"}, {ButtonList, "ButtonList"},
+        {StickList, "StickList"}, {AntiStickList, "AntiStickList"},
+        {MoveNothingFire, "MoveNothingFire"}, {StickPadList, "StickPadList"},
+        {StickPadWingList, "StickPadWingList"},
+        {NothingMoveLeftHandRightHand, "NothingMoveLeftHandRightHand"},
+        {NothingMoveTurretLeftTreadRightTread, "NothingMoveTurretLeftTreadRightTread"},
+        {ThisPlayers, "ThisPlayers"}, {PresentFiles, "PresentFiles"}};
+    for (const Named& n : kNames)
+        if (n.list == names)
+            return n.name;
+    return "?";
+}
+
+const char* valueListName(const int32_t* list)
+{
+    if (list == KaltivorLives) return "KaltivorLives";
+    if (list == VorthanLives) return "VorthanLives";
+    if (list == VorqTicketLevels) return "VorqTicketLevels";
+    if (list == HolmgardHealth) return "HolmgardHealth";
+    if (list == TumbrickVivud) return "TumbrickVivud";
+    if (list == TumbrickLives) return "TumbrickLives";
+    if (list == TivveryBattles) return "TivveryBattles";
+    return "?";
+}
+
+std::string variableName(const void* v, int g)
+{
+    const auto* b = static_cast<const uint8_t*>(v);
+    if (g >= 0 && g < 26) {
+        if (v == &DefaultLives[g]) return "lives";
+        if (v == &DefaultVivud[g]) return "vivud";
+        if (v == &DefaultVivud2[g]) return "vivud2";
+        if (v == &DefaultLetters[g]) return "letters";
+        if (v == &EmulatorStickMode[g]) return "stick";
+        if (v == &EmulatorDPadMode[g]) return "dpad";
+        if (b >= ControlMap[g] && b < ControlMap[g] + 12) return "slot " + std::to_string(b - ControlMap[g]);
+        if (DefaultDifficulty[g] && b >= DefaultDifficulty[g] && b < DefaultDifficulty[g] + kGameSettingsSize)
+            return "byte " + std::to_string(b - DefaultDifficulty[g]);
+    }
+    if (v == &dummy) return "dummy";
+    if (v == &EnablePlayers) return "enable";
+    if (v == &EmulatorAutoSave) return "autosave";
+    if (v == &EmulatorVolume) return "volume";
+    if (v == &EmulatorStereo) return "stereo";
+    if (v == &memcard_item) return "item";
+    return "?";
+}
+
+std::string label(const char* text)
+{
+    if (text == FreeSpace)
+        return "message";
+    std::string s = text;
+    if (s.rfind("_r", 0) == 0) {
+        // Alternatives follow one another, each NUL-terminated, up to an empty one.
+        for (const char* alt = text + std::strlen(text) + 1; *alt; alt += std::strlen(alt) + 1)
+            s += std::string("|") + alt;
+    }
+    return s;
+}
+
+std::string renderRow(const MenuItem& r, int g)
+{
+    // Appended piece by piece: g++ 12 warns falsely on "literal" + std::string.
+    std::string s = label(r.text);
+    auto add = [&s](const std::string& piece, char before = ' ') {
+        s += before;
+        s += piece;
+    };
+    if (!r.variable) {
+        if (r.value) {
+            add("(" + std::to_string(r.value));
+            s += ')';
+        }
+        return s;
+    }
+    add(std::to_string(r.min));
+    s += "..";
+    s += std::to_string(r.max);
+    if (MenuRowIsList(r))
+        add(std::string("list ") + valueListName(r.list));
+    else if (r.step != 1)
+        add("step " + std::to_string(r.step));
+    if (r.names)
+        add(nameListName(r.names));
+    add(variableName(r.variable, g));
+    if (r.names == ButtonList || r.names == PresentFiles)
+        add(std::to_string(r.value), '=');
+    return s;
+}
+
+std::string renderRows(const MenuItem* t, int from, int to, int g)
+{
+    std::string s;
+    for (int i = from; i < to; ++i)
+        s += (i > from ? "; " : "") + renderRow(t[i], g);
+    return s;
+}
+
+const char* const kOwnOptionRows[26] = {
+    /*0*/ "_; Lives at start 1..99 lives; Vivud life every 0..99000 step 1000 InfiniteVivudLives vivud; "
+          "Difficulty 0..9 Bargraph0to9 byte 0; Letters in highest score 3..20 letters",
+    /*1*/ "Lives at start 1..9 lives; Vivud life every 0..999000 step 1000 NoVivudLives vivud; "
+          "Initial difficulty 0..99 byte 0; Maximum difficulty 0..99 byte 1; "
+          "Waves per planet 0..99 NoNewPlanets byte 2",
+    /*2*/ "Lives at start 1..20 lives; Vivud life every 0..50000 step 1000 NoVivudLives vivud; "
+          "Difficulty 1..5 Bargraph0to4 byte 9; \"Inviso\" time per ship 1..16 byte 5; "
+          "Men needed to warp 2..9 byte 6; Last wave warp allowed 1..99 byte 7",
+    /*3*/ "Lives at start 1..99 lives; Vivud life every 0..99000 step 1000 NoVivudLives vivud; "
+          "Difficulty 0..9 Bargraph0to9 byte 0; Pterodactyl AI bug 0..1 OffOn byte 1; "
+          "Letters in highest score 3..20 letters",
+    /*4*/ "Lives at start 1..20 lives; _lVivud life every 0..50000 list KaltivorLives NoVivudLives vivud; "
+          "Difficulty 1..10 Bargraph0to9 byte 0; Letters in highest score 3..20 letters",
+    /*5*/ "Lives at start 1..99 lives; First bonus life at 1000..99000 step 1000 vivud; "
+          "Vivud level increment 0..99000 step 1000 vivud2; Difficulty 0..9 Bargraph0to9 byte 0",
+    /*6*/ "Lives at start 1..79 lives; Vivud life every 0..99000 step 1000 NoVivudLives vivud; "
+          "Difficulty 0..9 Bargraph0to9 byte 0; Seconds per wave 15..99 byte 1; "
+          "Letters in highest score 3..20 letters",
+    /*7*/ "Lives at start 1..20 lives; _lVivud life every 0..200000 list VorthanLives NoVivudLives vivud; "
+          "Difficulty 1..9 Bargraph0to8 byte 0",
+    /*8*/ "Lives at start 1..99 lives; Vivud life every 0..99000 step 1000 NoVivudLives vivud; "
+          "Difficulty 0..9 Bargraph0to9 byte 0; Sound in attract mode 0..1 NoYes byte 1; "
+          "Background music 0..1 NoYes byte 2; Letters in highest score 3..20 letters",
+    /*9*/ "Lives at start 2..5 lives; Vivud lives at 0..3 ZeltHarwinLives vivud; "
+          "Sector selection 0..1 DisabledEnabled byte 0; "
+          "Indestructible \"demo\" mode 0..1 DisabledEnabled byte 1",
+    /*10*/ "Lives at start 1..9 lives; First bonus life at 1000..99000 step 1000 vivud; "
+           "Extra bonus lives every 1000..99000 step 1000 vivud2; Difficulty 1..9 Bargraph0to8 byte 0",
+    /*11*/ "First bonus life at 20000..99000 step 1000 vivud; "
+           "Extra bonus lives every 1000..99000 step 1000 vivud2; Difficulty 1..9 Bargraph0to8 byte 0; "
+           "Length of timed phase 60..90 step 30 QivGossinTimer byte 1; "
+           "Sound in attract mode 0..1 NoYes byte 2; Background music 0..1 NoYes byte 3",
+    /*12*/ "Difficulty 1..3 EasyMediumHard byte 0; Reset scores after continue 0..1 NoYes byte 1",
+    /*13*/ "Lives at start 1..7 lives; Vivud lives at 1000..999000 step 1000 vivud; "
+           "Difficulty 1..9 Bargraph0to8 byte 0",
+    /*14*/ nullptr,
+    /*15*/ "_lTicket levels 3000..12000 list VorqTicketLevels vivud; Tickets at start 0..3 byte 0; "
+           "Street timer 0..3 EasyMediumHard byte 1; Maximum continues 0..3 byte 2",
+    /*16*/ "Maximum number of players 2..4 step 2 byte 0; _lHealth per coin 100..2000 list HolmgardHealth vivud; "
+           "Difficulty 0..7 Bargraph0to7 byte 1; Sound in attract mode 0..1 NoYes byte 2; "
+           "Speech 0..1 NoYes byte 3",
+    /*17*/ "Difficulty 1..3 EasyMediumHard byte 0",
+    /*18*/ "Difficulty 1..5 Bargraph0to4 byte 0; Two player continue 0..1 DisabledEnabled byte 1",
+    /*19*/ "_lLives at start 0..5 list TumbrickLives InfiniteVivudLives lives; "
+           "_lVivud lives at 0..20000 list TumbrickVivud NoVivudLives vivud; "
+           "Difficulty 1..4 TumbrickDifficulty byte 0",
+    /*20*/ "_lNumber of multiplayer battles 5..15 list TivveryBattles lives; "
+           "Difficulty 1..3 EasyMediumHard byte 0",
+    /*21*/ "Difficulty 0..3 EasyMediumHard byte 4; Maximum continues 3..6 Unlimited byte 3; "
+           "_sT-shirt contest 0..1 DisabledEnabled byte 8; _?Contest track 0..3 ContestTrack byte 5; "
+           "Sound in attract mode 0..1 NoYes byte 6; Indestructible \"demo\" mode 0..1 NoYes byte 7",
+    /*22*/ "Lives at start 1..7 lives; Difficulty 1..3 EasyMediumHard byte 0",
+    /*23*/ "Drone difficulty 1..3 EasyMediumHard byte 3; Obstacle difficulty 1..3 EasyMediumHard byte 4; "
+           "Wrenches needed to buy 2..5 byte 5",
+    /*24*/ "Lives at start 2..5 lives; Difficulty 1..8 Bargraph0to7 byte 3",
+    /*25*/ "Starting fuel 0..3 EasyMediumHard byte 3; Difficulty 0..3 EasyMediumHard byte 4; "
+           "T-shirt contest 0..1 DisabledEnabled byte 5",
+};
+
+#define MOVE "Movement 0..2 StickList stick; "
+#define DPAD "Directional buttons 0..1 EnabledDisabled dpad"
+#define DPAD_DE "Directional buttons 0..1 DisabledEnabled dpad"
+#define BTN(name, k, def) "; " name " 1..9 ButtonList slot " #k "=" #def
+#define TWIN                                                                               \
+    "_sMovement 0..1 StickList stick; _yFire 0..1 AntiStickList dummy; "                   \
+    "_sDirectional buttons 0..2 MoveNothingFire dpad" BTN("_rFire up|_xDisabled|Move up", 0, 3) \
+    BTN("_rFire down|_xDisabled|Move down", 1, 1) BTN("_rFire left|_xDisabled|Move left", 2, 4) \
+    BTN("_rFire right|_xDisabled|Move right", 3, 2)
+#define DRIVE(pedal)                                                                \
+    "Steering 0..2 StickPadList byte 0; " pedal " 0..5 StickPadWingList byte 1"
+
+const char* const kOwnControlRows[26] = {
+    /*0*/ MOVE DPAD,
+    /*1*/ MOVE DPAD "; Allow left/right 0..1 NoYes byte 3" BTN("Fire", 0, 1) BTN("Smart Bomb", 1, 2)
+        BTN("Hyperspace", 2, 3) BTN("Reverse", 3, 4) BTN("Thrust", 4, 5),
+    /*2*/ MOVE DPAD "; Allow left/right 0..1 NoYes byte 8" BTN("Fire", 0, 1) BTN("Smart Bomb", 1, 2)
+        BTN("Hyperspace", 2, 3) BTN("Inviso", 3, 4) BTN("Reverse", 4, 5) BTN("Thrust", 5, 6),
+    /*3*/ MOVE DPAD BTN("Flap", 0, 1),
+    /*4*/ TWIN,
+    /*5*/ MOVE DPAD_DE BTN("Fire", 0, 1) BTN("Murgbomb", 1, 2) "; Continuous fire 0..1 NoYes byte 1",
+    /*6*/ TWIN,
+    /*7*/ MOVE DPAD_DE BTN("Hexwin", 0, 1) BTN("Thrust", 1, 2),
+    /*8*/ MOVE DPAD BTN("Flap", 0, 1) BTN("Transform", 1, 2),
+    /*9*/ "Speed 0..2 StickList stick; " DPAD BTN("Fire", 0, 1) BTN("Jump", 1, 2),
+    /*10*/ MOVE DPAD BTN("Tap", 0, 1),
+    /*11*/ "Steering 0..2 StickPadList byte 6; Gas 0..5 StickPadWingList byte 7; "
+           "Gear shift 0..2 StickPadList byte 9" BTN("Machine guns", 0, 1) BTN("Change gears", 1, 2)
+               BTN("Weapons van", 2, 3) BTN("Missiles", 3, 4) BTN("Oil slick", 4, 5)
+                   BTN("Smoke screen", 5, 6),
+    /*12*/ MOVE DPAD BTN("Punch", 0, 1) BTN("Jump", 1, 2) BTN("Level skip", 2, 9),
+    /*13*/ MOVE DPAD BTN("Fire", 0, 1) BTN("Shield", 1, 2),
+    /*14*/ nullptr,
+    /*15*/ "Steering 0..2 StickList stick; " DPAD BTN("Kick", 0, 1) BTN("Jump", 1, 2),
+    /*16*/ MOVE DPAD BTN("Fire", 0, 1) BTN("Magic", 1, 2) BTN("Coin (Continue)", 2, 3),
+    /*17*/ MOVE DPAD BTN("Flip", 0, 1),
+    /*18*/ MOVE DPAD,
+    /*19*/ DRIVE("Pedal") BTN("Throw", 0, 1),
+    /*20*/ MOVE DPAD BTN("Place/fire", 0, 1) BTN("Rotate/speed up", 1, 2),
+    /*21*/ DRIVE("Gas") BTN("Fire", 0, 1) BTN("Special weapon", 1, 2) BTN("Coin (Continue)", 2, 3),
+    /*22*/ TWIN BTN("Coin (Continue)", 4, 5),
+    /*23*/ DRIVE("Gas") BTN("Coin (Continue)", 0, 1),
+    /*24*/ "Left analog stick 0..3 NothingMoveLeftHandRightHand byte 0; "
+           "Right analog stick 0..3 NothingMoveLeftHandRightHand byte 1; "
+           "Directional buttons 0..3 NothingMoveLeftHandRightHand byte 2" BTN("Left hand forward", 2, 7)
+               BTN("Left hand reverse", 3, 5) BTN("Right hand forward", 4, 8)
+                   BTN("Right hand reverse", 5, 6) BTN("Throw", 0, 1) BTN("Coin (Continue)", 1, 2),
+    /*25*/ "Left analog stick 0..4 NothingMoveTurretLeftTreadRightTread byte 0; "
+           "Right analog stick 0..4 NothingMoveTurretLeftTreadRightTread byte 1; "
+           "Directional buttons 0..4 NothingMoveTurretLeftTreadRightTread byte 2"
+               BTN("Left tread forward", 2, 5) BTN("Left tread reverse", 3, 7)
+                   BTN("Right tread forward", 4, 6) BTN("Right tread reverse", 5, 8)
+                       BTN("Turn turret left", 6, 4) BTN("Turn turret right", 7, 3) BTN("Fire", 0, 1)
+                           BTN("Special weapon", 1, 2),
+};
+#undef MOVE
+#undef DPAD
+#undef DPAD_DE
+#undef BTN
+#undef TWIN
+#undef DRIVE
+
+// Own rows of every game's tables; button defaults as the first capture leaves
+// them (the twin-stick and two-handed games take their initial slots).
+TEST_F(CatalogueTest, GameTablesRowByRow)
+{
+    UpdateToSaveBuffer();
+    for (int g = 0; g < 26; ++g) {
+        if (g == 14)
+            continue;
+        SCOPED_TRACE(g);
+        const MenuItem* o = GameOptions[g];
+        EXPECT_EQ(renderRows(o, 5, rows(o) - 3, g), kOwnOptionRows[g]);
+        const MenuItem* c = ControllerMenus[g];
+        EXPECT_EQ(renderRows(c, 2, rows(c) - 3, g), kOwnControlRows[g]);
+    }
+}
+
+// The main, sound and dialog tables, every row.
+TEST_F(CatalogueTest, MenusAndDialogsRowByRow)
+{
+    struct Case {
+        MenuItem* table;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {MainOptions,
+         "MAIN OPTIONS; _S_ 0..1 enable; Game options (2); Game controller setup (3); "
+         "Reset game's high scores (4); Sound options (11); View other Tolven games (20); "
+         "Save scores and settings (5); Load scores and settings (6)"},
+        {SoundMenu,
+         "MAIN SOUND OPTIONS; _; Volume 0..9 Bargraph0to9 volume; Mode 0..1 SoundMode stereo; "
+         "Restore original options (7); Cancel changes and exit (9); Accept changes and exit (8)"},
+        {ConfirmHSReset, "RESET HIGH SCORES; _; message; _; No (9); Yes (10)"},
+        {NoFilesToLoad, "NO SAVED DATA; _; _nNo saved scores or settings were found.; _; Retry (6); Cancel (9)"},
+        {Loading, "LOADING; _; _-; _n 0..3 PresentFiles item=0; _-; _; "
+                  "_nLoading scores and settings.  Please wait..."},
+        {SelectLoad, "SELECT DATA TO LOAD (1); _; _nMultiple saves were found.  Please use left/right to "
+                     "select which one you wish to load:; _;  0..3 PresentFiles item=12; _; "
+                     "Load selected data (12); Cancel (9)"},
+        {SelectAutoLoad, "SELECT DATA TO LOAD (1); _; _nMultiple saves were found.  Please use left/right "
+                         "to select which one you wish to load:; _;  0..3 PresentFiles item=12; _; "
+                         "Load selected data (12); Cancel (9); Cancel and turn off auto-save (16)"},
+        {LoadError, "ERROR; _; _nA problem occurred while trying to load your saved scores and settings!; "
+                    "_; Retry (12); Cancel (9)"},
+        {LoadSuccessful, "LOAD COMPLETE; _; _nYour scores and settings have been loaded.;   (9)"},
+        {SaveSuccessful, "SAVE COMPLETE; _; _nYour scores and settings have been saved.;   (9)"},
+        {Removed, "ERROR; _; message; _;   (9)"},
+        {CriticalRemoved, "ERROR; _; _-; _n 0..3 PresentFiles item=0; _-; _; "
+                          "_nData could not be saved correctly.  Data may be corrupted.; _;   (9)"},
+        {StartNoSave, "ERROR; _; message; _; _nDo you want to start?; _; No (23); Yes (9)"},
+        {AutoSaveFailed, "ERROR; _; message; _; _nDo you want to start?; _; No (24); Yes (9)"},
+        {NoStorageDevices, "CANNOT SAVE; _; _nMemory card (PS2) is not inserted into MEMORY CARD slot 1; "
+                           "_; Retry (5); Cancel (9)"},
+        {NoStorageSpace, "CANNOT SAVE; _; message; _; Retry (5); Cancel (9)"},
+        {SaveError, "ERROR; _; _-; _n 0..3 PresentFiles item=0; _-; _; "
+                    "_nA problem occurred while trying to save your scores and settings!; _; "
+                    "Retry (13); Cancel (9)"},
+        {SelectSave, "SELECT LOCATION TO SAVE (1); _; _nPlease use left/right to select the location "
+                     "to which you wish to save:; _;  0..3 PresentFiles item=13; _; "
+                     "Save to selected location (13); Cancel (9)"},
+        {SelectAutoSave, "SELECT LOCATION TO SAVE (1); _; _nPlease use left/right to select the "
+                         "location to which you wish to save:; _;  0..3 PresentFiles item=13; _; "
+                         "Save to selected location (13); Cancel (9); Cancel and turn off auto-save (16)"},
+        {FormatConfirm, "MEMORY CARD NOT FORMATTED; _; _-; _n 0..3 PresentFiles item=0; _-; _; "
+                        "_nMemory card (PS2) is unformatted.  Do you want to format it now?; _; "
+                        "No (9); Yes (14)"},
+        {ReplaceConfirm, "OVERWRITE SAVED DATA; _; _-; _n 0..3 PresentFiles item=0; _-; _; "
+                         "_nA different set of saved scores and settings have been found.  Do you "
+                         "wish to overwrite them?; _; No (9); Yes (15)"},
+        {Saving, "SAVING; _; _-; _n 0..3 PresentFiles item=0; _-; _; _nSaving to the memory card "
+                 "(PS2).  Do not remove memory card (PS2), reset or switch off the console."},
+        {OverwriteCheck, "SAVING; _; _-; _n 0..3 PresentFiles item=0; _-; _; "
+                         "_nChecking previously saved data.  Please wait..."},
+        {Formatting, "FORMATTING; _; message"},
+        {FormatError, "ERROR; _; _nA problem occurred while trying to format your Memory Card!; _; "
+                      "Retry (14); Cancel (9)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table[0].text);
+        EXPECT_EQ(renderRows(c.table, 0, rows(c.table), -1), c.rows);
+    }
+    // The other-games menu: its frame and the codes of its two video rows.
+    EXPECT_EQ(rows(DemoMenu), 5);
+    EXPECT_STREQ(DemoMenu[0].text, "VIEW OTHER TOLVEN GAMES");
+    EXPECT_STREQ(DemoMenu[1].text, "_");
+    EXPECT_EQ(DemoMenu[2].value, 21);
+    EXPECT_EQ(DemoMenu[3].value, 22);
+    EXPECT_EQ(renderRow(DemoMenu[4], -1), "Exit (9)");
 }
 
 }  // namespace
