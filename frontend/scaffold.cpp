@@ -64,9 +64,6 @@ int PreviewFrame(uint32_t*, int) { return 0; }
 
 void InitMainMenu() {
   highlightedIcon = iconOfGame(EmulatorLastGame);
-  // Only surface 0 shows; the two overlay surfaces stay see-through.
-  SurfaceAlpha[0] = 255;
-  SurfaceAlpha[1] = SurfaceAlpha[2] = 0;
   previousMenuControls = ~0u;  // a button held while entering is not a press
 }
 
@@ -86,10 +83,13 @@ void MainMenuCPU(uint32_t controls) {
 }
 
 // A plain screen: colour 1 over surface 0, with a bar whose position follows
-// the highlighted icon; surfaces 1 and 2 stay transparent (colour 0).
+// the highlighted icon. Surfaces 1 and 2 hold colour 0 and take their opacity
+// from the palette, where colour 0 is see-through; the game switch leaves them
+// half opaque, which would darken the screen.
 void UpdateMenuFrame(uint8_t* surface, int pitch, int height) {
   setStandInPalette();
   if (TargetSurface != 0) {
+    UsesPaletteAlpha[TargetSurface] = 1;
     std::memset(surface, 0, static_cast<size_t>(pitch) * height);
     return;
   }

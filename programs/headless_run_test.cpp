@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "process.h"
 
 namespace {
@@ -26,6 +28,30 @@ std::vector<uint8_t> readFile(const std::filesystem::path& path) {
 uint32_t bigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
   return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
          bytes[at + 3];
+}
+
+// RGB pixels of a 640 x 448 capture (8-bit RGB rows, each with filter 0, as
+// the capture writer stores them); empty when the file is not such a PNG.
+std::vector<uint8_t> capturedPixels(const std::vector<uint8_t>& png) {
+  constexpr size_t kWidth = 640, kHeight = 448, kRow = 1 + 3 * kWidth;
+  std::vector<uint8_t> packed;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const size_t length = bigEndian32(png, at);
+    if (at + 12 + length > png.size()) return {};
+    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
+      packed.insert(packed.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
+    at += 12 + length;
+  }
+  std::vector<uint8_t> raw(kRow * kHeight);
+  uLongf size = raw.size();
+  if (uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size())
+    return {};
+  std::vector<uint8_t> rgb;
+  for (size_t y = 0; y < kHeight; ++y) {
+    if (raw[y * kRow] != 0) return {};
+    rgb.insert(rgb.end(), raw.begin() + y * kRow + 1, raw.begin() + (y + 1) * kRow);
+  }
+  return rgb;
 }
 
 class HeadlessRun : public ::testing::Test {
@@ -59,6 +85,29 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
   EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
   EXPECT_EQ(bigEndian32(png, 16), 640u);
   EXPECT_EQ(bigEndian32(png, 20), 448u);
+  EXPECT_EQ(png[24], 8);  // bits per channel
+  EXPECT_EQ(png[25], 2);  // RGB
+
+  // The menu stand-in's picture at full brightness: its backdrop, the bar of
+  // the highlighted icon near the top, and black outside the game window.
+  const std::vector<uint8_t> rgb = capturedPixels(png);
+  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
+  struct Pixel {
+    const char* what;
+    int x, y;
+    uint8_t red, green, blue;
+  };
+  constexpr Pixel kPixels[] = {{"backdrop", 320, 240, 16, 32, 96},
+                               {"backdrop, low", 100, 400, 16, 32, 96},
+                               {"highlight bar", 320, 50, 230, 190, 40},
+                               {"border", 2, 2, 0, 0, 0}};
+  for (const Pixel& p : kPixels) {
+    SCOPED_TRACE(p.what);
+    const size_t at = (static_cast<size_t>(p.y) * 640 + p.x) * 3;
+    EXPECT_EQ(int{rgb[at]}, p.red);
+    EXPECT_EQ(int{rgb[at + 1]}, p.green);
+    EXPECT_EQ(int{rgb[at + 2]}, p.blue);
+  }
 
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
   ASSERT_GE(wav.size(), kWavHeaderBytes);
