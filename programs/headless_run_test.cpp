@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -54,6 +55,23 @@ std::vector<uint8_t> capturedPixels(const std::vector<uint8_t>& png) {
   return rgb;
 }
 
+struct Pixel {
+  const char* what;
+  int x, y;
+  int red, green, blue;
+};
+
+void expectPixels(const std::vector<uint8_t>& rgb, std::initializer_list<Pixel> pixels) {
+  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
+  for (const Pixel& p : pixels) {
+    SCOPED_TRACE(p.what);
+    const size_t at = (static_cast<size_t>(p.y) * 640 + p.x) * 3;
+    EXPECT_EQ(int{rgb[at]}, p.red);
+    EXPECT_EQ(int{rgb[at + 1]}, p.green);
+    EXPECT_EQ(int{rgb[at + 2]}, p.blue);
+  }
+}
+
 class HeadlessRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -90,30 +108,42 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
 
   // The menu stand-in's picture at full brightness: its backdrop, the bar of
   // the highlighted icon near the top, and black outside the game window.
-  const std::vector<uint8_t> rgb = capturedPixels(png);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
-  struct Pixel {
-    const char* what;
-    int x, y;
-    uint8_t red, green, blue;
-  };
-  constexpr Pixel kPixels[] = {{"backdrop", 320, 240, 16, 32, 96},
-                               {"backdrop, low", 100, 400, 16, 32, 96},
-                               {"highlight bar", 320, 50, 230, 190, 40},
-                               {"border", 2, 2, 0, 0, 0}};
-  for (const Pixel& p : kPixels) {
-    SCOPED_TRACE(p.what);
-    const size_t at = (static_cast<size_t>(p.y) * 640 + p.x) * 3;
-    EXPECT_EQ(int{rgb[at]}, p.red);
-    EXPECT_EQ(int{rgb[at + 1]}, p.green);
-    EXPECT_EQ(int{rgb[at + 2]}, p.blue);
-  }
+  expectPixels(capturedPixels(png), {{"backdrop", 320, 240, 16, 32, 96},
+                                     {"backdrop, low", 100, 400, 16, 32, 96},
+                                     {"highlight bar", 320, 50, 230, 190, 40},
+                                     {"border", 2, 2, 0, 0, 0}});
 
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
   ASSERT_GE(wav.size(), kWavHeaderBytes);
   EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
   EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
   EXPECT_EQ(wav.size(), kWavHeaderBytes + kFields * kSoundBytesPerField);
+}
+
+TEST_F(HeadlessRun, BoardGameOfThreeSurfacesShowsThroughItsOverlays) {
+  // Cross on the loading screen starts the game; its stand-in draws surface 0
+  // in one colour (red = game x 9) and leaves surfaces 1 and 2 see-through.
+  struct Case {
+    const char* program;
+    int game;
+  };
+  constexpr Case kCases[] = {{"VORQS", 15}, {"WUDDLE", 24}};
+  const std::filesystem::path pads = capture / "pads.txt";
+  std::ofstream(pads) << "*10 -\n*3 1:cross\n";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.program);
+    const HostChildResult result =
+        hostRunChild(kBin + "/" + c.program, {std::string("cdrom0:\\") + c.program + ".ELF;1"},
+                     {{"TAK_DISC", ""},
+                      {"TAK_VIDEO", "headless"},
+                      {"TAK_PASSES", "40"},
+                      {"TAK_CAPTURE", capture.string()},
+                      {"TAK_CARDS", (capture / "cards").string()},
+                      {"TAK_PADS", pads.string()}});
+    ASSERT_EQ(result.status, 0) << result.output;
+    expectPixels(capturedPixels(readFile(capture / "frame.png")),
+                 {{"game colour", 320, 240, c.game * 9, 64, 128}, {"border", 2, 2, 0, 0, 0}});
+  }
 }
 
 }  // namespace

@@ -68,6 +68,9 @@ void UpdateFrame(int game, uint8_t* surface, int pitch, int height) {
     return;
   }
   if (TargetSurface != 0) {
+    // Overlay surfaces of colour 0, see-through by its palette alpha.
+    UsesPaletteAlpha[TargetSurface] = 1;
+    EmulatorAlpha[0] = 0;
     std::memset(surface, 0, static_cast<size_t>(pitch) * height * (EmulatorVideoModes[game] / 8));
     return;
   }
