@@ -127,6 +127,37 @@ TEST_F(HandoffAcrossPrograms, TamperedValueIsIgnoredAndTheBlockNotRead) {
   expectParked(save, 0);
 }
 
+TEST_F(HandoffAcrossPrograms, BoardProgramReadsTheParkedBlockOnlyForAnAcceptedFromBlack) {
+  // VORQS opens on Vorq either way; Select leaves it for the menu, Right and
+  // Cross start Vorthan (7) in VESKAL, parking VORQS's own block: the parked
+  // block, had VORQS read it, would have come back.
+  struct Case {
+    const char* what;
+    HandoffValues values;
+    bool tamper;
+    const char* firstLine;
+  };
+  const Case kCases[] = {
+      {"from-black 0", {0, 0, 15, 15, 1, 1}, false, "Handoff, VORQS accepted game 15\n"},
+      {"tampered", {0, 1, 15, 15, 1, 1}, true, "Handoff, check byte does not match: ignored"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    gsPowerOn();
+    park(120);
+    const HostChildResult result = run("VORQS", strings(c.values, c.tamper));
+    EXPECT_EQ(result.status, 0) << result.output;
+    expectInOrder(result.output,
+                  {c.firstLine, "Handoff, VESKAL accepted game 7, settings block restored"});
+    EXPECT_EQ(result.output.find("VORQS accepted game 15, settings block restored"),
+              std::string::npos);
+    std::vector<uint8_t> save(kSaveBufferSize, 0);
+    markVorqSlotStored(save);
+    expectParked(save, 0);
+    expectParked(std::vector<uint8_t>(kSaveBufferSize, 0), kSaveBufferSize);
+  }
+}
+
 TEST_F(HandoffAcrossPrograms, StandInForAProgramOutsideTheSetReturnsToVeskal) {
   park(80);
   // Tumbrick (19) is highlighted: Cross starts WEXLO, which hands the same
