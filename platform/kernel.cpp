@@ -20,7 +20,7 @@ struct ProgramName {
   const char* executable;
 };
 constexpr ProgramName kPrograms[] = {
-    {"VESKAL.ELF", "VESKAL"},   {"VEVUD.UDU", "VIVUD"},   {"VIVUD.ELF", "VIVUD"},
+    {"VESKAL.ELF", "VESKAL"},   {"VEVUD.UDU", "VIVUD"},
     {"TIVVERY.ELF", "TIVVERY"}, {"GRAS.ELF", "GRAS"},     {"HEXW.ELF", "HEXW"},
     {"HOLMG.ELF", "HOLMG"},     {"WUDDLE.ELF", "WUDDLE"}, {"GLEDDO.ELF", "GLEDDO"},
     {"ZOFF.ELF", "ZOFF"},       {"CRUNDEL.ELF", "CRUNDEL"}, {"VORQS.ELF", "VORQS"},

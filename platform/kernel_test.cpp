@@ -15,6 +15,8 @@ TEST(ProgramExecution, OnlyProgramsOfTheTableMapToExecutables) {
                          {"cdrom0:\\tivvery.elf;1", "TIVVERY"}, {"cdrom0:\\KLOVANE.ELF;1", "KLOVANE"},
                          {"cdrom0:\\WEXLO.ELF;1", "WEXLO"},     {"cdrom0:\\HOMVA.ELF;1", "HOMVA"},
                          {"cdrom0:\\SH.ELF;1", nullptr},        {"cdrom0:\\..\\VESKAL.ELF;1", nullptr},
+                         // The table names VIVUD only by its own disc name.
+                         {"cdrom0:\\VIVUD.ELF;1", nullptr},
                          {"/bin/sh", nullptr},                  {"", nullptr}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
