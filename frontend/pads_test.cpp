@@ -170,8 +170,31 @@ TEST_F(PadsTest, PluggingInTakesAPassToFindAndAnotherToAskForAnalog)
         EXPECT_EQ(status[2], s.status);
         EXPECT_EQ(state[2], s.state);
         EXPECT_EQ(controls[2], s.word);
+        // Plugged from the pass that finds it on, busy or not.
+        EXPECT_EQ(ControllersPluggedIn() & 0x4u, s.status >= 2 ? 0x4u : 0u);
     }
     EXPECT_EQ(ControllersPluggedIn(), 0xFu);
+}
+
+// A pad in the middle of a mode change (busy) is still plugged in: the
+// control mapping must not pause the game for it. Searching, disconnected
+// and error are not.
+TEST_F(PadsTest, PlugMaskCountsEveryStatusFromTwoToSix)
+{
+    struct Case {
+        int32_t status;
+        bool plugged;
+    };
+    const Case cases[] = {{-1, false}, {0, false}, {1, false}, {2, true}, {3, true},
+                          {4, true},   {5, true},  {6, true},  {7, false}, {8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        for (int pad = 0; pad < 4; ++pad) {
+            status[0] = status[1] = status[2] = status[3] = 6;
+            status[pad] = c.status;
+            EXPECT_EQ(ControllersPluggedIn(), c.plugged ? 0xFu : 0xFu & ~(1u << pad)) << pad;
+        }
+    }
 }
 
 TEST_F(PadsTest, UnpluggingClearsThePlugMaskAndResetsTheState)
