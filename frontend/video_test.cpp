@@ -269,6 +269,48 @@ TEST_F(VideoTest, OverlaysFollowPauseStateAndMenu)
     }
 }
 
+// The gallery picture reaches past the game window's corner and under the
+// preview: the preview is drawn over it, and while paused neither is drawn
+// (the pause overlay covers only the game window, so the corner shows it).
+TEST_F(VideoTest, PreviewGoesOverTheGalleryAndPauseHidesBoth)
+{
+    thisGame = kMenuGame;
+    YourUpdateAlphaPalette(0, EmulatorRed, EmulatorGreen, EmulatorBlue, EmulatorAlpha, 0, 255);
+    for (int i = 0; i < 512 * 256; ++i)
+        previewSurface[i] = 0x0000FFFF;  // yellow
+    std::vector<uint32_t> picture(64 * 64, 0x00FF00FF);  // magenta
+    galleryTexture = TextureDesc{64, 64, 6, 6, kFormat32, 4, 0, picture.data(), nullptr};
+    gallerySourceRect = {0, 0, 64, 64};
+    galleryDestRect = {0, 0, 200, 80};
+    std::memset(pauseSurface, 4, 256 * 256);
+    setColour(4, 0, 0, 255, 255);
+    UpdatePausePalette(EmulatorRed, EmulatorGreen, EmulatorBlue, EmulatorAlpha);
+
+    const uint32_t black = rgb(0, 0, 0), yellow = rgb(255, 255, 0), magenta = rgb(255, 0, 255),
+                   blue = rgb(0, 0, 255);
+    struct Case {
+        const char* name;
+        int32_t paused, showType, preview;
+        uint32_t corner, overlap, previewOnly;  // (10, 2), (180, 60), (300, 100)
+    };
+    const Case cases[] = {
+        {"gallery and preview", 0, 2, 1, magenta, yellow, yellow},
+        {"gallery alone", 0, 2, 0, magenta, magenta, black},
+        {"preview alone", 0, 0, 1, black, yellow, yellow},
+        {"paused with both asked for", 1, 2, 1, black, blue, blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmulationPaused = c.paused;
+        show_type = c.showType;
+        drawPreview = c.preview;
+        presentThreeTimes();
+        EXPECT_EQ(evenPixel(10, 2), c.corner);
+        EXPECT_EQ(evenPixel(180, 60), c.overlap);
+        EXPECT_EQ(evenPixel(300, 100), c.previewOnly);
+    }
+}
+
 TEST_F(VideoTest, BlitSimple8DrawsSurfaceZeroWithoutBlending)
 {
     thisGame = 3;
