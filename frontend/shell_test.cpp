@@ -140,7 +140,14 @@ TEST_F(StartUp, PowerOnOpensTheMenuAfterLoadingEveryModule) {
   ShellStartUp(1, argv);
   EXPECT_EQ(thisGame, kMenuGame);
   EXPECT_EQ(kernelCallCounts().rebootRequests, 1);
-  EXPECT_EQ(kernelCallCounts().moduleLoads, 9);
+  EXPECT_EQ(kernelRebootImage(), "cdrom0:\\MODULES\\IOPRP271.IMG;1");
+  const Names kModules = {
+      "cdrom0:\\MODULES\\MEM2MB.IRX;1", "cdrom0:\\MODULES\\SIO2MAN.IRX;1",
+      "cdrom0:\\MODULES\\MCMAN.IRX;1",  "cdrom0:\\MODULES\\MCSERV.IRX;1",
+      "cdrom0:\\MODULES\\PADMAN.IRX;1", "cdrom0:\\MODULES\\MTAPMAN.IRX;1",
+      "cdrom0:\\MODULES\\LIBSD.IRX;1",  "cdrom0:\\MODULES\\SDRDRV.IRX;1",
+      "cdrom0:\\MODULES\\CDVDSTM.IRX;1"};
+  EXPECT_EQ(kernelLoadedModules(), kModules);
   EXPECT_EQ(recordedGameCallNames(),
             (Names{"EmulatorReadCMOS", "LoadROMData", "InitEmulator", "EmulatorWriteCMOS",
                    "EmulatorDifficulty"}));

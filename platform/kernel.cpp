@@ -13,6 +13,8 @@
 namespace {
 HostExecInterceptor execInterceptor = nullptr;
 KernelCallCounts counts;
+std::string rebootImage;
+std::vector<std::string> loadedModules;
 
 // Disc program name -> host executable. VEVUD.UDU is VIVUD's own program.
 struct ProgramName {
@@ -91,15 +93,23 @@ int EI() { return 1; }
 
 void sceSifInitRpc(int) { ++counts.rpcInits; }
 void sceSifExitCmd() { ++counts.exitCmds; }
-int sceSifRebootIop(const char*) {
+int sceSifRebootIop(const char* image) {
   ++counts.rebootRequests;
+  rebootImage = image != nullptr ? image : "";
   return 1;
 }
 int sceSifSyncIop() { return 1; }
-int sceSifLoadModule(const char*, int, const char*) { return counts.moduleLoads++; }
+int sceSifLoadModule(const char* path, int, const char*) {
+  loadedModules.emplace_back(path != nullptr ? path : "");
+  return counts.moduleLoads++;
+}
 
 const KernelCallCounts& kernelCallCounts() { return counts; }
+const std::string& kernelRebootImage() { return rebootImage; }
+const std::vector<std::string>& kernelLoadedModules() { return loadedModules; }
 void kernelPowerOn() {
   counts = KernelCallCounts{};
+  rebootImage.clear();
+  loadedModules.clear();
   execInterceptor = nullptr;
 }

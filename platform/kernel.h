@@ -14,6 +14,7 @@
 // MODULES folder is needed.
 #pragma once
 #include <string>
+#include <vector>
 
 // Executes another program; does not return (see hostSetExecInterceptor).
 void LoadExecPS2(const char* path, int argc, char** args);
@@ -50,4 +51,8 @@ struct KernelCallCounts {
   int exitCmds;
 };
 const KernelCallCounts& kernelCallCounts();
+// The image of the last IOP reboot and the modules loaded since power-on, in
+// order, for tests of the start-up sequence.
+const std::string& kernelRebootImage();
+const std::vector<std::string>& kernelLoadedModules();
 void kernelPowerOn();
