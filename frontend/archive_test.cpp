@@ -206,6 +206,54 @@ TEST_F(Archives, CloseCancelsTheReadAndKeepsTheZeros)
     EXPECT_EQ(buffer, std::vector<uint8_t>(100, 0));
 }
 
+// One asynchronous read at a time for the archive: what another handle does
+// while a read is under way decides whether that read still delivers.
+TEST_F(Archives, AnotherHandlesAsyncReadOrCloseAbandonsTheRunningRead)
+{
+    struct Case {
+        const char* what;
+        int (*interrupt)(int other, uint8_t* buffer);
+        bool firstDelivers;
+        bool otherDelivers;
+    };
+    const Case cases[] = {
+        {"asynchronous read of another member",
+         [](int other, uint8_t* buffer) { return bin_read_async(other, buffer, 50); }, false,
+         true},
+        {"another member closed", [](int other, uint8_t*) { return bin_close(other); }, false, false},
+        {"synchronous read of another member",
+         [](int other, uint8_t* buffer) { return bin_read(other, buffer, 50); }, true, true},
+    };
+    ASSERT_EQ(init("main.sr"), 5);
+    const std::vector<uint8_t> first = pattern(5000, 1), second = pattern(3000, 4);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cdSetReadLatency(3);
+        int h = bin_open("plinset.dat");
+        int other = bin_open("frane2.dat");
+        ASSERT_GE(h, 0);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(bin_lseek(h, 2000, 1), 2000);
+        std::vector<uint8_t> a(100, 0xEE), b(50, 0xEE);
+        ASSERT_EQ(bin_read_async(h, a.data(), 100), 100);
+        EXPECT_GE(c.interrupt(other, b.data()), 0);
+        int polls = 0;
+        while (!bin_read_async_done(h) && ++polls < 100) {
+        }
+        EXPECT_EQ(bin_lseek(h, 0, 2), 2100) << "the position moved on either way";
+        if (c.firstDelivers) {
+            EXPECT_EQ(0, std::memcmp(a.data(), first.data() + 2000, 100));
+        } else {
+            EXPECT_EQ(a, std::vector<uint8_t>(100, 0)) << "abandoned: the zeros stay";
+        }
+        if (c.otherDelivers) {
+            EXPECT_EQ(0, std::memcmp(b.data(), second.data(), 50));
+        }
+        bin_close(h);
+        bin_close(other);
+    }
+}
+
 TEST_F(Archives, FailedAsyncStartIsNotReportedAsSuccess)
 {
     ASSERT_EQ(init("main.sr"), 5);
