@@ -120,18 +120,26 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
   EXPECT_EQ(wav.size(), kWavHeaderBytes + kFields * kSoundBytesPerField);
 }
 
-TEST_F(HeadlessRun, BoardGameOfThreeSurfacesShowsThroughItsOverlays) {
-  // Cross on the loading screen starts the game; its stand-in draws surface 0
-  // in one colour (red = game x 9) and leaves surfaces 1 and 2 see-through.
+TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
+  // Without a hand-off VESKAL and VIVUD open on the menu stand-in; a board
+  // program opens on its own game's loading screen, and Cross starts the
+  // game. The stand-in game fills surface 0 with one colour of its own: 8-bit
+  // games red = game x 9, green 64, blue 128 (their overlay surfaces must be
+  // see-through); 16-bit games green = (game x 5 mod 32) x 8, blue 12 x 8.
   struct Case {
     const char* program;
-    int game;
+    int red, green, blue;
   };
-  constexpr Case kCases[] = {{"VORQS", 15}, {"WUDDLE", 24}};
+  constexpr Case kCases[] = {
+      {"VESKAL", 16, 32, 96},   {"VIVUD", 16, 32, 96},     {"VORQS", 135, 64, 128},
+      {"HOLMG", 0, 128, 96},    {"ZOFF", 0, 168, 96},      {"GLEDDO", 0, 208, 96},
+      {"TIVVERY", 0, 32, 96},   {"HEXW", 0, 72, 96},       {"CRUNDEL", 0, 112, 96},
+      {"WUDDLE", 216, 64, 128}, {"GRAS", 0, 232, 96}};
   const std::filesystem::path pads = capture / "pads.txt";
   std::ofstream(pads) << "*10 -\n*3 1:cross\n";
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.program);
+    const bool menu = std::string(c.program) == "VESKAL" || std::string(c.program) == "VIVUD";
     const HostChildResult result =
         hostRunChild(kBin + "/" + c.program, {std::string("cdrom0:\\") + c.program + ".ELF;1"},
                      {{"TAK_DISC", ""},
@@ -139,10 +147,11 @@ TEST_F(HeadlessRun, BoardGameOfThreeSurfacesShowsThroughItsOverlays) {
                       {"TAK_PASSES", "40"},
                       {"TAK_CAPTURE", capture.string()},
                       {"TAK_CARDS", (capture / "cards").string()},
-                      {"TAK_PADS", pads.string()}});
+                      {"TAK_PADS", menu ? "" : pads.string()}});
     ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output.find("Handoff"), std::string::npos) << result.output;
     expectPixels(capturedPixels(readFile(capture / "frame.png")),
-                 {{"game colour", 320, 240, c.game * 9, 64, 128}, {"border", 2, 2, 0, 0, 0}});
+                 {{"surface 0", 320, 240, c.red, c.green, c.blue}, {"border", 2, 2, 0, 0, 0}});
   }
 }
 
