@@ -87,6 +87,30 @@ TEST_F(Handoff, RoundTripAcceptsAndAppliesEveryValue) {
   EXPECT_EQ(EmulatorAutoSave, 0);
 }
 
+TEST_F(Handoff, NameStringAndExtraStringsAreNotExamined) {
+  struct Case {
+    const char* what;
+    const char* name;
+    const char* moviePath;
+  };
+  const Case kCases[] = {{"another name", "Other", nullptr},
+                         {"empty name", "", nullptr},
+                         {"movie strings", "Veskal", "cdrom0:\\MOVIES\\FRN\\1.PSS;1"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ResetShellState();
+    HandoffArguments sent;
+    EncodeHandoff(HandoffValues{1, 0, 7, 3, 2, 0}, c.moviePath, "cdrom0:\\VESKAL.ELF;1", sent);
+    std::strcpy(sent.name, c.name);
+    Received received(sent);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(ApplyHandoff(received.argc(), received.argv.data()), HandoffVerdict::Accepted);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(newGame, 3);
+    EXPECT_EQ(EmulatorPlayers, 2);
+  }
+}
+
 TEST_F(Handoff, TooFewStringsIsAStartFromTheDisc) {
   char path[] = "cdrom0:\\VESKAL.ELF;1";
   char* argv[] = {path};
