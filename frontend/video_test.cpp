@@ -313,17 +313,34 @@ TEST_F(VideoTest, PreviewGoesOverTheGalleryAndPauseHidesBoth)
 
 TEST_F(VideoTest, BlitSimple8DrawsSurfaceZeroWithoutBlending)
 {
-    thisGame = 3;
-    std::memset(surfaces[0], 6, size_t(1024) * 512);
+    thisGame = 3;  // its own source rectangle (0, 6)-(304, 242) must play no part
+    // Quarters of the menu's source rectangle (0, 0)-(640, 480): colours 6 to 9.
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 1024; ++x)
+            surfaces[0][y * 1024 + x] = uint8_t(6 + (x >= 320 ? 1 : 0) + (y >= 240 ? 2 : 0));
     setColour(6, 10, 200, 30, 0);
+    setColour(7, 200, 10, 30, 0);
+    setColour(8, 30, 10, 200, 0);
+    setColour(9, 200, 200, 10, 0);
     // Alpha 0 in the palette would hide the surface if it were blended.
     YourUpdateAlphaPalette(0, EmulatorRed, EmulatorGreen, EmulatorBlue, EmulatorAlpha, 1, 0);
     uint32_t frames = VideoFrameCounter();
     for (int i = 0; i < 3; ++i)
         BlitSimple8();
     EXPECT_EQ(VideoFrameCounter(), frames + 3);
-    EXPECT_EQ(evenPixel(300, 100), rgb(10, 200, 30));
-    EXPECT_EQ(oddPixel(300, 100), rgb(10, 200, 30));
+    // Source column 320 lands on frame x 320, source row 240 on field line 112.
+    struct Case {
+        int x, line;
+        uint32_t colour;
+    };
+    const Case cases[] = {{100, 50, rgb(10, 200, 30)},  {500, 50, rgb(200, 10, 30)},
+                          {100, 180, rgb(30, 10, 200)}, {500, 180, rgb(200, 200, 10)},
+                          {19, 50, rgb(0, 0, 0)},       {620, 180, rgb(0, 0, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.line);
+        EXPECT_EQ(evenPixel(c.x, c.line), c.colour);
+        EXPECT_EQ(oddPixel(c.x, c.line), c.colour);
+    }
 }
 
 TEST_F(VideoTest, GalleryPictureIsDrawnWhileShown)
