@@ -9,6 +9,7 @@
 #include "frontend_power.h"
 #include "game_interface.h"
 #include "game_table.h"
+#include "host.h"
 #include "kernel.h"
 #include "pad.h"
 #include "recording_game.h"
@@ -72,6 +73,41 @@ TEST_F(GameSwitch, GameSwitchHandsTheOptionsAndWaitsForPressAndRelease) {
   EXPECT_EQ(paused.back(), 0);
   EXPECT_EQ(SurfaceAlpha[0], 255);
   EXPECT_EQ(UsesPaletteAlpha[0], 0);
+}
+
+// What surface 0 holds at each field end while probing: 'L' the loading
+// screen with its "Loading" line, 'S' with the prompt shown, '-' with neither.
+bool probingLoadingScreen;
+std::string loadingScreenAtFieldEnds;
+
+void probeLoadingScreen() {
+  if (!probingLoadingScreen) return;
+  const uint8_t* surface = surfaces[0];
+  loadingScreenAtFieldEnds += surface[365 * 1024 + 300] == 1   ? 'L'
+                              : surface[405 * 1024 + 300] == 2 ? 'S'
+                                                               : '-';
+}
+
+TEST_F(GameSwitch, LoadingScreenShowsTwiceThenThePromptBlinksEvery32Passes) {
+  static bool listening = false;
+  if (!listening) hostAddFieldListener(probeLoadingScreen);
+  listening = true;
+  loadingScreenAtFieldEnds.clear();
+  probingLoadingScreen = true;
+  scriptPad(1, idleThenHold(90, 3, kPadCross));
+  switchTo(3);
+  probingLoadingScreen = false;
+  const std::string& seen = loadingScreenAtFieldEnds;
+  // Both display buffers get the loading screen; the wait starts with the
+  // prompt shown, turns it off for passes 32 to 63 and on again from 64.
+  const std::string expected = "LL" + std::string(32, 'S') + std::string(32, '-') +
+                               std::string(24, 'S');
+  ASSERT_GE(seen.size(), expected.size());
+  EXPECT_EQ(seen.substr(0, expected.size()), expected);
+  // The press is answered with the prompt shown; the release wait draws
+  // nothing; the cleared surfaces are presented once at the end.
+  EXPECT_EQ(seen.find_first_not_of('S', expected.size()), seen.size() - 1) << seen;
+  EXPECT_EQ(seen.back(), '-');
 }
 
 TEST_F(GameSwitch, OptionValuesAreTheLiveOnes) {

@@ -120,7 +120,9 @@ int PauseMenu(uint32_t* controls, uint8_t*, int, int, int) {
 void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode) {
   setStandInPalette();
   std::memset(surface, 3, static_cast<size_t>(pitch) * height);
-  if (mode == 2) fillBox(surface, pitch, 220, 400, 200, 20, 2);
+  // A bar for the "Loading" line, another for the prompt.
+  if (mode == 1) fillBox(surface, pitch, 220, 360, 200, 20, 1);
+  if (mode == 0) fillBox(surface, pitch, 220, 400, 200, 20, 2);
 }
 
 void LoadFrane2Sounds() {}

@@ -28,7 +28,8 @@ void StopMenuSounds();
 // Pause overlay: 1 to resume play, 0 to stay paused.
 int PauseMenu(uint32_t* controls, uint8_t* surface, int width, int height, int pitch);
 
-// Loading screen: mode 1 loading, 2 press-to-start prompt shown, 0 prompt hidden.
+// Loading screen: mode 1 with the "Loading" line, 0 waiting with the
+// press-to-start prompt shown, 2 waiting with the prompt off.
 // Loads its palette into the shared colour arrays.
 void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode);
 
