@@ -12,6 +12,7 @@
 #include "host.h"
 #include "kernel.h"
 #include "pad.h"
+#include "pcm.h"
 #include "recording_game.h"
 #include "scaffold.h"
 #include "settings_block.h"
@@ -108,6 +109,31 @@ TEST_F(GameSwitch, LoadingScreenShowsTwiceThenThePromptBlinksEvery32Passes) {
   // nothing; the cleared surfaces are presented once at the end.
   EXPECT_EQ(seen.find_first_not_of('S', expected.size()), seen.size() - 1) << seen;
   EXPECT_EQ(seen.back(), '-');
+}
+
+// Whether PCM output was playing at each game-interface call.
+std::vector<int> playingAtCalls;
+void notePlaying(const GameCall&) { playingAtCalls.push_back(directPCM.IsPlaying); }
+
+TEST_F(GameSwitch, SoundIsPausedWhileTheGameIsLoadedAndResumedAfter) {
+  struct Case {
+    const char* what;
+    int game;
+  };
+  constexpr Case kCases[] = {{"menu", kMenuGame}, {"game", 6}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    powerOnFrontEnd();
+    actAsVeskal();
+    DirectPCM_Play();
+    playingAtCalls.clear();
+    setGameCallObserver(notePlaying);
+    scriptPad(1, idleThenHold(4, 2, kPadCross));
+    switchTo(c.game);
+    setGameCallObserver(nullptr);
+    EXPECT_EQ(playingAtCalls, std::vector<int>(5, 0));
+    EXPECT_EQ(directPCM.IsPlaying, 1);
+  }
 }
 
 TEST_F(GameSwitch, OptionValuesAreTheLiveOnes) {
