@@ -7,12 +7,15 @@
 // the scaffold game interface (the shell alone), and reports the host time of
 // one main-loop turn. Part 2 starts each program headless for the same number
 // of fields as a child process and reports its peak resident memory
-// (getrusage ru_maxrss) and its wall time per field, start-up included.
+// (getrusage ru_maxrss) and its wall time per field, start-up included; the
+// board programs are started into their game with Cross.
 // Run it from a Release build; the demo disc must have been built.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host.h"
@@ -26,20 +29,29 @@ constexpr const char* kPrograms[] = {"VESKAL", "VIVUD", "TIVVERY", "GRAS",  "HEX
 constexpr long kMemoryLimitKilobytes = 64 * 1024;
 
 int measurePrograms(int fields) {
+  // Board programs open on their game's loading screen: Cross starts the game,
+  // so that their measurement covers the game running.
+  const std::filesystem::path padScript =
+      std::filesystem::temp_directory_path() /
+      ("shell-bench-pads-" +
+       std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".txt");
+  std::ofstream(padScript) << "*10 -\n*3 1:cross\n";
   int overLimit = 0;
   std::printf("%-8s %12s %16s %s\n", "program", "peak RSS", "ms per field", "status");
   for (const char* program : kPrograms) {
+    const bool menu = std::string(program) == "VESKAL" || std::string(program) == "VIVUD";
     const HostChildResult result =
         hostRunChild(hostProgramFolder() + program, {std::string("cdrom0:\\") + program + ".ELF;1"},
                      {{"TAK_VIDEO", "headless"},
                       {"TAK_PASSES", std::to_string(fields)},
                       {"TAK_CAPTURE", ""},
-                      {"TAK_PADS", ""}});
+                      {"TAK_PADS", menu ? "" : padScript.string()}});
     const bool over = result.peakKilobytes > kMemoryLimitKilobytes;
     overLimit += over;
     std::printf("%-8s %9.1f MB %16.3f %d%s\n", program, result.peakKilobytes / 1024.0,
                 1000.0 * result.seconds / fields, result.status, over ? "  OVER 64 MB" : "");
   }
+  std::filesystem::remove(padScript);
   return overLimit;
 }
 }  // namespace
