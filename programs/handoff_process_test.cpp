@@ -178,6 +178,10 @@ TEST_F(HandoffAcrossPrograms, MoviePlayerStandInReturnsToTheGivenProgram) {
   const HostChildResult result = run("KLOVANE", movie, 30);
   EXPECT_EQ(result.status, 0) << result.output;
   expectInOrder(result.output, {"Handoff, TIVVERY accepted game 20, settings block restored"});
+  // The stand-in left the parked block as it was (TIVVERY has not left its
+  // game within the run, so it parked nothing).
+  expectParked(testsupport::patternBytes(kSaveBufferSize, 100), 0);
+  expectParked(testsupport::patternBytes(kSaveBufferSize, 101), kSaveBufferSize);
 }
 
 TEST_F(HandoffAcrossPrograms, ReturnPathOutsideTheSetEndsWithAFailure) {
