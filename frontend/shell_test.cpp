@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "pads.h"
 #include "recording_game.h"
 #include "scaffold.h"
+#include "video.h"
 
 namespace {
 
@@ -63,6 +65,29 @@ TEST_F(EmulatorPass, PausedGameIsRenderedButNotRun) {
   EmulatorFrame();
   EXPECT_EQ(recordedGameCallNames(), (Names{"UpdateFrame"}));
   EXPECT_EQ(EmulationPaused, 1);
+}
+
+TEST_F(EmulatorPass, PauseOverlayRunsWhilePausedAndItsResumeClearsThePause) {
+  // The pause stand-in resumes on a new press of Start; until then the pass
+  // converts the colour arrays into the overlay's palette.
+  struct Pass {
+    uint32_t controls;
+    int32_t pausedAfter;
+    bool paletteConverted;
+  };
+  constexpr Pass kPasses[] = {{0, 1, true}, {0x10, 0, false}, {0x10, 0, false}};
+  running(3);
+  EmulationPaused = 1;
+  EmulatorRed[5] = 0x11;
+  EmulatorAlpha[5] = 255;
+  for (size_t i = 0; i < std::size(kPasses); ++i) {
+    SCOPED_TRACE(i);
+    pausePalette[PalettePosition(5)] = 0;
+    controls[0] = kPasses[i].controls;
+    EmulatorFrame();
+    EXPECT_EQ(EmulationPaused, kPasses[i].pausedAfter);
+    EXPECT_EQ(pausePalette[PalettePosition(5)], kPasses[i].paletteConverted ? 0x80000011u : 0u);
+  }
 }
 
 TEST_F(EmulatorPass, RunningGameGetsTheControlWordsThenOneSurface) {
