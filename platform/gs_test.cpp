@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +11,7 @@
 
 #include "gs.h"
 #include "host.h"
+#include "png_reader.h"
 
 namespace {
 
@@ -478,46 +478,6 @@ TEST_F(GsTest, MemorySurvivesExecOnlyThroughTheNamedMemoryFile)
     EXPECT_EQ(runProbe({}, offset), 1) << "no variable: power-on memory";
     EXPECT_EQ(runProbe({std::string(kGsMemoryVariable) + "=nonsense"}, offset), 1);
     EXPECT_EQ(runProbe({std::string(kGsMemoryVariable) + "=0"}, offset), 1) << "not a memory file";
-}
-
-// Minimal reader for the PNG files the writer makes: checks signature, chunk
-// CRCs and the header, inflates the data and undoes filter 0.
-std::vector<uint8_t> readPngRgb(const std::string& path, uint32_t& width, uint32_t& height)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), {});
-    auto be = [&](size_t at) {
-        return uint32_t(file[at]) << 24 | uint32_t(file[at + 1]) << 16 | uint32_t(file[at + 2]) << 8 | file[at + 3];
-    };
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (file.size() < 8 || std::memcmp(file.data(), signature, 8) != 0)
-        return {};
-    std::vector<uint8_t> packed;
-    for (size_t at = 8; at + 12 <= file.size();) {
-        uint32_t length = be(at);
-        std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
-        if (uint32_t(crc32(0, &file[at + 4], length + 4)) != be(at + 8 + length))
-            return {};
-        if (type == "IHDR") {
-            width = be(at + 8), height = be(at + 12);
-            if (file[at + 16] != 8 || file[at + 17] != 2)
-                return {};
-        } else if (type == "IDAT") {
-            packed.insert(packed.end(), &file[at + 8], &file[at + 8] + length);
-        }
-        at += 12 + length;
-    }
-    std::vector<uint8_t> raw(size_t(height) * (width * 3 + 1));
-    uLongf rawSize = raw.size();
-    if (uncompress(raw.data(), &rawSize, packed.data(), packed.size()) != Z_OK || rawSize != raw.size())
-        return {};
-    std::vector<uint8_t> rgb;
-    for (uint32_t y = 0; y < height; ++y) {
-        if (raw[y * (width * 3 + 1)] != 0)
-            return {};
-        rgb.insert(rgb.end(), &raw[y * (width * 3 + 1) + 1], &raw[y * (width * 3 + 1) + 1] + width * 3);
-    }
-    return rgb;
 }
 
 TEST_F(GsTest, CaptureWritesThePictureAsPng)

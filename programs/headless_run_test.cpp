@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <zlib.h>
-
+#include "png_reader.h"
 #include "process.h"
 
 namespace {
@@ -24,35 +23,6 @@ constexpr size_t kSoundBytesPerField = 800 * 4;
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-uint32_t bigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
-  return uint32_t(bytes[at]) << 24 | uint32_t(bytes[at + 1]) << 16 | uint32_t(bytes[at + 2]) << 8 |
-         bytes[at + 3];
-}
-
-// RGB pixels of a 640 x 448 capture (8-bit RGB rows, each with filter 0, as
-// the capture writer stores them); empty when the file is not such a PNG.
-std::vector<uint8_t> capturedPixels(const std::vector<uint8_t>& png) {
-  constexpr size_t kWidth = 640, kHeight = 448, kRow = 1 + 3 * kWidth;
-  std::vector<uint8_t> packed;
-  for (size_t at = 8; at + 12 <= png.size();) {
-    const size_t length = bigEndian32(png, at);
-    if (at + 12 + length > png.size()) return {};
-    if (std::string(png.begin() + at + 4, png.begin() + at + 8) == "IDAT")
-      packed.insert(packed.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
-    at += 12 + length;
-  }
-  std::vector<uint8_t> raw(kRow * kHeight);
-  uLongf size = raw.size();
-  if (uncompress(raw.data(), &size, packed.data(), packed.size()) != Z_OK || size != raw.size())
-    return {};
-  std::vector<uint8_t> rgb;
-  for (size_t y = 0; y < kHeight; ++y) {
-    if (raw[y * kRow] != 0) return {};
-    rgb.insert(rgb.end(), raw.begin() + y * kRow + 1, raw.begin() + (y + 1) * kRow);
-  }
-  return rgb;
 }
 
 struct Pixel {
@@ -97,18 +67,15 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
                     {"TAK_PADS", ""}});
   ASSERT_EQ(result.status, 0) << result.output;
 
-  const std::vector<uint8_t> png = readFile(capture / "frame.png");
-  ASSERT_GE(png.size(), 33u);
-  EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
-  EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
-  EXPECT_EQ(bigEndian32(png, 16), 640u);
-  EXPECT_EQ(bigEndian32(png, 20), 448u);
-  EXPECT_EQ(png[24], 8);  // bits per channel
-  EXPECT_EQ(png[25], 2);  // RGB
+  // A 640 x 448 8-bit RGB picture (the reader refuses any other format).
+  uint32_t width = 0, height = 0;
+  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
+  EXPECT_EQ(width, 640u);
+  EXPECT_EQ(height, 448u);
 
   // The menu stand-in's picture at full brightness: its backdrop, the bar of
   // the highlighted icon near the top, and black outside the game window.
-  expectPixels(capturedPixels(png), {{"backdrop", 320, 240, 16, 32, 96},
+  expectPixels(rgb, {{"backdrop", 320, 240, 16, 32, 96},
                                      {"backdrop, low", 100, 400, 16, 32, 96},
                                      {"highlight bar", 320, 50, 230, 190, 40},
                                      {"border", 2, 2, 0, 0, 0}});
@@ -150,7 +117,8 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
                       {"TAK_PADS", menu ? "" : pads.string()}});
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output.find("Handoff"), std::string::npos) << result.output;
-    expectPixels(capturedPixels(readFile(capture / "frame.png")),
+    uint32_t width = 0, height = 0;
+    expectPixels(readPngRgb((capture / "frame.png").string(), width, height),
                  {{"surface 0", 320, 240, c.red, c.green, c.blue}, {"border", 2, 2, 0, 0, 0}});
   }
 }

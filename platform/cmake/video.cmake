@@ -5,7 +5,7 @@ target_link_libraries(platform PRIVATE SDL2::SDL2 ZLIB::ZLIB)
 
 tak_test(platform_gs_tests LABEL platform
   SOURCES gs_test.cpp devcons_test.cpp
-  LIBS platform ZLIB::ZLIB)
+  LIBS platform testsupport)
 # Reads GS memory in a program started by execv (survival of GS memory).
 add_executable(gs_memory_probe testing/gs_memory_probe.cpp)
 target_link_libraries(gs_memory_probe PRIVATE platform)
