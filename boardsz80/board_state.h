@@ -41,6 +41,13 @@ struct SurfaceCheck {
 };
 bool surfaceFits(SurfaceCheck& check, uint8_t* surface, int pitch, int height);
 
+// The wavetable sequencer's position and play state, for tests.
+struct TevraSarpView {
+    int32_t stream, stream2, lastcmd, Extended, LeadOutWhenDone, resume;
+    uint16_t count;
+};
+TevraSarpView tevraSarpView();
+
 // The dormant board's main image (explosion samples are read from it).
 extern const uint8_t* dormantMainImage;
 
