@@ -22,6 +22,21 @@ void resetQivVideo();
 void resetDormantBoard();
 void resetDormantSound();
 
+// Tile cache pass of the renderers: each cell of `cellBytes` bytes of the
+// first `bytes` of the tile RAM that differs from DirtyBG is copied into it
+// and redrawn.
+void refreshTileCache(int bytes, int cellBytes);
+
+// A renderer's need of the surface it is given; a smaller one is reported
+// once and not drawn.
+struct SurfaceCheck {
+    const char* renderer;
+    int width;      // pitch needed
+    int minHeight;  // lines needed
+    bool reported;
+};
+bool surfaceFits(SurfaceCheck& check, uint8_t* surface, int pitch, int height);
+
 // The dormant board's main image (explosion samples are read from it).
 extern const uint8_t* dormantMainImage;
 

@@ -111,6 +111,8 @@ int SynthTevraSarp();
 // --- Renderers of games 10-13 ----------------------------------------------------------
 
 extern uint8_t DirtyBG[2048];  // shadow of the tile RAM as last drawn
+constexpr int kQivBackgroundBytes = 2048 * 1024;
+extern uint8_t BG[kQivBackgroundBytes];  // game 11's background: 2048 lines of 1024 bytes
 void BackgroundTile(int address);
 void ProcessVrxVideo(uint8_t* surface, int pitch, int height);
 void QivProcessVideo(uint8_t* surface, int pitch, int height);
