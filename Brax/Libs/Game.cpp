@@ -1,9 +1,8 @@
 #include "Game.h"
 
-#include <cstring>
 #include <initializer_list>
 
-#include "Planes/metaPlane.h"
+#include "Planes.h"
 #include "debug.h"
 
 CGame* theGame = nullptr;
@@ -93,22 +92,4 @@ int CGame::UpdateDibs(int mask) {
   }
   RestoreProcessorClock();
   return 1;
-}
-
-void memblit1(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows) {
-  if (width <= 0 || rows <= 0) return;
-  for (int row = 0; row < rows; ++row) {
-    std::memmove(dst, src, size_t(width));
-    dst += dstPitch;
-    src += srcPitch;
-  }
-}
-
-void memblit2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width, int rows) {
-  if (width <= 0 || rows <= 0) return;
-  for (int row = 0; row < rows; ++row) {
-    std::memmove(dst, src, size_t(width) * 2);
-    dst += dstPitch;
-    src += srcPitch;
-  }
 }

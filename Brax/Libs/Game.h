@@ -116,10 +116,3 @@ protected:
 
 // The game object; set when it is constructed.
 extern CGame* theGame;
-
-// Rectangle copies for the planes: `rows` rows of `width` bytes (memblit1) or
-// 16-bit pixels (memblit2); each pointer advances by its own pitch (bytes for
-// memblit1, pixels for memblit2) after a row. Nothing happens when width or
-// rows is not positive.
-void memblit1(uint8_t* dst, int dstPitch, const uint8_t* src, int srcPitch, int width, int rows);
-void memblit2(uint16_t* dst, int dstPitch, const uint16_t* src, int srcPitch, int width, int rows);

@@ -1,5 +1,5 @@
 // CGame: drawing order of the planes, pause reasons, the processor clock hooks
-// around the planes, the one-game-object rule and the rectangle copies.
+// around the planes and the one-game-object rule.
 #include "Game.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Planes/metaPlane.h"
+#include "Planes.h"
 
 namespace {
 
@@ -167,31 +167,6 @@ TEST_F(GameObject, ASecondGameObjectStopsTheProgram) {
         std::exit(0);
       },
       testing::ExitedWithCode(1), "");
-}
-
-TEST_F(GameObject, RectangleCopiesHonourBothPitchesAndEmptySizes) {
-  uint8_t source[4 * 8];
-  for (int i = 0; i < int(sizeof source); ++i) source[i] = uint8_t(i + 1);
-  uint8_t bytes[6 * 5] = {};
-  memblit1(bytes + 7, 6, source + 1, 8, 3, 4);  // 3 x 4 from column 1 to (1, 1)
-  for (int row = 0; row < 5; ++row)
-    for (int x = 0; x < 6; ++x) {
-      SCOPED_TRACE(row * 10 + x);
-      const bool inside = row >= 1 && x >= 1 && x < 4;
-      EXPECT_EQ(bytes[row * 6 + x], inside ? source[(row - 1) * 8 + x] : 0);
-    }
-  memblit1(bytes, 6, source, 8, 0, 4);
-  memblit1(bytes, 6, source, 8, 3, -1);
-  EXPECT_EQ(bytes[0], 0);
-
-  const uint16_t pixels[2 * 4] = {1, 2, 3, 4, 5, 6, 7, 8};
-  uint16_t out[3 * 3] = {};
-  memblit2(out + 4, 3, pixels + 1, 4, 2, 2);
-  EXPECT_EQ(out[4], 2);
-  EXPECT_EQ(out[5], 3);
-  EXPECT_EQ(out[7], 6);
-  EXPECT_EQ(out[8], 7);
-  EXPECT_EQ(out[3], 0);
 }
 
 }  // namespace

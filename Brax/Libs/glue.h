@@ -12,14 +12,8 @@
 #pragma once
 #include <cstdint>
 
-// Frame surface of the current UpdateFrame call: pitch gWidth pixels of
-// gPixSize bytes each.
-extern uint8_t* gVideo;
-extern int32_t gWidth;
-extern int32_t gHeight;
-extern int32_t gPixSize;
-// Emulated frames the next DoCPU runs (a renderer may raise it for one call).
-extern int32_t gFrameSkip;
+#include "FrameSurface.h"  // gVideo, gWidth, gHeight, gPixSize, gFrameSkip
+
 // Frames run since the last InitEmulator of the own game.
 extern int32_t gBraxFrameCounter;
 // CMOSFrameDelay of the running game, and the deferred high-score transfer:
