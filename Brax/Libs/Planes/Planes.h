@@ -192,12 +192,12 @@ public:
 // Draws one tile through a colour table; with flip each row is written right to left.
 template <int Side, class Out>
 inline void drawTile(const uint8_t* tile, const Out* colours, Out* destination, int pitch, bool flip) {
-  for (int r = 0; r < Side; ++r, tile += Side, destination += pitch) {
-    if (flip) {
+  if (flip) {
+    for (int r = 0; r < Side; ++r, tile += Side, destination += pitch)
       for (int i = 0; i < Side; ++i) destination[Side - 1 - i] = colours[tile[i]];
-    } else {
+  } else {
+    for (int r = 0; r < Side; ++r, tile += Side, destination += pitch)
       for (int i = 0; i < Side; ++i) destination[i] = colours[tile[i]];
-    }
   }
 }
 
@@ -269,6 +269,9 @@ protected:
       for (int i = 0; i < W * H; ++i)
         if (this->tags[i] & changed) this->valid[i] = 0;
     }
+    const int banks = std::clamp(int(this->palette->banks), 1, 32);
+    const uint16_t* bankColours[32];
+    for (int b = 0; b < banks; ++b) bankColours[b] = this->palette->outbits(b);
     const int firstColumn = (this->Hscroll() & (this->kBufferWidth - 1)) / kSide;
     const int firstRow = (this->Vscroll() & (this->kBufferHeight - 1)) / kSide;
     uint16_t* target = this->pixels();
@@ -282,9 +285,9 @@ protected:
         this->mirror[index] = v;
         this->valid[index] = 1;
         const TileRef ref = DecodeCell(v);
-        const int bank = int(unsigned(ref.bank) % unsigned(this->palette->banks));
+        const int bank = int(unsigned(ref.bank) % unsigned(banks));
         this->tags[index] = pbits[bank];
-        drawTile<kSide>(this->tiles[ref.tile & this->tileMask].pixel, this->palette->outbits(bank),
+        drawTile<kSide>(this->tiles[ref.tile & this->tileMask].pixel, bankColours[bank],
                         target + row * kSide * this->kBufferWidth + column * kSide, this->kBufferWidth, ref.flip);
         ++cellsDrawn;
       }
