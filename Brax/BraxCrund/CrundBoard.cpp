@@ -18,8 +18,6 @@ uint32_t autoerase[256];
 uint32_t scanline;
 int32_t want_skip;
 uint16_t frame[kFrameHeight][kFrameWidth];
-uint16_t PaletteMap[65536];
-uint16_t BasicPalette[16];
 uint16_t pal[65536];
 uint16_t palmapper2[256];
 
@@ -27,8 +25,6 @@ namespace {
 
 bool palMapperBuilt;
 constexpr int kLine = 512;
-constexpr uint32_t kBasicMapping[16] = {0xFFFF, 0xFFF0, 0xFF0F, 0xF0FF, 0xFF00, 0xF0F0, 0xF00F, 0xF333,
-                                        0xFF70, 0xF0F7, 0xF70F, 0xF770, 0xF707, 0xF077, 0xF7F7, 0xFF77};
 
 void InitPalMapper() {
   for (uint32_t g = 0; g < 256; ++g) palmapper2[g] = uint16_t((((g & 3) << 6) | ((g >> 2) & 15)) << 8);
@@ -124,15 +120,6 @@ void SYSCTRL(uint32_t v) {
   }
 }
 
-void InitializeMap(const int* shifts, const int* bits) {
-  for (uint32_t v = 0; v < 65536; ++v) {
-    const uint32_t r = ((v >> 10) & 31) << 3, g = ((v >> 5) & 31) << 3, b = (v & 31) << 3;
-    PaletteMap[v] = uint16_t((r >> (8 - bits[0])) << shifts[0] | (g >> (8 - bits[1])) << shifts[1] |
-                             (b >> (8 - bits[2])) << shifts[2]);
-  }
-  for (int k = 0; k < 16; ++k) BasicPalette[k] = PaletteMap[kBasicMapping[k]];
-}
-
 void VBlankRender(bool, unsigned from, unsigned to) {
   if (want_skip == 0 && to == 256) machine::gCrundHitVBlank_fraction = 1;
   const unsigned f = std::min(from, 255u), t = std::min(to, 256u);
@@ -143,7 +130,7 @@ void VBlankRender(bool, unsigned from, unsigned to) {
     // Palette changes made during a frame show from the next frame on.
     if (f == 0)
       for (uint32_t g = 0; g < 64; ++g)
-        for (uint32_t k = 0; k < 64; ++k) pal[palmapper2[g] + k] = PaletteMap[paletteWord(64 * g + k)];
+        for (uint32_t k = 0; k < 64; ++k) pal[palmapper2[g] + k] = CrundColorMap::PaletteMap[paletteWord(64 * g + k)];
     for (unsigned y = f; y < t; ++y) {
       const uint8_t* c = colour + y * kLine;
       const uint8_t* p = palette + y * kLine;

@@ -13,6 +13,19 @@
 
 #include <cstdint>
 
+#include "Palettes.h"
+
+// The board's colour word xRRRRRGGGGGBBBBB (palette RAM, one 16-bit word an entry).
+struct TMScolor {
+  static constexpr int kEntryBytes = 2;
+  static void rgb8(uint32_t v, int& r, int& g, int& b) {
+    r = int(((v >> 10) & 31) << 3);
+    g = int(((v >> 5) & 31) << 3);
+    b = int((v & 31) << 3);
+  }
+};
+using CrundColorMap = ColorMapK<TMScolor>;
+
 namespace crund {
 
 constexpr int kFrameWidth = 400;
@@ -51,8 +64,6 @@ extern uint32_t autoerase[256];
 extern uint32_t scanline;
 extern int32_t want_skip;          // the frame-skip flag; 0 until the framework sets it
 extern uint16_t frame[kFrameHeight][kFrameWidth];
-extern uint16_t PaletteMap[65536];
-extern uint16_t BasicPalette[16];
 extern uint16_t pal[65536];
 extern uint16_t palmapper2[256];
 
@@ -70,8 +81,6 @@ int Init();
 
 void SYSCTRL(uint32_t value);
 void VBlankRender(bool, unsigned from, unsigned to);
-// The colour map from the board's xRGB555 colour words to host pixels.
-void InitializeMap(const int* shifts, const int* bits);
 
 // Host views of the board memory.
 uint8_t* colourPlane();    // 512 bytes a line, 512 lines

@@ -65,9 +65,9 @@ TEST_F(Board, ScanlineTimingAndDisplayInterrupt) {
 // Colour 0x05 with palette byte 0x43 selects palette entry ((3 << 2) | 1) * 64 + 5.
 TEST_F(Board, BandsConvertThroughThePalette) {
   const int shifts[3] = {0, 5, 10}, bits[3] = {5, 5, 5};
-  crund::InitializeMap(shifts, bits);
-  EXPECT_EQ(crund::PaletteMap[0x7C00], 0x001F);  // red
-  EXPECT_EQ(crund::BasicPalette[0], crund::PaletteMap[0xFFFF]);
+  CrundColorMap::InitializeMap(shifts, bits);
+  EXPECT_EQ(CrundColorMap::PaletteMap[0x7C00], 0x001F);  // red
+  EXPECT_EQ(CrundColorMap::BasicPalette[0], CrundColorMap::PaletteMap[0xFFFF]);
   M::poke16(crund::kPaletteRam + 16 * (13 * 64 + 5), 0x03E0);  // green
   crund::colourPlane()[20 * 512 + 7] = 0xC5;                   // colour bits 6-7 are ignored
   crund::palettePlane()[20 * 512 + 7] = 0x43;

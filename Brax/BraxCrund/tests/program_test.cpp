@@ -41,7 +41,7 @@ protected:
     ASSERT_EQ(crund::Init(), 1);
     crund::LoadEE();
     const int shifts[3] = {0, 5, 10}, bits[3] = {5, 5, 5};
-    crund::InitializeMap(shifts, bits);
+    CrundColorMap::InitializeMap(shifts, bits);
   }
   static void run(int frames, uint32_t pad1 = 0, uint32_t pad2 = 0) {
     for (int f = 0; f < frames; ++f) {
@@ -81,7 +81,7 @@ TEST_F(Program, SticksMoveMarkersAndLightTheirBoxes) {
   EXPECT_EQ(xOf(ram32(kPlayerXY)), xOf(p1) + 20);
   EXPECT_EQ(yOf(ram32(kPlayerXY + 32)), yOf(p2) - 20);
   EXPECT_EQ(ram32(kPlayerXY + 32) & 0xFFFF, p2 & 0xFFFF);
-  const uint16_t white = crund::PaletteMap[0x7FFF], grey = crund::PaletteMap[0x2108];
+  const uint16_t white = CrundColorMap::PaletteMap[0x7FFF], grey = CrundColorMap::PaletteMap[0x2108];
   // Player 1's boxes at x = 12 + 11 b: bit 3 (right) lit; player 2's at 300: bits 0 and 4.
   EXPECT_EQ(at(12 + 33 + 2, 228), white);
   EXPECT_EQ(at(12 + 2, 228), grey);
@@ -90,7 +90,7 @@ TEST_F(Program, SticksMoveMarkersAndLightTheirBoxes) {
   EXPECT_EQ(at(300 + 55 + 2, 228), grey);
   // The marker is drawn where the program keeps it.
   const uint32_t m = ram32(kPlayerXY);
-  EXPECT_EQ(at(xOf(m) + 1, yOf(m) + 1), crund::PaletteMap[0x7C00]);
+  EXPECT_EQ(at(xOf(m) + 1, yOf(m) + 1), CrundColorMap::PaletteMap[0x7C00]);
   // Pushed against the window's edge, a marker stays inside.
   run(150, kLeftRight);
   EXPECT_EQ(xOf(ram32(kPlayerXY)), 400 - kMarkerSize);
