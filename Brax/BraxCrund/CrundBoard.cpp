@@ -12,6 +12,7 @@
 namespace crund {
 
 Links links;
+bool programRomLoaded;
 uint32_t m_SYSCTRL;
 int32_t cmosPage;
 uint32_t autoerase[256];
@@ -62,6 +63,7 @@ int LoadRomFiles() {
   powerOn();
   int ok = 1;
   load("fixedcpu.KLD", machine::hostByte(kProgramRom), kProgramRomBytes, ok);
+  programRomLoaded = ok;
   // Nine plane images, two bits a pixel; bank b takes planes 3b, 3b + 1, 3b + 2
   // of this offset table as its bit pairs 0-1, 2-3 and 4-5.
   static constexpr uint32_t kPlaneOffsets[9] = {0, 0x60000, 0xC0000, 0x20000, 0x80000,

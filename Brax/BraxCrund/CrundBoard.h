@@ -72,6 +72,7 @@ void powerOn();
 // Builds the memory and loads "fixedcpu.KLD" and "grom.KLD"; 1 when both were
 // read whole. A short or missing graphics image leaves its missing planes zero.
 int LoadRomFiles();
+extern bool programRomLoaded;  // "fixedcpu.KLD" was read whole
 // Loads "EEROM.KLD" into the CMOS bank store (0xCD everywhere when it is
 // missing or short) and shows page 0 in the window.
 void LoadEE();

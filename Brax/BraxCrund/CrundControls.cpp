@@ -119,28 +119,5 @@ constexpr DefaultBlock kDefaults;
 
 const uint8_t (&defaultHS)[kHighScoreBlock] = kDefaults.bytes;
 
-const SoundRow kSoundTable[] = {
-    {1, "01tune2.wav", 19},   {2, "02btune2.wav", 19},  {2, "02endt~1.wav", 19}, {3, "03tune1.wav", 19},
-    {4, "04btune1.wav", 19},  {5, "05tune3.wav", 19},   {6, "06tune1b.wav", 19}, {9, "09vicmsc.wav", 19},
-    {10, "0abtune3.wav", 19}, {13, "0dbuymsc.wav", 19}, {14, "0etune4.wav", 19}, {15, "0fhimusc.wav", 19},
-    {48, "30woo1.wav", 3},    {49, "31ugh2.wav", 3},    {50, "32mcsp.wav", 3},   {51, "33ugh3.wav", 3},
-    {52, "34gogo.wav", 3},    {53, "35woo3.wav", 3},    {54, "36woo2.wav", 3},   {55, "37ha2snd.wav", 3},
-    {56, "38ouch.wav", 3},    {57, "39awwsnd.wav", 3},  {58, "3aeesnd.wav", 3},  {59, "3bonosnd.wav", 3},
-    {60, "3chasnd.wav", 3},   {61, "3dwpwp~1.wav", 3},  {62, "3ewpssnd.wav", 3}, {63, "3fnoway.wav", 3},
-    {80, "50bingo.wav", 3},   {81, "51mcspk2.wav", 3},  {82, "52mcspk3.wav", 3}, {83, "53mcspk4.wav", 3},
-    {84, "54mcspk5.wav", 3},  {85, "55mcspk6.wav", 3},  {86, "56mcspk7.wav", 3}, {87, "57mcspk8.wav", 3},
-    {88, "58lego~1.wav", 3},  {89, "59mcspk9.wav", 3},  {90, "5amcsp~1.wav", 3}, {128, "80scash.wav", 3},
-    {129, "81gift.wav", 3},   {130, "82gdth1.wav", 3},  {131, "83door1.wav", 3}, {132, "84door2.wav", 3},
-    {133, "85fshot.wav", 3},  {138, "8ahexp.wav", 3},   {139, "8bblds.wav", 19}, {145, "91icon.wav", 3},
-    {146, "92icsnd.wav", 3},  {149, "95gdth2.wav", 3},  {154, "9ating.wav", 3},  {156, "9chexp2.wav", 3},
-    {157, "9dglsexp.wav", 3}, {159, "9fmonin.wav", 3},  {160, "A0mbang.wav", 3}, {162, "A2beep1.wav", 3},
-    {163, "A3bubl.wav", 3},   {164, "A4beep3.wav", 3},  {166, "A6free~1.wav", 3}, {168, "A8lowsnd.wav", 3},
-    {170, "Aagrnsnd.wav", 3}, {173, "Adflamo.wav", 3},  {174, "Aelazsnd.wav", 3}, {175, "Afbeep2.wav", 3},
-    {176, "B0beep1.wav", 3},  {178, "B2bons1.wav", 19}, {179, "B3bons2.wav", 3}, {181, "B5scrm.wav", 3},
-    {192, "C0exp3.wav", 3},   {194, "C2exp1.wav", 3},   {195, "C3miss.wav", 3},  {196, "C4shot.wav", 3},
-    {197, "C5rifl.wav", 3},   {201, "C9ugh.wav", 3},    {202, "Cacrowd1.wav", 3}, {203, "Cbcrowd2.wav", 3},
-    {207, "Cfshksnd.wav", 3}, {255, "NOT_a_file", 0},
-};
-const int kSoundTableRows = int(sizeof kSoundTable / sizeof kSoundTable[0]);
 
 }  // namespace crund

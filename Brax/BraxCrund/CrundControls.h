@@ -38,15 +38,5 @@ int ReadHighScores(uint8_t* block, int len);
 int LoadHighScores(const uint8_t* block, int len);
 void ResetHighScores();
 
-// The sound commands: id, file in the sample folder, action (19 music once,
-// 3 sample once, 0 none).
-struct SoundRow {
-  int id;
-  const char* file;
-  int action;
-};
-extern const SoundRow kSoundTable[];
-extern const int kSoundTableRows;  // with the default record, without the end record
-constexpr const char* kSampleFolder = "..\\..\\..\\..\\Sound\\Crundel\\";
 
 }  // namespace crund

@@ -6,5 +6,5 @@
 DEMO_DISC_CONTENT(crundel)
 {
     for (const crundtest::ArchiveMember& member : crundtest::crundTestArchive())
-        disc.archive("Crund.sr").add(member.name, member.bytes);
+        disc.archive("Crund.sr").add(member.name, member.bytes, member.channels, member.rate, member.bits);
 }

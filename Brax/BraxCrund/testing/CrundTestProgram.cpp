@@ -470,51 +470,56 @@ std::vector<uint8_t> graphicsRom() {
   return grom;
 }
 
-// 16-bit mono PCM at 22050 Hz: a tone, or a short melody of tones.
-std::vector<uint8_t> wave(const std::vector<std::pair<double, double>>& notes) {
-  constexpr int kRate = 22050;
-  std::vector<int16_t> samples;
+// 16-bit mono PCM: a tone, or a short melody of tones.
+std::vector<uint8_t> pcm(const std::vector<std::pair<double, double>>& notes) {
+  std::vector<uint8_t> out;
   for (const auto& [hz, seconds] : notes) {
-    const int n = int(seconds * kRate);
+    const int n = int(seconds * kSampleRate);
     for (int i = 0; i < n; ++i) {
       const double fade = std::min(1.0, double(n - i) / 400.0);
-      samples.push_back(int16_t(12000 * fade * std::sin(2 * M_PI * hz * i / kRate)));
+      const auto v = uint16_t(int16_t(12000 * fade * std::sin(2 * M_PI * hz * i / kSampleRate)));
+      out.push_back(uint8_t(v));
+      out.push_back(uint8_t(v >> 8));
     }
   }
-  std::vector<uint8_t> out;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i))); };
-  auto u16 = [&](uint16_t v) { out.push_back(uint8_t(v)); out.push_back(uint8_t(v >> 8)); };
-  auto tag = [&](const char* t) { for (int i = 0; i < 4; ++i) out.push_back(uint8_t(t[i])); };
-  const uint32_t bytes = uint32_t(samples.size() * 2);
-  out.reserve(44 + bytes);
-  tag("RIFF");
-  u32(36 + bytes);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(kRate);
-  u32(kRate * 2);
-  u16(2);
-  u16(16);
-  tag("data");
-  u32(bytes);
-  for (int16_t s : samples) u16(uint16_t(s));
   return out;
+}
+
+// Every file of the sound table.
+constexpr struct { int id; const char* file; } kSampleFiles[] = {
+    {1, "01tune2.wav"}, {2, "02btune2.wav"}, {2, "02endt~1.wav"}, {3, "03tune1.wav"}, {4, "04btune1.wav"},
+    {5, "05tune3.wav"}, {6, "06tune1b.wav"}, {9, "09vicmsc.wav"}, {10, "0abtune3.wav"}, {13, "0dbuymsc.wav"},
+    {14, "0etune4.wav"}, {15, "0fhimusc.wav"}, {48, "30woo1.wav"}, {49, "31ugh2.wav"}, {50, "32mcsp.wav"},
+    {51, "33ugh3.wav"}, {52, "34gogo.wav"}, {53, "35woo3.wav"}, {54, "36woo2.wav"}, {55, "37ha2snd.wav"},
+    {56, "38ouch.wav"}, {57, "39awwsnd.wav"}, {58, "3aeesnd.wav"}, {59, "3bonosnd.wav"}, {60, "3chasnd.wav"},
+    {61, "3dwpwp~1.wav"}, {62, "3ewpssnd.wav"}, {63, "3fnoway.wav"}, {80, "50bingo.wav"}, {81, "51mcspk2.wav"},
+    {82, "52mcspk3.wav"}, {83, "53mcspk4.wav"}, {84, "54mcspk5.wav"}, {85, "55mcspk6.wav"}, {86, "56mcspk7.wav"},
+    {87, "57mcspk8.wav"}, {88, "58lego~1.wav"}, {89, "59mcspk9.wav"}, {90, "5amcsp~1.wav"}, {128, "80scash.wav"},
+    {129, "81gift.wav"}, {130, "82gdth1.wav"}, {131, "83door1.wav"}, {132, "84door2.wav"}, {133, "85fshot.wav"},
+    {138, "8ahexp.wav"}, {139, "8bblds.wav"}, {145, "91icon.wav"}, {146, "92icsnd.wav"}, {149, "95gdth2.wav"},
+    {154, "9ating.wav"}, {156, "9chexp2.wav"}, {157, "9dglsexp.wav"}, {159, "9fmonin.wav"}, {160, "A0mbang.wav"},
+    {162, "A2beep1.wav"}, {163, "A3bubl.wav"}, {164, "A4beep3.wav"}, {166, "A6free~1.wav"}, {168, "A8lowsnd.wav"},
+    {170, "Aagrnsnd.wav"}, {173, "Adflamo.wav"}, {174, "Aelazsnd.wav"}, {175, "Afbeep2.wav"}, {176, "B0beep1.wav"},
+    {178, "B2bons1.wav"}, {179, "B3bons2.wav"}, {181, "B5scrm.wav"}, {192, "C0exp3.wav"}, {194, "C2exp1.wav"},
+    {195, "C3miss.wav"}, {196, "C4shot.wav"}, {197, "C5rifl.wav"}, {201, "C9ugh.wav"}, {202, "Cacrowd1.wav"},
+    {203, "Cbcrowd2.wav"}, {207, "Cfshksnd.wav"}};
+
+std::vector<uint8_t> sampleFor(int id) {
+  switch (id) {
+    case kTuneId: return pcm({{523.25, 0.25}, {659.25, 0.25}, {783.99, 0.25}, {1046.5, 0.5}});
+    case kShotId: return pcm({{880.0, 0.2}});
+    case kRifleId: return pcm({{440.0, 0.2}});
+    case kCoinId: return pcm({{1320.0, 0.2}});
+    default: return pcm({{200.0 + 4.0 * id, 0.08}});
+  }
 }
 
 }  // namespace
 
 std::vector<ArchiveMember> crundTestArchive() {
-  return {
-      {"fixedcpu.KLD", programRom()},
-      {"grom.KLD", graphicsRom()},
-      {"03tune1.wav", wave({{523.25, 0.25}, {659.25, 0.25}, {783.99, 0.25}, {1046.5, 0.5}})},
-      {"C4shot.wav", wave({{880.0, 0.2}})},
-      {"C5rifl.wav", wave({{440.0, 0.2}})},
-      {"80scash.wav", wave({{1320.0, 0.2}})},
-  };
+  std::vector<ArchiveMember> members = {{"fixedcpu.KLD", programRom()}, {"grom.KLD", graphicsRom()}};
+  for (const auto& sample : kSampleFiles) members.push_back({sample.file, sampleFor(sample.id), 1, kSampleRate, 16});
+  return members;
 }
 
 }  // namespace crundtest

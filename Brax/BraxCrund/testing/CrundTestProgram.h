@@ -1,7 +1,7 @@
 // Our own TMS34010 test program for the CRUNDEL board, laid out as the board
 // expects its archive "Crund.sr": the program ROM "fixedcpu.KLD", the graphics
-// ROM "grom.KLD" (nine plane images) and sound samples named as in the sound
-// table. It draws with the pixel instructions (PIXT, DRAV, FILL XY, PIXBLT B,XY)
+// ROM "grom.KLD" (nine plane images) and a sample for every file of the
+// sound table (a short tone each; the four the program plays are distinct). It draws with the pixel instructions (PIXT, DRAV, FILL XY, PIXBLT B,XY)
 // and the DMA blitter, shows both players' sticks, plays sounds through the
 // sound port and keeps its high score in CMOS page 0 (entry 1 of today's table).
 //
@@ -21,10 +21,14 @@
 
 namespace crundtest {
 
+// A member; samples are raw 16-bit PCM whose format (channels, rate, bits)
+// the archive index carries.
 struct ArchiveMember {
   std::string name;
   std::vector<uint8_t> bytes;
+  int32_t channels = 0, rate = 0, bits = 0;
 };
+constexpr int32_t kSampleRate = 22050;
 
 // The members of the archive, in order.
 std::vector<ArchiveMember> crundTestArchive();

@@ -1,7 +1,5 @@
 // CRUNDEL's input word and port, options, players in play, the high-score
 // exchange and the sound-command table.
-#include <set>
-
 #include "Audit.h"
 #include "CrundControls.h"
 #include "crund_fixture.h"
@@ -111,21 +109,8 @@ TEST_F(Controls, ExchangeUsesThePagesTheScoresLiveOn) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("320 expected"), std::string::npos);
 }
 
-TEST_F(Controls, SoundTable) {
-  EXPECT_EQ(crund::kSoundTableRows, 78);
-  std::set<int> ids;
-  int previous = 0, music = 0;
-  for (int i = 0; i < crund::kSoundTableRows; ++i) {
-    const crund::SoundRow& row = crund::kSoundTable[i];
-    EXPECT_GE(row.id, previous) << i;
-    previous = row.id;
-    ids.insert(row.id);
-    music += row.action == 19;
-  }
-  EXPECT_EQ(ids.size(), 77u);  // id 2 twice
-  EXPECT_EQ(music, 14);
-  EXPECT_STREQ(crund::kSoundTable[2].file, "02endt~1.wav");
-  EXPECT_EQ(crund::kSoundTable[crund::kSoundTableRows - 1].id, 255);
+// Only a value with high byte 0xFF is a sound command.
+TEST_F(Controls, SoundPort) {
   write16(crund::kSoundPort, 0xFF03);
   write16(crund::kSoundPort, 0x0303);
   EXPECT_EQ(sounds, std::vector<int>{3});
