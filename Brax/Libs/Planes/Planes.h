@@ -146,7 +146,10 @@ public:
   static_assert(kBufferWidth >= kWindowWidth && kBufferHeight >= kWindowHeight,
                 "the window wraps at most once in each direction");
 
-  metaTilePlane() { this->AllocateBuffer(kBufferWidth, kBufferHeight); }
+  // A plane that draws straight into the surface needs no buffer.
+  explicit metaTilePlane(bool withBuffer = true) {
+    if (withBuffer) this->AllocateBuffer(kBufferWidth, kBufferHeight);
+  }
 
   // The board's scroll of the play field in pixels.
   virtual int Hscroll() const { return 0; }
@@ -206,7 +209,10 @@ public:
   using TagWord = uint32_t;
   static constexpr int kCells = W * H;
 
-  metaTilePlane16() : tags(std::make_unique<TagWord[]>(kCells)) { std::fill_n(tags.get(), kCells, ~TagWord(0)); }
+  explicit metaTilePlane16(bool withBuffer = true)
+      : metaTilePlane<W, H, Pixel16, Cell, Tile>(withBuffer), tags(std::make_unique<TagWord[]>(kCells)) {
+    std::fill_n(tags.get(), kCells, ~TagWord(0));
+  }
   void Forget() override {
     std::fill_n(tags.get(), kCells, ~TagWord(0));
     metaTilePlane<W, H, Pixel16, Cell, Tile>::Forget();
@@ -224,6 +230,8 @@ public:
   static constexpr int kRows = (kWindowHeight + kSide - 1) / kSide + 1;    // 31
   static_assert(kColumns <= W && kRows <= H);
 
+  explicit metaTilePlane16H(bool withBuffer = true) : metaTilePlane16<W, H, Cell, Tile, Tag>(withBuffer) {}
+
   struct TileRef {
     uint32_t tile;  // number in the tile store (wraps within it)
     int bank;       // palette bank
@@ -232,8 +240,11 @@ public:
   // The board's decoding of one map cell (as a 68000 word or long).
   virtual TileRef DecodeCell(Cell value) const = 0;
 
+  // Draws into the plane's buffer, then copies the window to the surface;
+  // 0 for a plane without a buffer.
   int Render() override {
     cellsDrawn = 0;
+    if (!this->buffer) return 0;
     if (this->palette && this->tiles && this->cells) drawChangedCells();
     if (gVideo) this->Transfer(this->buffer.get(), gVideo, gWidth);
     return 1;
