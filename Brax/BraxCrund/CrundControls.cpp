@@ -100,7 +100,7 @@ struct DefaultBlock {
   constexpr DefaultBlock() : bytes() {
     for (int half = 0; half < 2; ++half)
       for (int e = 0; e < 10; ++e) {
-        const uint32_t score = (half ? 200000u : 50000u) - uint32_t(e) * (half ? 15000u : 4000u);
+        const uint32_t score = (half ? 100u : 25u) - uint32_t(e) * (half ? 5u : 2u);
         const uint8_t cmos[7] = {uint8_t(score >> 24), uint8_t(score >> 16), uint8_t(score >> 8), uint8_t(score),
                                  'T', 'A', 'K'};
         uint32_t sum = 0;
