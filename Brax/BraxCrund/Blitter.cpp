@@ -60,16 +60,16 @@ void drawRow(const Mode& m, const Source& src, int64_t s, uint8_t* d, uint8_t* p
 }  // namespace
 
 Blitter boardBlitter() {
-  return Blitter(reinterpret_cast<uint16_t*>(machine::hostByte(crund::kBlitterBase)));
+  return Blitter(machine::hostByte(crund::kBlitterBase));
 }
 
 int Blitter::Blit(unsigned control) {
-  r[0] = uint16_t(control);
+  setReg(0, uint16_t(control));
   if (!(control & 0x8000)) {
-    r[6] = r[7] = r[8] = r[9] = 0;
+    for (int n = 6; n <= 9; ++n) setReg(n, 0);
     return 0;
   }
-  r[0] = uint16_t(control & ~0x8000u);
+  setReg(0, uint16_t(control & ~0x8000u));
   // Clip to the 512 x 512 area; a start at or beyond its edge draws nothing.
   const int x = dst_x(), y = dst_y();
   const int w = x >= kLine ? 0 : x + width() < kLine ? width() : kLine - x;
