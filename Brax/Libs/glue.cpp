@@ -7,6 +7,7 @@
 #include "BraxSettings.h"
 #include "DFSound.h"
 #include "Game.h"
+#include "SimpleIO.h"
 #include "archive.h"
 #include "game_interface.h"
 #include "game_table.h"
@@ -91,6 +92,20 @@ void BraxBoardMissing(const char* line) {
   if (theGame == nullptr || theGame->MissingBoard() != nullptr) return;
   std::printf("%s: %s\n", thisProgram.name, line);
   theGame->SetMissingBoard(line);
+}
+
+bool BraxLoadRom(const char* name, void* buffer, int size) {
+  const int handle = bin_open(name);
+  const int available = handle >= 0 ? bin_size(handle) : -1;
+  if (handle >= 0) bin_close(handle);
+  if (available < size) {
+    char line[128];
+    std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name,
+                  available < 0 ? "is missing" : "is too short");
+    BraxBoardMissing(line);
+    return false;
+  }
+  return fload(name, buffer, size, 0) == 1;
 }
 
 int LoadROMData(int, uint8_t**, uint8_t**) { return 0; }
