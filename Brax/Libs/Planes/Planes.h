@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>  // users of the planes rely on it
 #include <memory>
 
 #include "Blit.h"
