@@ -41,5 +41,5 @@ target_sources(frontend PRIVATE ${menuart_out}/font_bitmap.cpp ${menuart_out}/me
 add_library(vivud_content STATIC ${menuart_out}/vivud_art.cpp)
 
 tak_test(frontend_menus_tests LABEL frontend
-  SOURCES text_test.cpp
+  SOURCES text_test.cpp menu_draw_test.cpp
   LIBS frontend_testgame frontend vivud_content)
