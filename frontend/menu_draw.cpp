@@ -165,11 +165,14 @@ void DrawSimpleMenu(const char* const* list, int x, int y, int firstWidth, int w
         drawWrapped(text, x, y, limit, surface, pitch, height, colour);
         y += kMenuRowHeight + 8;
     }
+    const bool entriesBelow = (*entry)[0] != 0;
     for (; (*entry)[0]; ++entry) {
         ++more_text;
         ++menu_doesnt_fit;
     }
-    if (countdown >= 0)
+    // The highlighted entry lies below the drawn part: scroll by one. (A list
+    // too short to hold it never scrolls.)
+    if (countdown >= 0 && entriesBelow)
         ++simple_menu_scroll;
 }
 

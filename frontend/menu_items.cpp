@@ -4,7 +4,7 @@
 
 #include "game_table.h"
 #include "menu_catalogue.h"
-#include "menu_hooks.h"
+#include "menu_frame.h"
 #include "shell.h"
 
 MenuItem* menumode = nullptr;

@@ -7,21 +7,40 @@
 #include <string>
 #include <vector>
 
+#include "card_save.h"
 #include "disc_builder.h"
 #include "gs.h"
 #include "handoff.h"
+#include "menu_catalogue.h"
 #include "process.h"
 #include "settings_block.h"
+#include "shell.h"
 
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
 
-// Every program reads the same script from its own first field: Cross starts
-// a game from the menu or from the loading screen, Select leaves a game for
-// the menu, Right moves the menu's highlight to the next icon.
+// Every program reads the same script from its own first field: Cross at 10
+// starts a game from its loading screen, Select at 30 leaves the game for the
+// menu; Cross at 75 starts the highlighted game from a menu opened at start-up
+// (at rest from field 54, its automatic load of the card done); Down at 100
+// and Cross at 110 start Vorthan from a menu opened at field 31 (at rest from
+// 86, so it never sees the Cross at 75), one icon below Vorq.
 constexpr const char* kPadScript =
-    "*10 -\n*2 1:cross\n*8 -\n*2 1:select\n*8 -\n*2 1:right\n*8 -\n*2 1:cross\n*40 -\n";
+    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*43 -\n*2 1:cross\n*23 -\n*2 1:down\n*8 -\n"
+    "*2 1:cross\n*40 -\n";
+constexpr int kPasses = 170;
+
+// A settings block as the programs store it (marker, option values of the
+// compiled defaults) with auto-save off, so that no run writes to its card.
+std::vector<uint8_t> autoSaveOffBlock() {
+  ResetMenuCatalogue();
+  ResetShellState();
+  ResetSettingsBlock();
+  EmulatorAutoSave = 0;
+  UpdateToSaveBuffer();
+  return std::vector<uint8_t>(SaveBuffer, SaveBuffer + kSaveBufferSize);
+}
 
 class HandoffAcrossPrograms : public ::testing::Test {
  protected:
@@ -31,17 +50,20 @@ class HandoffAcrossPrograms : public ::testing::Test {
     disc.file("ICONS/DELETE.ICO", testsupport::patternBytes(64, 3));
     padScript = disc.path() + "/pads.txt";
     std::ofstream(padScript) << kPadScript;
+    // A program started as from the disc loads this save automatically.
+    cardBlock = autoSaveOffBlock();
+    testsupport::writeCardSave(disc.root() / "cards", 0, cardBlock);
     // Fresh GS memory in a memory file that every child inherits.
     gsPowerOn();
   }
 
   HostChildResult run(const std::string& program, const std::vector<std::string>& strings,
-                      int passes = 80) {
+                      int passes = kPasses) {
     std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
     args.insert(args.end(), strings.begin(), strings.end());
     return hostRunChild(kBin + "/" + program, args,
                         {{"TAK_DISC", disc.path()},
-                         {"TAK_CARDS", disc.path() + "/no-cards"},
+                         {"TAK_CARDS", disc.path() + "/cards"},
                          {"TAK_VIDEO", "headless"},
                          {"TAK_PASSES", std::to_string(passes)},
                          {"TAK_PADS", padScript},
@@ -55,10 +77,20 @@ class HandoffAcrossPrograms : public ::testing::Test {
     return std::vector<std::string>(sent.strings, sent.strings + sent.count);
   }
 
-  // Parks a settings block (SaveBuffer pattern `seed`, LastBuffer `seed` + 1).
+  // A settings block the programs accept, with auto-save off: pattern `seed`
+  // everywhere but the marker, the switch and the option values.
+  static std::vector<uint8_t> patternBlock(uint8_t seed) {
+    std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, seed);
+    const std::vector<uint8_t> valid = autoSaveOffBlock();
+    std::copy(valid.begin() + kMarkerOffset, valid.begin() + 12624, save.begin() + kMarkerOffset);
+    return save;
+  }
+
+  // Parks a settings block (SaveBuffer patternBlock(`seed`), LastBuffer
+  // pattern `seed` + 1).
   static void park(uint8_t seed) {
     std::vector<uint8_t> image(kParkedBytes, 0);
-    const std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, seed);
+    const std::vector<uint8_t> save = patternBlock(seed);
     const std::vector<uint8_t> last = testsupport::patternBytes(kSaveBufferSize, seed + 1);
     std::copy(save.begin(), save.end(), image.begin());
     std::copy(last.begin(), last.end(), image.begin() + kSaveBufferSize);
@@ -93,6 +125,7 @@ class HandoffAcrossPrograms : public ::testing::Test {
 
   testsupport::TempDisc disc;
   std::string padScript;
+  std::vector<uint8_t> cardBlock;
 };
 
 TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
@@ -106,7 +139,7 @@ TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
   // The block VORQS parked when it started VESKAL is the one it received:
   // Vorq's slot went into the game's window at the switch and back into the
   // block when VORQS left its game for its menu, now marked present.
-  std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, 40);
+  std::vector<uint8_t> save = patternBlock(40);
   save[15] = 1;
   expectParked(save, 0);
   expectParked(testsupport::patternBytes(kSaveBufferSize, 41), kSaveBufferSize);
@@ -120,17 +153,20 @@ TEST_F(HandoffAcrossPrograms, TamperedValueIsIgnoredAndTheBlockNotRead) {
   expectInOrder(result.output, {"Handoff, check byte does not match: ignored",
                                 "Handoff, VORQS accepted game 15, settings block restored"});
   EXPECT_EQ(result.output.find("VESKAL accepted game 14"), std::string::npos);
-  // VESKAL started as from the disc, so what it parked for VORQS was its own
-  // empty block, not the one that had been parked for it.
-  std::vector<uint8_t> save(kSaveBufferSize, 0);
+  // VESKAL started as from the disc: it loaded its card's save, and that is
+  // what it parked for VORQS (which parked it again for VESKAL with its own
+  // slot stored), not the block that had been parked for it.
+  std::vector<uint8_t> save = cardBlock;
   markVorqSlotStored(save);
   expectParked(save, 0);
+  expectParked(cardBlock, kSaveBufferSize);
 }
 
 TEST_F(HandoffAcrossPrograms, BoardProgramReadsTheParkedBlockOnlyForAnAcceptedFromBlack) {
-  // VORQS opens on Vorq either way; Select leaves it for the menu, Right and
-  // Cross start Vorthan (7) in VESKAL, parking VORQS's own block: the parked
-  // block, had VORQS read it, would have come back.
+  // VORQS opens on Vorq either way; Select leaves it for the menu, which loads
+  // the card's save (the start counts as from the disc); Down and Cross start
+  // Vorthan (7) in VESKAL, parking that block: the parked block, had VORQS
+  // read it, would have come back.
   struct Case {
     const char* what;
     HandoffValues values;
@@ -151,17 +187,16 @@ TEST_F(HandoffAcrossPrograms, BoardProgramReadsTheParkedBlockOnlyForAnAcceptedFr
                   {c.firstLine, "Handoff, VESKAL accepted game 7, settings block restored"});
     EXPECT_EQ(result.output.find("VORQS accepted game 15, settings block restored"),
               std::string::npos);
-    std::vector<uint8_t> save(kSaveBufferSize, 0);
-    markVorqSlotStored(save);
-    expectParked(save, 0);
-    expectParked(std::vector<uint8_t>(kSaveBufferSize, 0), kSaveBufferSize);
+    expectParked(cardBlock, 0);
+    expectParked(cardBlock, kSaveBufferSize);
   }
 }
 
 TEST_F(HandoffAcrossPrograms, StandInForAProgramOutsideTheSetReturnsToVeskal) {
   park(80);
   // Tumbrick (19) is highlighted: Cross starts WEXLO, which hands the same
-  // values back; VESKAL refuses to start WEXLO again and opens its menu.
+  // values back; VESKAL refuses to start WEXLO again and opens its menu as
+  // from the disc, where Cross starts Vorq.
   const HostChildResult result = run("VESKAL", strings(HandoffValues{0, 1, 19, 14, 1, 1}));
   EXPECT_EQ(result.status, 0) << result.output;
   expectInOrder(result.output, {"Handoff, VESKAL accepted game 14, settings block restored",
@@ -180,7 +215,7 @@ TEST_F(HandoffAcrossPrograms, MoviePlayerStandInReturnsToTheGivenProgram) {
   expectInOrder(result.output, {"Handoff, TIVVERY accepted game 20, settings block restored"});
   // The stand-in left the parked block as it was (TIVVERY has not left its
   // game within the run, so it parked nothing).
-  expectParked(testsupport::patternBytes(kSaveBufferSize, 100), 0);
+  expectParked(patternBlock(100), 0);
   expectParked(testsupport::patternBytes(kSaveBufferSize, 101), kSaveBufferSize);
 }
 
