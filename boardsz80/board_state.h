@@ -26,6 +26,10 @@ void resetDormantSound();
 // first `bytes` of the tile RAM that differs from DirtyBG is copied into it
 // and redrawn.
 void refreshTileCache(int bytes, int cellBytes);
+// Set by the initialisation of game 11: the next pass redraws every cell,
+// whatever its shadow holds (a shadow of 0xFF alone would miss cells that
+// really hold tile 0xFF).
+extern bool redrawAllTiles;
 
 // A renderer's need of the surface it is given; a smaller one is reported
 // once and not drawn.
@@ -36,6 +40,13 @@ struct SurfaceCheck {
     bool reported;
 };
 bool surfaceFits(SurfaceCheck& check, uint8_t* surface, int pitch, int height);
+
+// The wavetable sequencer's position and play state, for tests.
+struct TevraSarpView {
+    int32_t stream, stream2, lastcmd, Extended, LeadOutWhenDone, resume;
+    uint16_t count;
+};
+TevraSarpView tevraSarpView();
 
 // The dormant board's main image (explosion samples are read from it).
 extern const uint8_t* dormantMainImage;

@@ -53,6 +53,7 @@ struct Synth {
 };
 
 Synth s;
+bool loopReported;  // the diagnostic of a looping piece, once per command
 
 void powerOnSynth() {
     std::memset(&s, 0, sizeof s);
@@ -137,9 +138,16 @@ int16_t stopAtEnd() {
     return 0;
 }
 
+int16_t stopLooping() {
+    if (!loopReported) std::printf("TevraSarp, music rows without duration loop: stopped\n");
+    loopReported = true;
+    return stopAtEnd();
+}
+
 }  // namespace
 
 void TevraSarpCommand(int command) {
+    loopReported = false;
     switch (command) {
     case 1:
         if (s.lastcmd != kRepeating) startPiece(kRepeating);
@@ -223,10 +231,7 @@ int SynthTevraSarp() {
             break;
         }
         case Step::ReadMain:
-            if (++rowReads > kRowReadsPerTick) {
-                std::printf("TevraSarp, music rows without duration loop: stopped\n");
-                return stopAtEnd();
-            }
+            if (++rowReads > kRowReadsPerTick) return stopLooping();
             readRow(s.stream);
             step = Step::Main;
             break;
@@ -237,10 +242,7 @@ int SynthTevraSarp() {
                 step = Step::ReadMain;
                 break;
             }
-            if (++rowReads > kRowReadsPerTick) {
-                std::printf("TevraSarp, music rows without duration loop: stopped\n");
-                return stopAtEnd();
-            }
+            if (++rowReads > kRowReadsPerTick) return stopLooping();
             improvisationRow();
             step = Step::Improv;
             break;
@@ -272,7 +274,12 @@ int SynthTevraSarp() {
     }
 }
 
+boardsz80::TevraSarpView boardsz80::tevraSarpView() {
+    return {s.stream, s.stream2, s.lastcmd, s.Extended, s.LeadOutWhenDone, s.resume, s.count};
+}
+
 void boardsz80::resetTevraSarp() {
     powerOnSynth();
+    loopReported = false;
     std::memset(TevraSarpROM, 0, sizeof TevraSarpROM);
 }

@@ -10,6 +10,10 @@
 uint8_t DirtyBG[2048];
 uint8_t BG[kQivBackgroundBytes];
 
+namespace boardsz80 {
+bool redrawAllTiles;
+}
+
 namespace {
 
 constexpr int kBitmap = 0x10000;       // games 10, 12, 13: 256 lines of 512 bytes
@@ -100,8 +104,10 @@ namespace boardsz80 {
 
 void refreshTileCache(int bytes, int cellBytes) {
     const uint8_t* tiles = RAM + BackgroundBase;
+    const bool all = redrawAllTiles;
+    redrawAllTiles = false;
     for (int offset = 0; offset < bytes; offset += cellBytes) {
-        if (std::memcmp(tiles + offset, DirtyBG + offset, cellBytes) == 0) continue;
+        if (!all && std::memcmp(tiles + offset, DirtyBG + offset, cellBytes) == 0) continue;
         std::memcpy(DirtyBG + offset, tiles + offset, cellBytes);
         BackgroundTile(BackgroundBase + offset);
     }
@@ -118,6 +124,7 @@ bool surfaceFits(SurfaceCheck& check, uint8_t* surface, int pitch, int height) {
 }
 
 void resetTileCache() {
+    redrawAllTiles = false;
     std::memset(DirtyBG, 0, sizeof DirtyBG);
     std::memset(BG, 0, sizeof BG);
 }

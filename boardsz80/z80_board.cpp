@@ -78,15 +78,20 @@ void writeColour(int entry, const uint8_t* rgb) {
     EmulatorBlue[entry] = rgb[2];
 }
 
-}  // namespace
-
-void InitZ80Properties(int game) {
-    boardsz80::thisGame = game;
+// The interpreter reaches the boards' memories and ports through these.
+void bindInterpreter() {
     z80MainMemory = RAM;
     z80SoundMemory = sRAM;
     z80PortIn = portInHook;
     z80PortOut = PORTOUT;
     z80PaletteWrite = Overwrite;
+}
+
+}  // namespace
+
+void InitZ80Properties(int game) {
+    boardsz80::thisGame = game;
+    bindInterpreter();
     if (game < 9 || game > 13) return;
     const BoardRow& row = kBoards[game - 9];
     ROMBoundary = row.romBoundary;
@@ -164,6 +169,7 @@ void resetBoardProperties() {
 
 void ResetZ80Boards() {
     ResetZ80Interpreter();
+    bindInterpreter();
     boardsz80::resetBoardProperties();
     boardsz80::resetPorts();
     boardsz80::resetVrxInit();

@@ -86,12 +86,16 @@ void InitVrxEmulator(int game, uint8_t* mainImage, uint8_t* soundImage) {
     CMOSDataSize = 1024;
     std::memcpy(RAM, mainImage, ROMBoundary);
     std::memset(DirtyBG, 0, sizeof DirtyBG);
+    boardsz80::redrawAllTiles = false;
     std::memset(RAM + kWorkRamStart, 0, kWorkRamEnd - kWorkRamStart);
 
     if (row.soundBytes) {
         std::memcpy(sRAM, soundImage, row.soundBytes);
-        // Every cell of game 11 then differs from its shadow and is drawn first.
-        if (game == 11) std::memset(DirtyBG, 0xFF, sizeof DirtyBG);
+        // Every cell of game 11 is drawn in the first frame.
+        if (game == 11) {
+            std::memset(DirtyBG, 0xFF, sizeof DirtyBG);
+            boardsz80::redrawAllTiles = true;
+        }
         ResetSoundCPU();
     }
     if (game == 11) {

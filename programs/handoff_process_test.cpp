@@ -20,16 +20,22 @@ namespace {
 
 const std::string kBin = TAK_BIN_DIR;
 
-// Every program reads the same script from its own first field: Cross at 10
-// starts a game from its loading screen, Select at 30 leaves the game for the
-// menu; Cross at 75 starts the highlighted game from a menu opened at start-up
-// (at rest from field 54, its automatic load of the card done); Down at 100
-// and Cross at 110 start Vorthan from a menu opened at field 31 (at rest from
-// 86, so it never sees the Cross at 75), one icon below Vorq.
+// Every program reads the same script from its own first field:
+//   10  Cross starts a game from its loading screen;
+//   30  Select leaves the game: VESKAL's stand-in game for the menu at once, a
+//       board program's game into its pause menu, which (in attract mode)
+//       asks "Quit and return to menu?" once its veil is up;
+//   45  Down moves to "Yes", 50 Cross quits; the veil fades out and the board
+//       program's menu opens at field 61, at rest from 116;
+//   75  Cross starts the highlighted game from a menu opened at start-up (at
+//       rest from field 54, its automatic load of the card done);
+//   140 Down and 150 Cross start Vorthan, one icon below Vorq, from a board
+//       program's menu (its automatic load, if any, done by then).
+// A menu ignores what is pressed while it fades in.
 constexpr const char* kPadScript =
-    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*43 -\n*2 1:cross\n*23 -\n*2 1:down\n*8 -\n"
-    "*2 1:cross\n*40 -\n";
-constexpr int kPasses = 170;
+    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*23 -\n"
+    "*2 1:cross\n*63 -\n*2 1:down\n*8 -\n*2 1:cross\n*40 -\n";
+constexpr int kPasses = 210;
 
 // A settings block as the programs store it (marker, option values of the
 // compiled defaults) with auto-save off, so that no run writes to its card.

@@ -1,6 +1,7 @@
 #include "DFSound.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <new>
 
@@ -327,6 +328,81 @@ void DIRECTSOUNDBUFFER::signalNotification()
         s_SetEvent(notifyEvent_);
 }
 
+namespace {
+
+// Scales a block of samples by gain x master volume: / 9 truncates toward
+// zero, >> 8 is arithmetic; every result fits 16 bits. When the scale is a
+// multiple of 9 (always at full master volume) the division is exact and
+// drops out.
+void scaleBlock(int16_t* values, int n, int32_t scale)
+{
+    if (scale % 9 == 0) {
+        const int32_t factor = scale / 9;
+        for (int k = 0; k < n; ++k)
+            values[k] = int16_t((factor * values[k]) >> 8);
+    } else {
+        for (int k = 0; k < n; ++k)
+            values[k] = int16_t(((scale * values[k]) / 9) >> 8);
+    }
+}
+
+// Output frame += value, clamped to 16 bits: a saturating addition.
+void addClamped(int16_t* out, const int16_t* values, int n, int stride)
+{
+    if (stride == 1) {
+        for (int k = 0; k < n; ++k)
+            out[k] = clampSample(out[k] + values[k]);
+    } else {
+        for (int k = 0; k < n; ++k)
+            out[ptrdiff_t(k) * stride] = clampSample(out[ptrdiff_t(k) * stride] + values[k]);
+    }
+}
+
+// Adds `frames` output frames of a buffer that does not reach its end within
+// them: one sample (or pair) at each whole position. Blocks of samples are
+// picked, scaled and added to the output in separate passes, so that the
+// arithmetic runs on several samples at once and no pass has to reckon with
+// the output overlapping the samples.
+template <bool kStereo, bool kRight>
+void mixRun(const int16_t* samples, uint32_t& position, uint32_t step, int frames,
+            int16_t*& left, int16_t*& right, int stride, int32_t leftScale, int32_t rightScale)
+{
+    constexpr int kBlock = 256;
+    int16_t leftValues[kBlock];
+    int16_t rightValues[kBlock];
+    // A centred mono buffer adds the same values to both outputs.
+    const bool sameValues = !kStereo && kRight && leftScale == rightScale;
+    uint32_t p = position;
+    while (frames > 0) {
+        const int n = frames < kBlock ? frames : kBlock;
+        for (int k = 0; k < n; ++k) {
+            const uint32_t i = kStereo ? (p >> 8) * 2 : p >> 8;
+            leftValues[k] = samples[i];
+            if constexpr (kStereo && kRight)
+                rightValues[k] = samples[i + 1];
+            p += step;
+        }
+        if constexpr (!kStereo && kRight) {
+            if (!sameValues)
+                std::memcpy(rightValues, leftValues, sizeof(int16_t) * size_t(n));
+        }
+        scaleBlock(leftValues, n, leftScale);
+        addClamped(left, leftValues, n, stride);
+        left += ptrdiff_t(n) * stride;
+        if constexpr (kRight) {
+            const int16_t* values = sameValues ? leftValues : rightValues;
+            if (!sameValues)
+                scaleBlock(rightValues, n, rightScale);
+            addClamped(right, values, n, stride);
+            right += ptrdiff_t(n) * stride;
+        }
+        frames -= n;
+    }
+    position = p;
+}
+
+}  // namespace
+
 int DIRECTSOUNDBUFFER::MixTo(int16_t* left, int16_t* right, int count, int stride)
 {
     if (playFlags_ & kDSPlayAwaitFill) {
@@ -338,27 +414,38 @@ int DIRECTSOUNDBUFFER::MixTo(int16_t* left, int16_t* right, int count, int strid
         return 0;
     const int32_t master = EmulatorVolume > 9 ? 9 : EmulatorVolume;
     const int32_t leftScale = leftGain_ * master;
-    const int32_t rightScale = rightGain_ * master;
-    const int16_t* samples = memory_;
-    const uint32_t rightOffset = channels_ == 2 ? 1 : 0;
-    const uint32_t frameShift = channels_ == 2 ? 1 : 0;
+    const int32_t rightScale = right ? rightGain_ * master : 0;
+    const bool silent = leftScale == 0 && rightScale == 0;
     uint32_t position = position_;
     while (count > 0 && position < end_) {
-        const uint32_t i = (position >> 8) << frameShift;
-        *left = clampSample(*left + (((leftScale * samples[i]) / 9) >> 8));
-        left += stride;
-        if (right) {
-            *right = clampSample(*right + (((rightScale * samples[i + rightOffset]) / 9) >> 8));
-            right += stride;
+        // Frames before the end is reached: no end test inside the run.
+        const uint32_t toEnd = (end_ - position + step_ - 1) / step_;
+        const int run = toEnd < uint32_t(count) ? int(toEnd) : count;
+        if (silent) {
+            // Adds nothing: only the positions move on.
+            position += step_ * uint32_t(run);
+            left += ptrdiff_t(run) * stride;
+            if (right)
+                right += ptrdiff_t(run) * stride;
+        } else if (channels_ == 2) {
+            right ? mixRun<true, true>(memory_, position, step_, run, left, right, stride, leftScale,
+                                       rightScale)
+                  : mixRun<true, false>(memory_, position, step_, run, left, right, stride,
+                                        leftScale, rightScale);
+        } else {
+            right ? mixRun<false, true>(memory_, position, step_, run, left, right, stride,
+                                        leftScale, rightScale)
+                  : mixRun<false, false>(memory_, position, step_, run, left, right, stride,
+                                         leftScale, rightScale);
         }
-        position += step_;
+        count -= run;
         if (position >= end_) {
             position_ = position;
             signalNotification();
-            if (playFlags_ & kDSPlayLoop)
-                position = end_ ? (position - end_) % end_ : 0;
+            if (!(playFlags_ & kDSPlayLoop))
+                break;
+            position = (position - end_) % end_;
         }
-        --count;
     }
     position_ = position;
     wholePosition_ = position_ >> 8;

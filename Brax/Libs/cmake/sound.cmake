@@ -5,5 +5,5 @@ target_include_directories(braxlibs_soundtest PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}
 target_link_libraries(braxlibs_soundtest PUBLIC braxlibs testsupport)
 
 tak_test(brax_sound_tests LABEL Brax
-  SOURCES DFSound_test.cpp
+  SOURCES DFSound_test.cpp CSound_test.cpp Sound65_test.cpp
   LIBS braxlibs braxlibs_soundtest testsupport)

@@ -1,6 +1,14 @@
 #include "sound_fixtures.h"
 
+#include "CSound.h"
 #include "DFSound.h"
+#include "SimpleIO.h"
+#include "Sound65.h"
+#include "archive.h"
+#include "cd.h"
+#include "disc.h"
+#include "platfile.h"
+#include "shell.h"
 
 namespace soundtest {
 
@@ -51,6 +59,27 @@ void addSample(testsupport::ArchiveWriter& archive, const std::string& name,
                const std::vector<int16_t>& samples, int channels, int rate, int bits)
 {
     archive.add(name, pcmBytes(samples), channels, rate, bits);
+}
+
+void powerOffSound()
+{
+    sound65ResetToPowerOn();
+    csoundResetToPowerOn();
+    simpleioResetToPowerOn();
+    dfsoundResetToPowerOn();
+    archiveResetToPowerOn();
+    platfileResetToPowerOn();
+    cdResetToPowerOn();
+}
+
+void powerOnSound(testsupport::TempDisc& disc, const testsupport::ArchiveWriter& archive)
+{
+    powerOffSound();
+    hostSetDiscRoot(disc.path());
+    disc.archive("sound.sr", archive);
+    bin_init("sound.sr");
+    EmulatorVolume = 9;
+    DFSound::Init(0);
 }
 
 }  // namespace soundtest

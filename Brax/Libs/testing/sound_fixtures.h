@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive_writer.h"
+#include "disc_builder.h"
 
 namespace soundtest {
 
@@ -30,5 +31,12 @@ std::vector<int16_t> countingSamples(size_t n, int start = 1);
 void addSample(testsupport::ArchiveWriter& archive, const std::string& name,
                const std::vector<int16_t>& samples, int channels = 1, int rate = 48000,
                int bits = 16);
+
+// Every unit the framework's sound stands on, at power-on, with a mixer
+// (DFSound::Init), EmulatorVolume 9 and the disc folder of `disc` mounted
+// with `archive` as "sound.sr".
+void powerOnSound(testsupport::TempDisc& disc, const testsupport::ArchiveWriter& archive);
+// Releases what the sound units hold (for TearDown).
+void powerOffSound();
 
 }  // namespace soundtest
