@@ -92,8 +92,11 @@ void BraxGlueResetToPowerOn() {
 
 void BraxBoardMissing(const char* line) {
   if (theGame == nullptr || theGame->MissingBoard() != nullptr) return;
-  std::printf("%s: %s\n", thisProgram.name, line);
-  theGame->SetMissingBoard(line);
+  // The line stays on the placeholder screen: keep a copy of it.
+  static char kept[160];
+  std::snprintf(kept, sizeof kept, "%s", line);
+  std::printf("%s: %s\n", thisProgram.name, kept);
+  theGame->SetMissingBoard(kept);
 }
 
 bool BraxLoadRom(const char* name, void* buffer, int size) {
