@@ -12,6 +12,8 @@
 #include "game_interface.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
 #include "pads.h"
 #include "program.h"
 #include "scaffold.h"
