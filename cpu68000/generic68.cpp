@@ -1,6 +1,7 @@
 // Core state, power-on, reset, the fetch loop and interrupts of generic68.
 #include "generic68.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,9 @@ constexpr int kMaxLaterDelays = 8;
 LaterDelay gLater[kMaxLaterDelays];
 int gLaterCount;
 
+// Whether the reset-address fault has been reported since power-on.
+bool gResetFaultReported;
+
 }  // namespace
 
 const Variant68& variant68(Program68 program) { return kVariants[int(program)]; }
@@ -92,6 +96,7 @@ void generic68::powerOn(Program68 program) {
   tclocks = 0;
   d_pend = 0;
   gLaterCount = 0;
+  gResetFaultReported = false;
   breakpt = 0;
   lastBreak = nullptr;
   op = 0;
@@ -268,6 +273,17 @@ void generic68::nothing() {
     const int reasons = game.pauseReasons ? game.pauseReasons() : 0;
     if (!(reasons & 0x8000)) game.pause(0x8000);
   }
+  // An unregistered opcode at the reset address itself would reset into itself
+  // with one more instruction granted each time, and the slice would never
+  // end: there the slice ends at once (Reset leaves clocks below 0), so the
+  // board's clockdown still runs and the frame still ends.
+  const uint32_t faultAt = T(MPC - 2);
   Reset();
-  clocks = 1;
+  if (faultAt != T(MPC)) {
+    clocks = 1;
+  } else if (!gResetFaultReported) {
+    gResetFaultReported = true;
+    std::printf("generic68: unregistered opcode %04X at the reset address %06X\n", unsigned(op),
+                unsigned(faultAt));
+  }
 }
