@@ -65,7 +65,7 @@ constexpr int kMaxLaterDelays = 8;
 LaterDelay gLater[kMaxLaterDelays];
 int gLaterCount;
 
-// Whether the reset-address fault has been reported since power-on.
+// The fault of a reset address without an instruction is told once.
 bool gResetFaultReported;
 
 }  // namespace
@@ -273,17 +273,16 @@ void generic68::nothing() {
     const int reasons = game.pauseReasons ? game.pauseReasons() : 0;
     if (!(reasons & 0x8000)) game.pause(0x8000);
   }
-  // An unregistered opcode at the reset address itself would reset into itself
-  // with one more instruction granted each time, and the slice would never
-  // end: there the slice ends at once (Reset leaves clocks below 0), so the
-  // board's clockdown still runs and the frame still ends.
-  const uint32_t faultAt = T(MPC - 2);
   Reset();
-  if (faultAt != T(MPC)) {
-    clocks = 1;
-  } else if (!gResetFaultReported) {
+  clocks = 1;
+  // When the reset address itself holds no instruction this handler would run
+  // again and again without the slice ever ending: end the slice now, so the
+  // board's frame still ends.
+  if (em_optable[peekW(T(MPC))] == nothing) {
+    if (!gResetFaultReported)
+      std::printf("68000: no instruction at the reset address %06X; the program does not run\n",
+                  unsigned(T(MPC)));
     gResetFaultReported = true;
-    std::printf("generic68: unregistered opcode %04X at the reset address %06X\n", unsigned(op),
-                unsigned(faultAt));
+    clocks = -1;
   }
 }

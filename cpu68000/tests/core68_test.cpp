@@ -128,10 +128,10 @@ TEST_F(Core68, UnregisteredOpcodePausesOnceAndResets) {
   EXPECT_EQ(G::MPC, 0x3000u);
 }
 
-// A damaged or missing program ROM: the image holds two words, both an
-// unregistered opcode, so the reset vector points at 0, itself unregistered.
-// Every frame still returns (each slice ends at the reset), the game stays
-// paused and one line reports it.
+// A two-word image: the stack pointer 0xA0000000 and the program counter 0,
+// so the reset address holds the line-A word 0xA000, which has no handler.
+// In every program variant each frame still returns, the game stays paused
+// and one line reports it.
 TEST_F(Core68, UnregisteredOpcodeAtTheResetAddressStillEndsEveryFrame) {
   constexpr Program68 kPrograms[] = {Program68::Tivvery, Program68::Gras,   Program68::Hexw,
                                      Program68::Holmg,   Program68::Wuddle, Program68::Gleddo,
@@ -143,9 +143,9 @@ TEST_F(Core68, UnregisteredOpcodeAtTheResetAddressStillEndsEveryFrame) {
     gReasons = 0;
     G::game.pause = [](int r) { ++gPauses; gReasons |= r; };
     G::game.pauseReasons = [] { return gReasons; };
-    pokeW(0, 0xFFFF);
-    pokeW(2, 0xFFFF);
-    ASSERT_EQ(G::em_optable[0xFFFF], G::nothing);
+    pokeL(0, 0xA0000000);
+    pokeL(4, 0);
+    ASSERT_EQ(G::em_optable[0xA000], G::nothing);
     testboard68::settings.recordWrites = false;
     testboard68::settings.sliceCycles = 200;
     testboard68::settings.slicesPerFrame = 20;
@@ -153,9 +153,10 @@ TEST_F(Core68, UnregisteredOpcodeAtTheResetAddressStillEndsEveryFrame) {
     ::testing::internal::CaptureStdout();
     for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(G::ongo(), 1);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-              "generic68: unregistered opcode FFFF at the reset address 000000\n");
+              "68000: no instruction at the reset address 000000; the program does not run\n");
     EXPECT_EQ(testboard68::framesDone, 3);
     EXPECT_EQ(gPauses, 1);
+    EXPECT_EQ(gReasons, 0x8000);  // the pause stays
     EXPECT_EQ(G::MPC, 0u);
   }
 }
