@@ -6,6 +6,8 @@
 #include "host.h"
 #include "iop.h"
 #include "kernel.h"
+#include "menu_catalogue.h"
+#include "menu_handler.h"
 #include "pad.h"
 #include "pads.h"
 #include "pcm.h"
@@ -14,6 +16,7 @@
 #include "shell.h"
 #include "spu2.h"
 #include "storage.h"
+#include "text.h"
 #include "video.h"
 
 namespace {
@@ -68,6 +71,10 @@ void powerOnFrontEnd() {
   ResetSettingsBlock();
   ResetShellState();
   ResetScaffoldState();
+  ResetCardFlows();
+  ResetMenuCatalogue();
+  ResetMenusToPowerOn();
+  InitKerning();  // derived from the compiled-in font, as every start-up does
   scriptPad(1, {});
   InitPad();
   // Let the pads be found and switched to analog mode before a test drives them.

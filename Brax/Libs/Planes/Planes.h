@@ -25,12 +25,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
+#include <cstring>  // users of the planes rely on it
 #include <memory>
 
 #include "Blit.h"
 #include "FrameSurface.h"
 #include "Palettes.h"
+#include "Palettes8.h"  // the 8-bit palette base, before any Pixel8 plane
 
 // Decoded tiles, one byte a pixel, row by row.
 struct alignas(16) wintile8 {
@@ -288,7 +289,8 @@ protected:
         this->mirror[index] = v;
         this->valid[index] = 1;
         const TileRef ref = DecodeCell(v);
-        const int bank = int(unsigned(ref.bank) % unsigned(banks));
+        unsigned bank = unsigned(ref.bank);
+        if (bank >= unsigned(banks)) bank %= unsigned(banks);
         this->tags[index] = pbits[bank];
         drawTile<kSide>(this->tiles[ref.tile & this->tileMask].pixel, bankColours[bank],
                         target + row * kSide * this->kBufferWidth + column * kSide, this->kBufferWidth, ref.flip);
