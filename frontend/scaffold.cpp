@@ -1,5 +1,5 @@
 // SCAFFOLDING (see scaffold.h): minimal stand-ins replaced by the menu, bonus,
-// pause, loading-screen, menu-sound and sample-board units when they land.
+// pause, loading-screen and menu-sound units when they land.
 #include "scaffold.h"
 
 #include <cstring>
@@ -124,10 +124,6 @@ void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode) {
   if (mode == 1) fillBox(surface, pitch, 220, 360, 200, 20, 1);
   if (mode == 0) fillBox(surface, pitch, 220, 400, 200, 20, 2);
 }
-
-void LoadFrane2Sounds() {}
-void LoadSkelmorSounds() {}
-void StopSkelmorSounds() {}
 
 int LoadMpeg(const char*) { return 1; }
 void UnloadMpeg() {}

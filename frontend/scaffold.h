@@ -1,5 +1,5 @@
 // SCAFFOLDING: stand-ins for functions and state of the menu, preview, bonus,
-// pause, loading-screen, menu-sound and sample-board units that the shell,
+// pause, loading-screen and menu-sound units that the shell,
 // pads, video, sound and card units call. They carry the real names and
 // signatures and do the least (silence, a plain screen, "not showing"). The
 // menu and bonus issues replace them unit by unit: delete the stand-in here
@@ -32,11 +32,6 @@ int PauseMenu(uint32_t* controls, uint8_t* surface, int width, int height, int p
 // press-to-start prompt shown, 2 waiting with the prompt off.
 // Loads its palette into the shared colour arrays.
 void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode);
-
-// WAV samples of the sound boards of games 8 and 12.
-void LoadFrane2Sounds();
-void LoadSkelmorSounds();
-void StopSkelmorSounds();
 
 // Picture viewer and bonus pages state.
 extern int32_t show_fullscreen;  // 1 while a picture is shown full-screen
