@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "boardsz80.h"
 #include "game_interface.h"
@@ -454,13 +455,16 @@ void updateZ80Board(int game, uint32_t word, uint32_t* controls, uint16_t* xaxis
         if ((port[0] & 0x80) && (word & kStarts) && !(word & (kCross | kCircle))) {
             DunlenStartHold = 30;
             RAM[0xC615] = 2;
-            DunlenStartState = word & kStarts;
+            const uint64_t held = word & kStarts;
+            std::memcpy(DunlenStartState, &held, sizeof DunlenStartState);
             word &= ~kStarts;
         }
         if (DunlenStartHold) {
             --DunlenStartHold;
+            uint64_t held;
+            std::memcpy(&held, DunlenStartState, sizeof held);
             if (DunlenStartHold < 30)
-                word |= uint32_t(DunlenStartState);
+                word |= uint32_t(held);
             if (DunlenStartHold == 0)
                 RAM[0xC615] = 0;
         }

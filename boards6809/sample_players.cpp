@@ -275,7 +275,7 @@ void StopSkelmorSound(int code)
     }
 }
 
-void SkelmorSoundCommand(int command)
+void SkelmorSoundCommand(uint8_t command)
 {
     struct Stops {
         int command;
@@ -293,7 +293,6 @@ void SkelmorSoundCommand(int command)
         {0x4D, {0x37, 0x55}},
         {0x6D, {0x6C}},
     };
-    command &= 0xFF;
     if (command == 0) {
         StopSkelmorSounds();
         return;

@@ -58,7 +58,7 @@ void StopSkelmorSounds();
 // Removes one code from the active list wherever it stands.
 void StopSkelmorSound(int code);
 // One command of the board, 0 to 255: stop commands, else play that code.
-void SkelmorSoundCommand(int command);
+void SkelmorSoundCommand(uint8_t command);
 // The next output sample: half of each active sample, summed and clamped.
 int SkelmorSynthByte();
 void UnloadSkelmorSounds();

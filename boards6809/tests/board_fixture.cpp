@@ -18,10 +18,15 @@
 #include "machine_memory.h"
 #include "menu_catalogue.h"
 #include "platfile.h"
+#include "program.h"
 #include "png.h"
 #include "shell.h"
 #include "test_programs.h"
 #include "video.h"
+
+// The tests act as VESKAL.
+ProgramProfile thisProgram = {"VESKAL", kMenuGame, false, true};
+ProgramTable elfNames = MakeProgramTable(kVeskalGames);
 
 namespace boardtest {
 
