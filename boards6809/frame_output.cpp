@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kColumns = 152;  // 304 pixels
 
+// Renderers that have reported a surface too small for them.
+std::set<std::string> reportedSurfaces;
+
 // Rows `first` to `first + lines - 1` into surface lines 0 to lines - 1 from x 8.
 void plainConversion(uint8_t* surface, int pitch, int first, int lines)
 {
@@ -50,12 +53,13 @@ bool SurfaceFits(const char* renderer, const uint8_t* surface, int pitch, int he
 {
     if (surface && pitch >= width && height >= lines)
         return true;
-    static std::set<std::string> reported;
-    if (reported.insert(renderer).second)
+    if (reportedSurfaces.insert(renderer).second)
         std::printf("%s, surface of %d x %d cannot hold %d x %d: not drawn\n", renderer, pitch, height, width,
                     lines);
     return false;
 }
+
+void ResetFrameOutput() { reportedSurfaces.clear(); }
 
 void UpdateMurgasteFrame(int, uint8_t* surface, int pitch, int height)
 {

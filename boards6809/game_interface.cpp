@@ -81,6 +81,7 @@ void setColour(int entry, uint8_t red, uint8_t green, uint8_t blue)
 void PowerOnBoards6809()
 {
     PowerOnBoard6809();
+    ResetFrameOutput();
     ResetControls();
     ResetSamplePlayers();
     CMOS = nullptr;

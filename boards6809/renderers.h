@@ -24,3 +24,5 @@ void UpdateFrane2Frame(int game, uint8_t* surface, int pitch, int height);
 // True when the surface holds `lines` lines of `width` pixels; otherwise
 // prints one line (once per renderer) and the renderer draws nothing.
 bool SurfaceFits(const char* renderer, const uint8_t* surface, int pitch, int height, int width, int lines);
+// Forgets which renderers have reported.
+void ResetFrameOutput();

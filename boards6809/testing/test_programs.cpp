@@ -220,8 +220,9 @@ private:
                 op("JSR music");
             }
         }
-        // The video interrupt at line 240 runs the frame.
-        store(b_.interruptControl, 0x07);
+        // The video interrupt at line 0 runs the frame, first thing after
+        // the pads were read.
+        store(b_.interruptControl, 0x05);
         op("ANDCC #$EF");
         label("idle");
         op("BRA idle");
@@ -320,6 +321,9 @@ private:
         }
         if (game_ == 8)
             store(0xC800, 2);  // the window whose 0x0200 holds the pattern
+        // The game's number as a row of white squares.
+        for (int i = 0; i <= game_; ++i)
+            fill(12 + 4 * i, 120, 3, 4, 0x88);
         copyPattern(40, 128, false);
         fill(70, 124, 12, 24, 0x33);
         if (game_ == 7)

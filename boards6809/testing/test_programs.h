@@ -7,12 +7,13 @@
 // What each main program does:
 //  - at start: loads its colours through the board's palette hardware from
 //    a table in banked ROM, draws a test card (backdrop, eight colour bars,
-//    a 16 x 16 pattern copied from ROM, once plainly and once over a block
+//    the game's number as a row of game + 1 squares, a 16 x 16 pattern
+//    copied from ROM, once plainly and once over a block
 //    with zero nibbles left transparent) through the blitter or, on the two
 //    boards without one, with its own loops; Vorthan also sets per-line
 //    background colours, Frane2 its colour pages, tile map and scroll;
 //    sends its start-up sound command (Frane2 also starts its samples);
-//  - every frame (video interrupt at line 240): reads its two input ports,
+//  - every frame (video interrupt at line 0): reads its two input ports,
 //    shows each bit as a square (row A, row B), counts each new press in a
 //    score, answers a press with the press sound command, keeps the highest
 //    score in two CMOS cells (high nibble first) and shows score and high

@@ -30,13 +30,24 @@ ProgramTable elfNames = MakeProgramTable(kVeskalGames);
 
 namespace boardtest {
 
-testsupport::ArchiveWriter TestProgramArchive()
+namespace {
+// The loader zero-fills what a member leaves of its buffer, so the test
+// archive stores the images without their trailing zeros.
+std::vector<uint8_t> withoutTrailingZeros(std::vector<uint8_t> bytes)
+{
+    while (!bytes.empty() && bytes.back() == 0)
+        bytes.pop_back();
+    return bytes;
+}
+}  // namespace
+
+const testsupport::ArchiveWriter& TestProgramArchive()
 {
     static const testsupport::ArchiveWriter archive = [] {
         testsupport::ArchiveWriter writer;
         for (int g = 0; g < 9; ++g) {
             const testprograms::GameImages images = testprograms::BuildGameImages(g);
-            writer.add(MainROMFile[g], images.main);
+            writer.add(MainROMFile[g], withoutTrailingZeros(images.main));
             if (g != 8)  // game 8 shares game 3's sound member
                 writer.add(SoundROMFile[g], images.sound);
         }
@@ -54,11 +65,13 @@ void BoardTest::SetUp()
     platfileResetToPowerOn();
     archiveResetToPowerOn();
     hostSetDiscRoot(disc.path());
-    disc.archive("main.sr", TestProgramArchive());
+    static const std::vector<uint8_t> archiveBytes = TestProgramArchive().build();
+    disc.archive("main.sr", archiveBytes);
     ClearMachineMemory();
     PowerOn6809();
     PowerOn6800();
     PowerOnBoards6809();
+    EmulatorPlayers = 1;
 }
 
 void BoardTest::TearDown()
@@ -82,6 +95,16 @@ void BoardTest::switchTo(int g)
     left.clear();
     right.clear();
 }
+
+void BoardTest::write(uint16_t address, uint8_t value)
+{
+    if (address >= 0xC000)
+        bus6809.DeviceHandler[address - 0xC000](address, value);
+    else
+        bus6809.VideoBase[address] = value;
+}
+
+uint8_t BoardTest::read(uint16_t address) { return bus6809.blockBase[address >> 11][address]; }
 
 void BoardTest::pass(uint32_t pad0)
 {

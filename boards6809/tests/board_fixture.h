@@ -16,8 +16,8 @@ namespace boardtest {
 constexpr int kSurfaceWidth = 1024, kSurfaceHeight = 512;
 constexpr int kSamplesPerPass = 800;
 
-// The main.sr members of the test programs (and any extra members).
-testsupport::ArchiveWriter TestProgramArchive();
+// The main.sr members of the test programs.
+const testsupport::ArchiveWriter& TestProgramArchive();
 
 class BoardTest : public ::testing::Test {
 protected:
@@ -35,6 +35,14 @@ protected:
     // The surface as RGB through the shared colour arrays, and its FNV-1a
     // hash; writes a PNG of it to $TAK_PICTURES/<name>.png when that is set.
     uint64_t pictureHash(const std::string& name, int width, int height);
+    // A 6809 write as the interpreter routes it: the device table at 0xC000
+    // and above, VideoBase below.
+    static void write(uint16_t address, uint8_t value);
+    // A 6809 read through the block bases.
+    static uint8_t read(uint16_t address);
+    // Builds game g's board from the test programs without running it.
+    void build(int g) { switchTo(g); }
+
     // Colour index of the surface at (x, line).
     uint8_t pixel(int x, int line) const { return surface[size_t(line) * kSurfaceWidth + size_t(x)]; }
 
