@@ -7,7 +7,7 @@
 #include "cpu6809.h"
 #include "game_interface.h"
 #include "renderers.h"
-#include "scaffold.h"
+#include "menu_frame.h"
 #include "shell.h"
 
 namespace {

@@ -14,7 +14,8 @@
 #include "controls.h"
 #include "renderers.h"
 #include "sample_players.h"
-#include "scaffold.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
 #include "shell.h"
 #include "video.h"
 

@@ -3,6 +3,7 @@
 // it; on a mismatch the picture is written as <name>.png).
 #include <cinttypes>
 #include <cstdio>
+#include <ostream>
 
 #include "board_runner.h"
 #include "interface_stand_in.h"
@@ -18,6 +19,8 @@ struct PictureCase {
     uint8_t pressed;  // input port 1 bits held from frame 20 on
     uint64_t hash;
 };
+
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class GamePicture : public BoardTest, public ::testing::WithParamInterface<PictureCase> {};
 

@@ -90,6 +90,19 @@ TEST_F(SoundBoard, SlicesArePacedAt62And63SamplesAndTheSoundZ80CannotWriteRom) {
     EXPECT_EQ(sRAM[0], kCountingProgram[0]);
 }
 
+TEST_F(SoundBoard, SoundFrameRuns25And26SlicesInTurn) {
+    loadCountingProgram();
+    sRAM[0xF010] = 0x38;
+    PowerUpSoundZ80();
+    RunSoundZ80();  // the first handler then runs inside the first frame
+    int before = interrupts();
+    for (int expected : {25, 26, 26, 25, 25}) {
+        EXPECT_EQ(SoundFrame(), sRAM + 0x8000);
+        EXPECT_EQ(interrupts() - before, expected);
+        before = interrupts();
+    }
+}
+
 // A tone period P gives a half-wave of floor(P x 48000 / 250000) samples.
 TEST_F(SoundBoard, TonePeriodsGiveTheirFrequencies) {
     struct Case { int period; double hz; };

@@ -12,6 +12,8 @@
 #include "kernel.h"
 #include "pads.h"
 #include "pcm.h"
+#include "menu_frame.h"
+#include "pause_menu.h"
 #include "program.h"
 #include "scaffold.h"
 #include "shell.h"

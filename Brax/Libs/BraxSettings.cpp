@@ -35,6 +35,11 @@ void GameProps::ClearRecords() {
   for (int p = 0; p < n; ++p) records[p].ClearAction();
 }
 
+void GameProps::PowerOnRecords() {
+  for (control& record : records) record = control{};
+  control::common = 0;
+}
+
 int GameProps::MapValue(int value, const int* table, int count) {
   for (int i = 0; i < count; ++i)
     if (table[i] == value) return i;

@@ -72,6 +72,8 @@ public:
   void FinalEval();
   // Clears buttons and steps of the first `players` records (not `common`).
   void ClearRecords();
+  // Power-on of the records and of `common` (tests).
+  void PowerOnRecords();
 
   // Index of `value` among the first `count` entries of `table`; 0 when absent.
   static int MapValue(int value, const int* table, int count);

@@ -17,7 +17,6 @@ int32_t CGame::hidden;
 int32_t CGame::secondMark;
 
 void CGame::ResetToPowerOn() {
-  theGame = nullptr;
   m_Paused = m_PauseRender = m_LogicActive = m_Running = m_Started = m_Abort = hidden = 0;
   secondMark = 0;
 }
@@ -29,12 +28,16 @@ CGame::CGame() {
 }
 
 CGame::~CGame() {
+  ReleasePlanes();
+  if (theGame == this) theGame = nullptr;
+}
+
+void CGame::ReleasePlanes() {
   // Play field, alpha, extra, sprites.
   for (int index : {PlayField, Alpha, Extra, Sprites}) {
     delete planes[index];
     planes[index] = nullptr;
   }
-  if (theGame == this) theGame = nullptr;
 }
 
 void CGame::Reset() {

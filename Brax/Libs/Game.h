@@ -107,8 +107,10 @@ public:
   // The pause reason an opcode without a handler raises.
   static constexpr int32_t kFaultPause = 0x8000;
 
-  // Power-on of the shared state: no game object, every static cleared.
+  // Power-on of the shared pause and run state (the game object stays).
   static void ResetToPowerOn();
+  // Destroys the planes that exist: play field, alpha, extra, sprites.
+  void ReleasePlanes();
 
 protected:
   const char* missing = nullptr;

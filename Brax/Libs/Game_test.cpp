@@ -44,9 +44,10 @@ class GameObject : public ::testing::Test {
 protected:
   void SetUp() override {
     CGame::ResetToPowerOn();
+    theGame = nullptr;
     gLog.clear();
   }
-  void TearDown() override { CGame::ResetToPowerOn(); }
+  void TearDown() override { theGame = nullptr; }
 
   // A cart with every plane, or without the ones marked absent.
   static void addPlanes(TestCart& cart, bool alpha = true, bool extra = true) {
@@ -80,7 +81,6 @@ TEST_F(GameObject, UpdateDibsDrawsThePlanesOfTheMaskInOrder) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.mask);
-    CGame::ResetToPowerOn();
     TestCart cart;
     addPlanes(cart);
     if (!c.spritesOn) cart.ToggleSprites();
@@ -124,6 +124,7 @@ TEST_F(GameObject, PauseReasonsPauseSoundOnceAndResumeWhenTheLastGoes) {
   EXPECT_EQ(gLog, (std::vector<std::string>{"sound pause"}));
 
   CGame::ResetToPowerOn();
+  theGame = nullptr;
   TestCart second;
   gLog.clear();
   second.Pause(1);

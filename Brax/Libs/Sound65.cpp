@@ -132,8 +132,10 @@ void Sound65::Reset()
 
 void Sound65::DeInit()
 {
-    for (int id = 0; id < kSounds; ++id)
+    for (int id = 0; id < kSounds; ++id) {
         Sound(id)->DeInit();
+        failedLoads[id] = false;  // a later Init looks for its samples again
+    }
     // The sounds' events are gone: the dispatcher forgets them and frees its own.
     if (NOF.initialised && EventState(NOF.events[0]) <= 1)
         s_CloseHandle(NOF.events[0]);

@@ -7,10 +7,13 @@
 #include "BraxSettings.h"
 #include "DFSound.h"
 #include "Game.h"
+#include "SimpleIO.h"
 #include "archive.h"
 #include "game_interface.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
 #include "pads.h"
 #include "program.h"
 #include "scaffold.h"
@@ -89,8 +92,25 @@ void BraxGlueResetToPowerOn() {
 
 void BraxBoardMissing(const char* line) {
   if (theGame == nullptr || theGame->MissingBoard() != nullptr) return;
-  std::printf("%s: %s\n", thisProgram.name, line);
-  theGame->SetMissingBoard(line);
+  // The line stays on the placeholder screen: keep a copy of it.
+  static char kept[160];
+  std::snprintf(kept, sizeof kept, "%s", line);
+  std::printf("%s: %s\n", thisProgram.name, kept);
+  theGame->SetMissingBoard(kept);
+}
+
+bool BraxLoadRom(const char* name, void* buffer, int size) {
+  const int handle = bin_open(name);
+  const int available = handle >= 0 ? bin_size(handle) : -1;
+  if (handle >= 0) bin_close(handle);
+  if (available < size) {
+    char line[128];
+    std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name,
+                  available < 0 ? "is missing" : "is too short");
+    BraxBoardMissing(line);
+    return false;
+  }
+  return fload(name, buffer, size, 0) == 1;
 }
 
 int LoadROMData(int, uint8_t**, uint8_t**) { return 0; }

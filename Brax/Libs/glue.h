@@ -64,6 +64,12 @@ uint32_t MapFirePad(int game, uint32_t word);
 // the game then shows the placeholder screen and moves no high scores.
 void BraxBoardMissing(const char* line);
 
+// Loads the required ROM member `name` of the open archive: exactly `size`
+// bytes into `buffer`. A member that is missing or shorter marks the board as
+// not runnable (one line) and returns false; a longer one loads its first
+// `size` bytes.
+bool BraxLoadRom(const char* name, void* buffer, int size);
+
 // Draws the plain screen that stands for a board which does not run: the
 // program's name and `line` in the front end's text, into the surface of the
 // current UpdateFrame.

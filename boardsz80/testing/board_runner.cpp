@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "boardsz80.h"
 #include "cpu6800.h"
@@ -11,8 +12,10 @@
 
 namespace z80test {
 
-BoardRunner::BoardRunner(int game)
-    : game_(game), images_(z80test::images(game)), surface_(size_t(kSurfacePitch) * kSurfaceHeight, 0) {
+BoardRunner::BoardRunner(int game) : BoardRunner(game, z80test::images(game)) {}
+
+BoardRunner::BoardRunner(int game, Images images)
+    : game_(game), images_(std::move(images)), surface_(size_t(kSurfacePitch) * kSurfaceHeight, 0) {
     if (game == 9) {
         InitZeltHarwinEmulator(9, images_.main.data(), images_.sound.data());
     } else {

@@ -19,6 +19,8 @@ class BoardRunner {
 public:
     // Builds the board of `game` (9-13) from its test images.
     explicit BoardRunner(int game);
+    // The same from images of the caller's.
+    BoardRunner(int game, Images images);
 
     // One emulated frame of the main Z80 with the given input bytes held:
     // `pressed` are the active-low bits of input port 1 (game 9: of 0xD001)

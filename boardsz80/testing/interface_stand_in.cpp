@@ -1,4 +1,4 @@
-#include "interface_stand_in.h"
+#include "stand_in.h"
 
 #include <cstring>
 

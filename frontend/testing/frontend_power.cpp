@@ -7,12 +7,21 @@
 #include "iop.h"
 #include "kernel.h"
 #include "pad.h"
+#include "control_help.h"
+#include "loading_screen.h"
+#include "menu_catalogue.h"
+#include "menu_draw.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
+#include "menu_items.h"
 #include "pads.h"
+#include "pause_menu.h"
 #include "pcm.h"
 #include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "spu2.h"
+#include "text.h"
 #include "storage.h"
 #include "video.h"
 
@@ -68,6 +77,16 @@ void powerOnFrontEnd() {
   ResetSettingsBlock();
   ResetShellState();
   ResetScaffoldState();
+  ResetCardFlows();
+  ResetMenuCatalogue();
+  ResetMenuItems();
+  ResetMenuDrawing();
+  ResetMenuFrame();
+  ResetMenuHandler();
+  ResetPauseMenu();
+  ResetControlHelp();
+  ResetLoadingScreen();
+  InitKerning();  // derived from the compiled-in font, as every start-up does
   scriptPad(1, {});
   InitPad();
   // Let the pads be found and switched to analog mode before a test drives them.

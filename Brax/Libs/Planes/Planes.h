@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
+#include <cstring>  // users of the planes rely on it
 #include <memory>
 
 #include "Blit.h"
@@ -192,12 +192,12 @@ public:
 // Draws one tile through a colour table; with flip each row is written right to left.
 template <int Side, class Out>
 inline void drawTile(const uint8_t* tile, const Out* colours, Out* destination, int pitch, bool flip) {
-  for (int r = 0; r < Side; ++r, tile += Side, destination += pitch) {
-    if (flip) {
+  if (flip) {
+    for (int r = 0; r < Side; ++r, tile += Side, destination += pitch)
       for (int i = 0; i < Side; ++i) destination[Side - 1 - i] = colours[tile[i]];
-    } else {
+  } else {
+    for (int r = 0; r < Side; ++r, tile += Side, destination += pitch)
       for (int i = 0; i < Side; ++i) destination[i] = colours[tile[i]];
-    }
   }
 }
 
@@ -262,33 +262,39 @@ protected:
   }
 
   // The visible cells (from the scroll, wrapping round the map) whose value
-  // or palette bank changed since they were drawn.
-  void drawChangedCells() {
+  // or palette bank changed since they were drawn. A row-major map holds the
+  // cell of column c, row r at c + r * W and is walked row by row; a
+  // column-major one at c * H + r, walked column by column.
+  void drawChangedCells(bool columnMajor = false) {
     const uint32_t changed = this->palette->UpdatePal();
     if (changed) {
       for (int i = 0; i < W * H; ++i)
         if (this->tags[i] & changed) this->valid[i] = 0;
     }
+    const int banks = std::clamp(int(this->palette->banks), 1, 32);
+    const uint16_t* bankColours[32];
+    for (int b = 0; b < banks; ++b) bankColours[b] = this->palette->outbits(b);
     const int firstColumn = (this->Hscroll() & (this->kBufferWidth - 1)) / kSide;
     const int firstRow = (this->Vscroll() & (this->kBufferHeight - 1)) / kSide;
+    const int outer = columnMajor ? kColumns : kRows, inner = columnMajor ? kRows : kColumns;
     uint16_t* target = this->pixels();
-    for (int r = 0; r < kRows; ++r) {
-      const int row = (firstRow + r) % H;
-      for (int c = 0; c < kColumns; ++c) {
-        const int column = (firstColumn + c) % W;
-        const int index = row * W + column;
+    for (int o = 0; o < outer; ++o)
+      for (int i = 0; i < inner; ++i) {
+        const int row = (firstRow + (columnMajor ? i : o)) % H;
+        const int column = (firstColumn + (columnMajor ? o : i)) % W;
+        const int index = columnMajor ? column * H + row : row * W + column;
         const Cell v = readCell(index);
         if (this->valid[index] && this->mirror[index] == v) continue;
         this->mirror[index] = v;
         this->valid[index] = 1;
         const TileRef ref = DecodeCell(v);
-        const int bank = int(unsigned(ref.bank) % unsigned(this->palette->banks));
+        unsigned bank = unsigned(ref.bank);
+        if (bank >= unsigned(banks)) bank %= unsigned(banks);
         this->tags[index] = pbits[bank];
-        drawTile<kSide>(this->tiles[ref.tile & this->tileMask].pixel, this->palette->outbits(bank),
+        drawTile<kSide>(this->tiles[ref.tile & this->tileMask].pixel, bankColours[bank],
                         target + row * kSide * this->kBufferWidth + column * kSide, this->kBufferWidth, ref.flip);
         ++cellsDrawn;
       }
-    }
   }
 };
 

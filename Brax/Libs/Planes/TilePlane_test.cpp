@@ -32,15 +32,27 @@ public:
   int scrollX = 0, scrollY = 0;
 };
 
+// The same plane over a column-major map.
+class ColumnMajorPlane : public TestPlane {
+public:
+  int Render() override {
+    cellsDrawn = 0;
+    drawChangedCells(true);
+    Transfer(buffer.get(), gVideo, gWidth);
+    return 1;
+  }
+};
+
 // Memory image: the cell map (68000 byte order), palette RAM of 16 banks of
 // 16 four-byte entries, and a store of 16 tiles.
-struct Scene {
+template <class Plane>
+struct SceneOf {
   std::vector<uint8_t> map = std::vector<uint8_t>(kW * kH * 2);
   std::vector<uint8_t> paletteRam = std::vector<uint8_t>(256 * 4);
   std::vector<wintile8> tiles = std::vector<wintile8>(kTiles);
-  TestPlane plane;
+  Plane plane;
 
-  Scene() {
+  SceneOf() {
     // Tile t: pixel (x, y) = colour (x + y + t) & 15, so every row differs
     // from its mirror image.
     for (int t = 0; t < kTiles; ++t)
@@ -77,6 +89,8 @@ struct Scene {
   }
 };
 
+using Scene = SceneOf<TestPlane>;
+
 class TilePlaneTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -85,7 +99,8 @@ protected:
     Map::InitializeMap(shifts, widths);
   }
   // Every pixel of the 336 x 240 window against the map, for scroll (sx, sy).
-  static void expectWindow(const Scene& s, const Surface& out, int sx, int sy) {
+  template <class Plane>
+  static void expectWindow(const SceneOf<Plane>& s, const Surface& out, int sx, int sy) {
     int wrong = 0;
     for (int y = 0; y < 240 && wrong < 5; ++y)
       for (int x = 0; x < 336 && wrong < 5; ++x) {
@@ -160,6 +175,25 @@ TEST_F(TilePlaneTest, OddTileStoreSizesWrapAtAPowerOfTwo) {
   Surface out(1024, 512, 0x1234);
   EXPECT_EQ(s.plane.Render(), 1);
   EXPECT_EQ(s.plane.cellsDrawn, 0);
+}
+
+TEST_F(TilePlaneTest, ColumnMajorMapsAreWalkedColumnByColumn) {
+  SceneOf<ColumnMajorPlane> s;
+  std::vector<uint8_t> columns(s.map.size());
+  for (int r = 0; r < kH; ++r)
+    for (int c = 0; c < kW; ++c) {
+      columns[(c * kH + r) * 2] = s.map[(r * kW + c) * 2];
+      columns[(c * kH + r) * 2 + 1] = s.map[(r * kW + c) * 2 + 1];
+    }
+  s.plane.AssignMap(columns.data());
+  s.plane.scrollX = 100;
+  Surface out;
+  s.plane.Render();
+  EXPECT_EQ(s.plane.cellsDrawn, kVisibleCells);
+  expectWindow(s, out, 100, 0);
+  columns[(20 * kH + 3) * 2] ^= 0x40;  // column 20, row 3: one cell changes
+  s.plane.Render();
+  EXPECT_EQ(s.plane.cellsDrawn, 1);
 }
 
 TEST_F(TilePlaneTest, WindowCopyWrapsInBothDirections) {
