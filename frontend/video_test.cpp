@@ -8,7 +8,7 @@
 #include "frontend_power.h"
 #include "game_table.h"
 #include "gs.h"
-#include "png.h"
+#include "png_file.h"
 #include "scaffold.h"
 #include "shell.h"
 #include "video.h"

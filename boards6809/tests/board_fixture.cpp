@@ -19,7 +19,7 @@
 #include "menu_catalogue.h"
 #include "platfile.h"
 #include "program.h"
-#include "png.h"
+#include "png_file.h"
 #include "shell.h"
 #include "test_programs.h"
 #include "video.h"

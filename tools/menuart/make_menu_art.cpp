@@ -21,7 +21,7 @@
 #include "game_table.h"
 #include "generated_source.h"
 #include "menu_layout.h"
-#include "png.h"
+#include "png_file.h"
 #include "text.h"
 
 using menuart::Canvas;
