@@ -178,12 +178,16 @@ TEST_F(MenuRun, CrossStartsAGameThroughTheLoadingScreen)
     EXPECT_GT(padBody.blue, padBody.red) << "the pad picture";
     EXPECT_GT(count(waiting, pictureX(280), pictureY(380), pictureX(340), pictureY(397), darkText), 12) << "Start";
     EXPECT_EQ(output.find("Handoff"), std::string::npos);
+    // After Cross, Vorthan's own picture (our test program's colour bars and
+    // bands): hardly a pixel of the loading screen is left.
     const std::vector<uint8_t> playing = run("playing", "VESKAL", pads, 170);
-    // The stand-in game of Vorthan (7): red 63, green 64, blue 128.
-    const Rgb game = pixelAt(playing, 320, 240);
-    EXPECT_EQ(game.red, 63);
-    EXPECT_EQ(game.green, 64);
-    EXPECT_EQ(game.blue, 128);
+    int same = 0;
+    for (int y = 10; y < 438; ++y)
+        for (int x = 20; x < 620; ++x) {
+            const Rgb a = pixelAt(waiting, x, y), b = pixelAt(playing, x, y);
+            same += a.red == b.red && a.green == b.green && a.blue == b.blue;
+        }
+    EXPECT_LT(same, 600 * 428 / 10);
 }
 
 TEST_F(MenuRun, BoardProgramsPauseMenuResumesOrQuitsToTheMenu)
