@@ -8,14 +8,8 @@
 #include "shell.h"
 #include "video.h"
 
-int32_t show_fullscreen;
-int32_t show_type;
 int32_t VivudCategory;
 int32_t first_vivud;
-
-// One-byte placeholders: no recording is played yet.
-const uint8_t MenuSoundFlare[1] = {0};
-const uint8_t LoadingWaitSound[1] = {0};
 
 namespace {
 // Icon highlighted by the stand-in menu (index into `icon`).
@@ -51,16 +45,12 @@ int iconOfGame(int game) {
 }  // namespace
 
 void ResetScaffoldState() {
-  show_fullscreen = 0;
-  show_type = 0;
   VivudCategory = 0;
   first_vivud = 0;
   highlightedIcon = 0;
   previousMenuControls = 0;
   previousPauseControls = ~0u;
 }
-
-int PreviewFrame(uint32_t*, int) { return 0; }
 
 void InitMainMenu() {
   highlightedIcon = iconOfGame(EmulatorLastGame);
@@ -97,18 +87,6 @@ void UpdateMenuFrame(uint8_t* surface, int pitch, int height) {
   fillBox(surface, pitch, 64, 40 + highlightedIcon * 16, 512, 12, 2);
 }
 
-void SetMenuSound(const uint8_t*, int, int) {}
-int QueryMenuSoundsPlaying() { return 0; }
-int UseMenuSoundInGame() { return EmulationPaused != 0 || QueryMenuSoundsPlaying() != 0; }
-void StopMenuSounds() {}
-
-void EmulatorMenuSound(int, int16_t* left, int16_t* right, int count, int stride) {
-  for (int i = 0; i < count; ++i) {
-    left[i * stride] = 0;
-    right[i * stride] = 0;
-  }
-}
-
 // Any new press of Start resumes; the real overlay draws its menu here.
 int PauseMenu(uint32_t* controls, uint8_t*, int, int, int) {
   const uint32_t now = controls[0] | controls[1] | controls[2] | controls[3];
@@ -128,6 +106,3 @@ void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode) {
 void LoadFrane2Sounds() {}
 void LoadSkelmorSounds() {}
 void StopSkelmorSounds() {}
-
-int LoadMpeg(const char*) { return 1; }
-void UnloadMpeg() {}

@@ -7,23 +7,11 @@
 #pragma once
 #include <cstdint>
 
-// Animated previews: streams the next preview step; 1 while one is showing.
-int PreviewFrame(uint32_t* surface, int pitch);
-
 // Menu (game 14): start, one input pass (controls = OR of the four pads) and
 // the renderer of surface TargetSurface.
 void InitMainMenu();
 void MainMenuCPU(uint32_t controls);
 void UpdateMenuFrame(uint8_t* surface, int pitch, int height);
-
-// Menu sound effects.
-extern const uint8_t MenuSoundFlare[];
-extern const uint8_t LoadingWaitSound[];
-void SetMenuSound(const uint8_t* image, int on, int loop);
-int UseMenuSoundInGame();
-void EmulatorMenuSound(int game, int16_t* left, int16_t* right, int count, int stride);
-int QueryMenuSoundsPlaying();
-void StopMenuSounds();
 
 // Pause overlay: 1 to resume play, 0 to stay paused.
 int PauseMenu(uint32_t* controls, uint8_t* surface, int width, int height, int pitch);
@@ -38,15 +26,9 @@ void LoadFrane2Sounds();
 void LoadSkelmorSounds();
 void StopSkelmorSounds();
 
-// Picture viewer and bonus pages state.
-extern int32_t show_fullscreen;  // 1 while a picture is shown full-screen
-extern int32_t show_type;        // 0 nothing, 1 movie clip, 2 picture
+// Bonus pages state.
 extern int32_t VivudCategory;    // 0 interviews, 1 trivia, 2 gallery, 3 history
 extern int32_t first_vivud;      // 1 until the bonus pages showed their first item
-
-// Movie playback hooks.
-int LoadMpeg(const char* path);
-void UnloadMpeg();
 
 // Puts the stand-ins' own state back to power-on.
 void ResetScaffoldState();

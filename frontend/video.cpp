@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bonus_clips.h"
 #include "devcons.h"
 #include "game_table.h"
 #include "gs.h"
 #include "kernel.h"
-#include "scaffold.h"
 #include "shell.h"
 
 uint8_t* surfaces[kSurfaceCount];

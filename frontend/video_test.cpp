@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "bonus_clips.h"
 #include "frontend_power.h"
 #include "game_table.h"
 #include "gs.h"

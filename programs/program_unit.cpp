@@ -3,6 +3,7 @@
 #include "game_table.h"
 #include "program.h"
 
-ProgramProfile thisProgram = {TAK_PROGRAM_NAME, TAK_STARTING_GAME, TAK_IS_VIVUD != 0,
-                              TAK_LOADS_SAMPLE_BOARDS != 0};
+ProgramProfile thisProgram = {TAK_PROGRAM_NAME,          TAK_STARTING_GAME,
+                              TAK_IS_VIVUD != 0,         TAK_LOADS_SAMPLE_BOARDS != 0,
+                              TAK_MOVIE_PLAYER != 0,     TAK_ONE_PREVIEW != 0};
 ProgramTable elfNames = MakeProgramTable(TAK_OWN_BOARD_GAME);

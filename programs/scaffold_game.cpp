@@ -7,6 +7,7 @@
 
 #include "game_interface.h"
 #include "game_table.h"
+#include "menu_sounds.h"
 #include "program.h"
 #include "scaffold.h"
 #include "shell.h"

@@ -1,14 +1,19 @@
 #include "frontend_power.h"
 
+#include "bonus_clips.h"
 #include "card_flows.h"
 #include "devcons.h"
 #include "gs.h"
 #include "host.h"
 #include "iop.h"
 #include "kernel.h"
+#include "menu_sounds.h"
+#include "movie_hooks.h"
 #include "pad.h"
 #include "pads.h"
 #include "pcm.h"
+#include "picture_viewer.h"
+#include "previews.h"
 #include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
@@ -68,6 +73,11 @@ void powerOnFrontEnd() {
   ResetSettingsBlock();
   ResetShellState();
   ResetScaffoldState();
+  termAll();
+  PictureViewerPowerOn();
+  BonusClipsPowerOn();
+  PreviewPowerOn();
+  MenuSoundsPowerOn();
   scriptPad(1, {});
   InitPad();
   // Let the pads be found and switched to analog mode before a test drives them.
