@@ -214,7 +214,8 @@ int LoadBitmap(const char* path)
     }
 
     size_t textureBytes = size_t(b.textureWidth) * size_t(b.textureHeight) * size_t(b.texelBytes);
-    gallerySurface = static_cast<uint8_t*>(std::aligned_alloc(128, textureBytes));
+    // aligned_alloc takes whole multiples of the alignment.
+    gallerySurface = static_cast<uint8_t*>(std::aligned_alloc(128, (textureBytes + 127) / 128 * 128));
     if (!gallerySurface) {
         std::printf("LoadBitmap, out of memory: %s\n", path);
         return 0;
