@@ -7,12 +7,8 @@
 #include "handoff.h"
 #include "movie_hooks.h"
 #include "pcm.h"
-#include "picture_viewer.h"
 #include "shell.h"
 
-int32_t show_type;
-int32_t show_game;
-int32_t show_item;
 int32_t clip_mode;
 int32_t clip_position;
 

@@ -11,10 +11,9 @@
 #pragma once
 #include <cstdint>
 
-// What is shown over the page: 0 nothing, 1 a movie clip, 2 a picture.
-extern int32_t show_type;
-extern int32_t show_game;
-extern int32_t show_item;
+// show_type, show_game, show_item: with the viewer's state.
+#include "picture_viewer.h"
+
 // 0 no clip, 2 a clip has just been played, 1 the same clip chosen again
 // after playing (paused).
 extern int32_t clip_mode;

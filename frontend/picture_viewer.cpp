@@ -10,6 +10,9 @@
 uint8_t* gallerySurface;
 uint32_t galleryPalette[256];
 VideoRect galleryImageRect;
+int32_t show_type;
+int32_t show_game;
+int32_t show_item;
 int32_t show_fullscreen;
 int32_t show_x, show_y, show_w, show_h;
 int32_t zoomLevel, zoomPosX, zoomPosY;

@@ -27,6 +27,12 @@ extern uint32_t galleryPalette[256];
 // The picture's pixels: 0, 0, width - 1, height - 1 (inclusive).
 extern VideoRect galleryImageRect;
 
+// What the bonus pages show over the menu page (the video output draws the
+// gallery texture while it is 2): 0 nothing, 1 a movie clip, 2 a picture;
+// and the game index and 0-based item of what is shown.
+extern int32_t show_type;
+extern int32_t show_game;
+extern int32_t show_item;
 // 0 for a picture in a box of the page, 1 for the full-screen viewer.
 extern int32_t show_fullscreen;
 // The box the picture is fitted into, in 640 x 448 frame coordinates.

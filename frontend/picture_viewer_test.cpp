@@ -220,8 +220,9 @@ TEST_F(PictureLoader, DamagedFilesNeverReadOutOfBounds)
                 damaged[2 + random() % 52] = uint8_t(random());
             int loaded = load(damaged);
             EXPECT_TRUE(loaded == 0 || gallerySurface != nullptr);
-            if (loaded)
+            if (loaded) {
                 EXPECT_LE(galleryTexture.width * galleryTexture.height, 1024 * 1024);
+            }
         }
     }
 }

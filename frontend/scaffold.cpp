@@ -19,6 +19,7 @@ uint32_t previousPauseControls;
 
 constexpr uint32_t kCross = 0x40000;
 constexpr uint32_t kStart = 0x10;
+constexpr uint32_t kSelect = 0x20;
 constexpr uint32_t kLeft = 0x100;   // d-pad left
 constexpr uint32_t kRight = 0x200;  // d-pad right
 
@@ -87,11 +88,14 @@ void UpdateMenuFrame(uint8_t* surface, int pitch, int height) {
   fillBox(surface, pitch, 64, 40 + highlightedIcon * 16, 512, 12, 2);
 }
 
-// Any new press of Start resumes; the real overlay draws its menu here.
+// Any new press of Start resumes and a new press of Select quits to the menu
+// (newGame 14, result 0, as the real overlay's Quit); the real overlay draws
+// its menu here.
 int PauseMenu(uint32_t* controls, uint8_t*, int, int, int) {
   const uint32_t now = controls[0] | controls[1] | controls[2] | controls[3];
   const uint32_t pressed = now & ~previousPauseControls;
   previousPauseControls = now;
+  if (pressed & kSelect) newGame = kMenuGame;
   return (pressed & kStart) ? 1 : 0;
 }
 

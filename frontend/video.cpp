@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bonus_clips.h"
 #include "devcons.h"
 #include "game_table.h"
 #include "gs.h"
 #include "kernel.h"
+#include "picture_viewer.h"
 #include "shell.h"
 
 uint8_t* surfaces[kSurfaceCount];
@@ -91,22 +91,54 @@ void send(sceGifPacket& packet)
     sceGsSyncPath(0, 0);
 }
 
+// GS buffer width of a texture, in the 64-pixel units the GS counts: at
+// least one unit, so that a texture narrower than 64 pixels is still drawn.
+int bufferWidthOf(const TextureDesc& texture) { return std::max(1, (texture.width + 63) / 64); }
+
+// A texture narrower than its buffer (under 64 pixels: texture sizes are
+// powers of two) is uploaded from rows padded to the buffer's width, the last
+// texel repeated so that filtering at the edge sees no foreign colour; this
+// also keeps the transfer in whole quadwords. Such a texture fits one chunk.
+alignas(64) uint8_t paddedRows[kUploadChunkBytes];
+
+const uint8_t* padRows(const TextureDesc& texture, int paddedWidth, int& rows)
+{
+    const int bpp = texture.bytesPerPixel;
+    const int rowBytes = texture.width * bpp;
+    const int paddedBytes = paddedWidth * bpp;
+    rows = std::min(texture.height, kUploadChunkBytes / paddedBytes);
+    const uint8_t* in = static_cast<const uint8_t*>(texture.pixels);
+    for (int y = 0; y < rows; ++y) {
+        uint8_t* out = paddedRows + size_t(y) * size_t(paddedBytes);
+        std::memcpy(out, in + size_t(y) * size_t(rowBytes), size_t(rowBytes));
+        for (int x = rowBytes; x < paddedBytes; x += bpp)
+            std::memcpy(out + x, out + rowBytes - bpp, size_t(bpp));
+    }
+    return paddedRows;
+}
+
 // Palette and pixels of a texture into GS memory.
 void uploadTexture(const TextureDesc& texture)
 {
-    int rowBytes = texture.width * texture.bytesPerPixel;
-    int totalBytes = rowBytes * texture.height;
+    const int bufferWidth = bufferWidthOf(texture);
+    int width = texture.width;
+    int height = texture.height;
+    const uint8_t* pixels = static_cast<const uint8_t*>(texture.pixels);
+    if (width != bufferWidth * 64) {
+        width = bufferWidth * 64;
+        pixels = padRows(texture, width, height);
+    }
+    int rowBytes = width * texture.bytesPerPixel;
+    int totalBytes = rowBytes * height;
     FlushCache(0);
     sceGifPacket packet = nextPacket();
     if (texture.palette) {
         addTransferHeader(&packet, 1, 16, 16, kFormat32, kPaletteBlock);
         addTextureRef(&packet, kPaletteBytes / 16, texture.palette);
     }
-    const uint8_t* pixels = static_cast<const uint8_t*>(texture.pixels);
     for (int k = 0, done = 0; done < totalBytes && rowBytes > 0; ++k) {
         int chunk = std::min(kUploadChunkBytes, totalBytes - done);
-        addTransferHeader(&packet, texture.width / 64, texture.width, chunk / rowBytes, texture.format,
-                          kTextureBlock + 1024 * k);
+        addTransferHeader(&packet, bufferWidth, width, chunk / rowBytes, texture.format, kTextureBlock + 1024 * k);
         addTextureRef(&packet, uint32_t(chunk / 16), pixels + done);
         done += chunk;
     }
@@ -125,7 +157,7 @@ void drawSprite(const TextureDesc& texture, const VideoRect& source, const Video
     if (blend)
         sceGifPkAddGsAD(&packet, GS_ALPHA_1, gsAlpha(0, 1, 0, 1, 0));
     sceGifPkAddGsAD(&packet, GS_TEX0_1,
-                    gsTex0(kTextureBlock, uint64_t(texture.width / 64), uint64_t(texture.format),
+                    gsTex0(kTextureBlock, uint64_t(bufferWidthOf(texture)), uint64_t(texture.format),
                            uint64_t(texture.log2Width), uint64_t(texture.log2Height), 1, GS_TFX_DECAL,
                            kPaletteBlock, GS_PSMCT32, 0, 0, 1));
     sceGifPkAddGsAD(&packet, GS_TEX1_1, gsTex1(1, 1));
@@ -284,7 +316,7 @@ void UpdatePausePalette(const uint8_t* red, const uint8_t* green, const uint8_t*
 
 void DrawTexturedQuad(const TextureDesc& texture, const VideoRect& source, const VideoRect& destination)
 {
-    if (!texture.pixels || texture.width < 64 || texture.height <= 0)
+    if (!texture.pixels || texture.width <= 0 || texture.height <= 0 || texture.bytesPerPixel <= 0)
         return;
     uploadTexture(texture);
     drawSprite(texture, source, destination);

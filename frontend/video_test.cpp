@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "bonus_clips.h"
 #include "frontend_power.h"
 #include "game_table.h"
 #include "gs.h"
+#include "picture_viewer.h"
 #include "png.h"
 #include "scaffold.h"
 #include "shell.h"
@@ -362,6 +362,56 @@ TEST_F(VideoTest, GalleryPictureIsDrawnWhileShown)
     galleryTexture.pixels = nullptr;  // failed load: nothing drawn, nothing read
     presentThreeTimes();
     EXPECT_EQ(evenPixel(450, 175), rgb(0, 0, 0));
+}
+
+// Pictures narrower than the GS's 64-pixel buffer unit still reach the
+// screen, in every pixel size, scaled over their whole destination.
+TEST_F(VideoTest, PicturesNarrowerThanSixtyFourPixelsAreDrawn)
+{
+    struct Case {
+        const char* name;
+        int width, height, log2w, log2h, format, bytesPerPixel;
+    };
+    const Case cases[] = {
+        {"2 x 2, 8-bit", 2, 2, 1, 1, kFormat8, 1},
+        {"32 x 16, 16-bit", 32, 16, 5, 4, kFormat16, 2},
+        {"16 x 1024, 32-bit", 16, 1024, 4, 10, kFormat32, 4},
+        {"64 x 8, 32-bit (one whole unit)", 64, 8, 6, 3, kFormat32, 4},
+    };
+    thisGame = kMenuGame;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Left half green, right half blue, in the texture's own format.
+        std::vector<uint8_t> pixels(size_t(c.width) * size_t(c.height) * size_t(c.bytesPerPixel));
+        uint32_t palette[256] = {};
+        palette[PalettePosition(1)] = 0x8000FF00;
+        palette[PalettePosition(2)] = 0x80FF0000;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool left = x < c.width / 2;
+                uint8_t* p = pixels.data() + (size_t(y) * size_t(c.width) + size_t(x)) * size_t(c.bytesPerPixel);
+                if (c.bytesPerPixel == 1)
+                    *p = left ? 1 : 2;
+                else if (c.bytesPerPixel == 2) {
+                    const uint16_t v = left ? uint16_t(31 << 5) : uint16_t(31 << 10);
+                    std::memcpy(p, &v, 2);
+                } else {
+                    const uint32_t v = left ? 0x8000FF00u : 0x80FF0000u;
+                    std::memcpy(p, &v, 4);
+                }
+            }
+        galleryTexture = TextureDesc{c.width, c.height, c.log2w, c.log2h, c.format, c.bytesPerPixel, 0,
+                                     pixels.data(), c.bytesPerPixel == 1 ? palette : nullptr};
+        gallerySourceRect = {0, 0, c.width, c.height};
+        galleryDestRect = {100, 40, 300, 140};
+        show_type = 2;
+        presentThreeTimes();
+        // 16-bit colours keep five bits a channel: 31 shows as 248.
+        const uint32_t full = c.bytesPerPixel == 2 ? 248 : 255;
+        EXPECT_EQ(evenPixel(110, 50), rgb(0, full, 0));
+        EXPECT_EQ(evenPixel(290, 130), rgb(0, 0, full));
+        EXPECT_EQ(evenPixel(310, 90), rgb(0, 0, 0)) << "nothing right of the destination";
+    }
 }
 
 TEST_F(VideoTest, FixedUploadAndDisplayPairAndBlackFrame)

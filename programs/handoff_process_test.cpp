@@ -18,10 +18,12 @@ namespace {
 const std::string kBin = TAK_BIN_DIR;
 
 // Every program reads the same script from its own first field: Cross starts
-// a game from the menu or from the loading screen, Select leaves a game for
-// the menu, Right moves the menu's highlight to the next icon.
+// a game from the menu or from the loading screen, Select pauses a game and a
+// second Select quits its pause menu for the menu, Right moves the menu's
+// highlight to the next icon.
 constexpr const char* kPadScript =
-    "*10 -\n*2 1:cross\n*8 -\n*2 1:select\n*8 -\n*2 1:right\n*8 -\n*2 1:cross\n*40 -\n";
+    "*10 -\n*2 1:cross\n*8 -\n*2 1:select\n*4 -\n*2 1:select\n*8 -\n*2 1:right\n*8 -\n"
+    "*2 1:cross\n*40 -\n";
 
 class HandoffAcrossPrograms : public ::testing::Test {
  protected:

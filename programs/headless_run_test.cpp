@@ -90,18 +90,28 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
 TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // Without a hand-off VESKAL and VIVUD open on the menu stand-in; a board
   // program opens on its own game's loading screen, and Cross starts the
-  // game. The stand-in game fills surface 0 with one colour of its own: 8-bit
-  // games red = game x 9, green 64, blue 128 (their overlay surfaces must be
-  // see-through); 16-bit games green = (game x 5 mod 32) x 8, blue 12 x 8.
+  // game. A board that is not built yet shows the glue's placeholder screen:
+  // a backdrop with a band of text across the middle of the game's picture
+  // (16-bit games keep 5 bits a component, so the backdrop's green 28 is 24).
   struct Case {
     const char* program;
-    int red, green, blue;
+    Pixel middle, low;
   };
-  constexpr Case kCases[] = {
-      {"VESKAL", 16, 32, 96},   {"VIVUD", 16, 32, 96},     {"VORQS", 135, 64, 128},
-      {"HOLMG", 0, 128, 96},    {"ZOFF", 0, 168, 96},      {"GLEDDO", 0, 208, 96},
-      {"TIVVERY", 0, 32, 96},   {"HEXW", 0, 72, 96},       {"CRUNDEL", 0, 112, 96},
-      {"WUDDLE", 216, 64, 128}, {"GRAS", 0, 232, 96}};
+  constexpr Pixel kMenu = {"menu backdrop", 320, 240, 16, 32, 96};
+  constexpr Pixel kBand = {"band", 40, 224, 56, 64, 88};
+  constexpr Pixel kBackdrop8 = {"backdrop", 320, 420, 24, 28, 40};
+  constexpr Pixel kBackdrop16 = {"backdrop", 320, 420, 24, 24, 40};
+  constexpr Pixel kTivveryTitle = {"title bar", 30, 30, 64, 32, 192};
+  constexpr Pixel kTivveryPanel = {"panel", 600, 300, 56, 56, 72};
+  // CRUNDEL runs its test program: its background colour in both places.
+  constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
+  constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
+  const Case kCases[] = {
+      {"VESKAL", kMenu, kMenu},      {"VIVUD", kMenu, kMenu},         {"VORQS", kBand, kBackdrop8},
+      {"HOLMG", kBand, kBackdrop16}, {"ZOFF", kBand, kBackdrop16},    {"GLEDDO", kBand, kBackdrop16},
+      {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
+      {"CRUNDEL", kCrundelMiddle, kCrundelLow},
+      {"WUDDLE", kBand, kBackdrop8}, {"GRAS", kBand, kBackdrop16}};
   const std::filesystem::path pads = capture / "pads.txt";
   std::ofstream(pads) << "*10 -\n*3 1:cross\n";
   for (const Case& c : kCases) {
@@ -119,7 +129,7 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
     EXPECT_EQ(result.output.find("Handoff"), std::string::npos) << result.output;
     uint32_t width = 0, height = 0;
     expectPixels(readPngRgb((capture / "frame.png").string(), width, height),
-                 {{"surface 0", 320, 240, c.red, c.green, c.blue}, {"border", 2, 2, 0, 0, 0}});
+                 {c.middle, c.low, {"border", 2, 2, 0, 0, 0}});
   }
 }
 

@@ -1,7 +1,7 @@
 # Pictures, clips, previews, menu sounds and the movie hooks.
 
 # The menu sounds, synthesised at build time. VIVUD links its bonus-page
-# music (vivud_music); every other program the placeholder.
+# music (vivud_music); every other program takes the library's placeholder.
 set(menu_sounds_dir ${CMAKE_CURRENT_BINARY_DIR}/menusounds)
 add_custom_command(
   OUTPUT ${menu_sounds_dir}/menu_sounds_data.cpp ${menu_sounds_dir}/vivud_sound_data.cpp
@@ -13,8 +13,6 @@ add_custom_command(
 target_sources(frontend PRIVATE ${menu_sounds_dir}/menu_sounds_data.cpp)
 add_library(vivud_music OBJECT ${menu_sounds_dir}/vivud_sound_data.cpp)
 target_include_directories(vivud_music PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-add_library(vivud_music_placeholder OBJECT ${CMAKE_CURRENT_SOURCE_DIR}/media/vivud_music_placeholder.cpp)
-target_include_directories(vivud_music_placeholder PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
 tak_test(frontend_media_tests LABEL frontend
   SOURCES

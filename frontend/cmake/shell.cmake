@@ -3,8 +3,7 @@
 # A recording game interface (and program profile) for the front end's tests.
 add_library(frontend_testgame OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/testing/recording_game.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/testing/frontend_power.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/media/vivud_music_placeholder.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/testing/frontend_power.cpp)
 target_include_directories(frontend_testgame PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
 target_link_libraries(frontend_testgame PUBLIC frontend)
 

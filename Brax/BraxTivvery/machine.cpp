@@ -1,0 +1,246 @@
+// TIVVERY's board: memory map, write decoding, frame timing, switches, ROM and
+// EEPROM loading and the sound-reply path (the board contract of machine68.h).
+//
+//   0x000000-0x0FFFFF  program ROM "fixedcpu.Tiv"; 0x040000-0x047FFF the four
+//                      8 KB banks of the banked ROM
+//   0x140000-0x141FFF  bank window (the chip copies the current bank here)
+//   0x200000-0x3FFFFF  RAM and video memory, stored directly
+//   0x460000           sound command register (the sample-chip decoder m65)
+//   0x480002           writes ignored
+//   0x500000-0x500FFF  EEPROM image, stored directly
+//   0x640000-0x640003  button ports, vertical blank, self-test and Start
+//                      (reads); a write of bit 0 = 0 to 0x640000 resets the
+//                      sound decoder
+//   0x6C0000-0x6C0007  position counters
+// Every other write is dropped, including writes into the ROM.
+#include <cstring>
+
+#include "BraxSettings.h"
+#include "EEPROMREC.h"
+#include "SimpleIO.h"
+#include "glue.h"
+#include "machine68.h"
+#include "mac65_Tivvery.h"
+#include "tivvery_board.h"
+
+const Program68 machine::program = Program68::Tivvery;
+int32_t machine::scanline;
+Trunvel machine::trun(Trunvel::Revision::First);
+machine mac;
+
+namespace {
+
+using namespace tivvery;
+
+bool inDirectRange(uint32_t address) {
+  return (address >= kRamStart && address <= kRamEnd) || (address >= kEepromStart && address <= kEepromEnd);
+}
+
+// Stores a write of `size` bytes in 68000 byte order when it starts where the
+// board stores directly (the image has spare bytes past its end); every other
+// address goes to HW_special, which stores nothing.
+void decodeWrite(unsigned address, unsigned value, int size) {
+  if (inDirectRange(address)) {
+    for (int i = 0; i < size; ++i) generic68::prog_space[address + i] = uint8_t(value >> (8 * (size - 1 - i)));
+    return;
+  }
+  generic68::HW_special(address, value);
+}
+
+uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
+
+}  // namespace
+
+// ---- the core's side of the contract ----
+
+void generic68::HW_WCHECKb(unsigned address, unsigned value) { decodeWrite(address, value & 0xFF, 1); }
+void generic68::HW_WCHECKw(unsigned address, unsigned value) { decodeWrite(address, value & 0xFFFF, 2); }
+void generic68::HW_WCHECKl(unsigned address, unsigned value) { decodeWrite(address, value, 4); }
+
+int generic68::HW_special(unsigned address, unsigned value) {
+  switch (address) {
+    case kSoundCommand: m65.write(uint8_t(value)); break;
+    case kSoundReset:
+      if (!(value & 1)) m65.ResetReply();
+      break;
+    default: break;  // 0x480002 and everything else: dropped
+  }
+  return 0;
+}
+
+// 240 lines of 497 cycles, then a blank of 17,900 cycles that starts the
+// next frame; level-4 interrupts at lines 64, 128 and 192 and at the blank.
+// The blank's end starts line 0, so a frame holds all 240 lines.
+int generic68::clockdown() {
+  clocks = kLineCycles;
+  if (machine::in_vbl) {
+    machine::vblank(false);
+    machine::scanline = 0;
+    return 0;
+  }
+  if (++machine::scanline >= kLines) {
+    machine::scanline = 0;
+    BGMessages();
+    machine::vblank(true);
+    clocks = kBlankCycles;
+    machine::op_vinterrupt();
+    return 1;
+  }
+  if (machine::scanline % 64 == 0) raise_int(4);
+  return 0;
+}
+
+void generic68::TRUNIT(unsigned address) { machine::trun.Access(address); }
+void generic68::HIT_ROM(unsigned) {}
+
+// ---- board set-up ----
+
+bool machine::Init() {
+  const bool loaded = LoadRomFiles();
+  Reset();
+  trun.AssignHW(5, image(kBankRom), image(kBankWindow));
+  trun.AttachClock(&clocks);
+  trun.SetBank(3);
+  trun.SetBank(0);
+  clocks = -15;
+  game.soundCommand = [](unsigned command) { m65.R_COM(command); };
+  m65.Init();
+  return loaded;
+}
+
+void machine::DeInit() { m65.DeInit(); }
+
+void machine::Reset() {
+  generic68::Reset();
+  selftest(false);
+  vblank(false);
+  writebufferfull(false);
+}
+
+bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomBytes)); }
+
+// ---- EEPROM ----
+
+void machine::InitEE() {
+  offset_wrw(kOptionNibble, theSettings ? theSettings->GetDefaultOptions() : 0);
+  offset_wrw(kFactoryNibble, kFactoryWord);
+}
+
+void machine::LoadEE() {
+  if (fload(kEepromImage, image(kEepromStart), int(kEepromBytes), 0) != 1) ResetEE();
+}
+
+void machine::ResetEE() {
+  std::memset(image(kEepromStart), 0xFF, kEepromBytes);
+  InitEE();
+}
+
+void machine::LoadEE(const uint8_t* eeprom) { std::memcpy(image(kEepromStart), eeprom, kEepromBytes); }
+
+void machine::SaveEE() { fsave(kEepromImage, image(kEepromStart), int(kEepromBytes)); }
+
+void machine::eerom_read(int record, uint8_t* data) {
+  if (record < 0 || record >= kEepromRecords) return;
+  EEPROMREC::RomToRam(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
+}
+
+void machine::eerom_write(int record, const uint8_t* data) {
+  if (record < 0 || record >= kEepromRecords) return;
+  EEPROMREC::RamToRom(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
+}
+
+void machine::RomToRam() {
+  for (int r = 0; r < kEepromRecords; ++r) eerom_read(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
+}
+
+void machine::RamToRom() {
+  for (int r = 0; r < kEepromRecords; ++r) eerom_write(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
+}
+
+// Offsets outside the 30 decoded bytes read 0 and write nothing.
+int machine::eerom_readb(int offset) {
+  RomToRam();
+  if (offset < 0 || offset >= kDecodedBytes) return 0;
+  clocks -= 4;
+  return *image(kDecodedEeprom + uint32_t(offset));
+}
+
+int machine::eerom_readw(int offset) {
+  RomToRam();
+  if (offset < 0 || offset + 1 >= kDecodedBytes) return 0;
+  clocks -= 4;
+  const uint8_t* at = image(kDecodedEeprom + uint32_t(offset));
+  return (at[0] << 8) | at[1];
+}
+
+void machine::eerom_writeb(int offset, int value) {
+  if (offset < 0 || offset >= kDecodedBytes) return;
+  bus_writeb(kDecodedEeprom + uint32_t(offset), unsigned(value));
+  RamToRom();
+}
+
+void machine::eerom_writew(int offset, int value) {
+  if (offset < 0 || offset + 1 >= kDecodedBytes) return;
+  bus_writew(kDecodedEeprom + uint32_t(offset), unsigned(value));
+  RamToRom();
+}
+
+int offset_rdw(int nibble) {
+  machine::RomToRam();
+  return EEPROMREC::OptionWord(image(kDecodedEeprom), kDecodedBytes, nibble);
+}
+
+int offset_wrw(int nibble, int value) {
+  machine::RomToRam();
+  const int word = EEPROMREC::SetOptionWord(image(kDecodedEeprom), kDecodedBytes, nibble, uint16_t(value));
+  machine::RamToRom();
+  return word;
+}
+
+// ---- switches ----
+
+int machine::selftest() { return (*image(kPlayer1Port) & 0x08) == 0; }
+void machine::selftest(bool on) { setbswitch(on ? 0 : 0x08, 0x08, kPlayer1Port); }
+
+int machine::vblank() { return int(in_vbl); }
+void machine::vblank(bool on) {
+  setbswitch(on ? 0x08 : 0, 0x08, kPlayer2Port);
+  in_vbl = on;
+  if (!on) pending[4] = 0;
+}
+
+void machine::switches(int) {}
+int machine::writebufferfull() { return 0; }
+void machine::writebufferfull(bool) {}
+void machine::trakball(int, int, int) {}
+void machine::analog(int, int) {}
+
+void machine::op_vinterrupt() { raise_int(4); }
+
+// The reply path of the contract; nothing on this board calls it.
+void machine::op_cominterrupt() {
+  *image(kReplyAddress) = m65.read();
+  DelayedInt(1000, 6);
+}
+
+void Send68K(unsigned value) {
+  *image(tivvery::kReplyAddress) = uint8_t(value);
+  generic68::raise_int(6);
+}
+
+void Suck68K() { machine::writebufferfull(false); }
+void BGMessages() {}
+
+// ---- planes ----
+
+int machine::PlfBank() { return 0; }
+int machine::Hscroll() { return 0; }
+int machine::Vscroll() { return 0; }
+void machine::PlfBank(int) {}
+void machine::Hscroll(int) {}
+void machine::Vscroll(int) {}
+int machine::Slip(int n) {
+  const uint32_t at = translate(kSpriteLinks + 2 * uint32_t(n & 0xFFFF));
+  return (prog_space[at] << 8) | prog_space[at + 1];
+}
+int machine::ScanLine() { return scanline; }

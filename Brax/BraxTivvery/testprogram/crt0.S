@@ -1,0 +1,60 @@
+| Start-up of the TIVVERY test program: vectors, the level-4 interrupt (three
+| line interrupts and the vertical blank each frame), the banked ROM and the
+| routine at the board's sound-command address.
+
+        .section .vectors,"a"
+        .long   _stack_top              | initial stack pointer
+        .long   _start                  | initial program counter
+        .rept   22
+        .long   ignore                  | exceptions the board never raises
+        .endr
+        .long   ignore                  | spurious interrupt
+        .long   ignore, ignore, ignore  | levels 1 to 3
+        .long   level4                  | level 4: line interrupts and the blank
+        .long   ignore, ignore, ignore  | levels 5 to 7
+
+        .text
+        .global _start
+_start:
+        move.w  #0x2700,%sr
+        lea     _stack_top,%sp
+        lea     _data_rom,%a0           | initialised variables from ROM
+        lea     _data,%a1
+        lea     _edata,%a2
+1:      cmp.l   %a2,%a1
+        bcc.s   2f
+        move.b  (%a0)+,(%a1)+
+        bra.s   1b
+2:      lea     _ebss,%a2               | cleared variables
+3:      cmp.l   %a2,%a1
+        bcc.s   4f
+        clr.b   (%a1)+
+        bra.s   3b
+4:      move.w  #0x2300,%sr             | level 4 and up may interrupt
+        jsr     main
+5:      bra.s   5b
+
+ignore: rte
+
+| Bit 3 of 0x640000 is set during the vertical blank: count blanks only.
+level4:
+        btst    #3,0x640000
+        beq.s   1f
+        addq.w  #1,blanks
+1:      rte
+
+| play_sound(command): the board hands the command in D2 to its sample
+| player when the instruction at 0x1A1FC runs.
+        .global play_sound
+play_sound:
+        move.l  %d2,-(%sp)
+        move.l  8(%sp),%d2
+        jsr     sound_command
+        move.l  (%sp)+,%d2
+        rts
+
+        .section .soundhook,"ax"
+sound_command:
+        move.w  2(%pc,%d2.w),%d0
+        rts
+        .word   0

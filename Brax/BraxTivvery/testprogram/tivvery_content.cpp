@@ -1,0 +1,99 @@
+#include "tivvery_content.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "EEPROMREC.h"
+#include "archive_writer.h"
+#include "tivvery_board.h"
+
+extern "C" const unsigned char tivvery_program_image[], tivvery_program_image_end[];
+
+namespace tivvery {
+
+const SampleTone kSamples[6] = {
+    {8, {523.25, 0, 0}, 150},         {9, {659.25, 0, 0}, 150},
+    {10, {783.99, 0, 0}, 150},        {11, {392.0, 523.25, 783.99}, 110},
+    {12, {440.0, 349.23, 261.63}, 140}, {15, {1046.5, 0, 0}, 80},
+};
+
+std::vector<uint8_t> ProgramRom() {
+  std::vector<uint8_t> rom(kProgramRomBytes, 0);
+  const size_t size = size_t(tivvery_program_image_end - tivvery_program_image);
+  for (size_t i = 0; i < size && i < rom.size(); ++i) rom[i] = tivvery_program_image[i];
+  return rom;
+}
+
+// The ball of every player: a 16 x 16 disc of shades 1 (rim) to 15 (a
+// highlight up and to the left), tiles 1 to 4 row by row. A ROM byte holds
+// two pixels, inverted.
+std::vector<uint8_t> ObjectRom() {
+  std::vector<uint8_t> rom(kObjectRomBytes, 0xFF);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const double dx = x - 7.5, dy = y - 7.5;
+      if (dx * dx + dy * dy > 7.6 * 7.6) continue;
+      const double hx = x - 5.0, hy = y - 5.0;
+      int shade = 15 - int(std::sqrt(hx * hx + hy * hy) * 1.4);
+      shade = shade < 1 ? 1 : shade;
+      const int tile = 1 + (y / 8) * 2 + x / 8;
+      const size_t at = size_t(tile) * 32 + size_t(y % 8) * 4 + size_t(x % 8) / 2;
+      const uint8_t pixels = uint8_t(~rom[at]);
+      const uint8_t set = (x % 2 == 0) ? uint8_t((pixels & 0x0F) | (shade << 4)) : uint8_t((pixels & 0xF0) | shade);
+      rom[at] = uint8_t(~set);
+    }
+  return rom;
+}
+
+// The factory contents: the option word 0xC015 (its nibble past the decoded
+// area is not kept: difficulty 2, seven battles) and the factory word.
+std::vector<uint8_t> EepromImage() {
+  std::vector<uint8_t> image(kEepromBytes, 0xFF);
+  uint8_t decoded[kDecodedBytes] = {};
+  EEPROMREC::SetOptionWord(decoded, kDecodedBytes, kOptionNibble, 0xC015);
+  EEPROMREC::SetOptionWord(decoded, kDecodedBytes, kFactoryNibble, kFactoryWord);
+  for (int r = 0; r < kEepromRecords; ++r)
+    EEPROMREC::RamToRom(image.data() + r * EEPROMREC::kRecordBytes, decoded + r * EEPROMREC::kDataBytes);
+  return image;
+}
+
+std::vector<int16_t> SampleWaves(const SampleTone& tone) {
+  std::vector<int16_t> samples;
+  const int perTone = kSampleRate * tone.milliseconds / 1000;
+  const double pi = std::acos(-1.0);
+  for (double hz : tone.hz) {
+    if (hz <= 0) break;
+    for (int i = 0; i < perTone; ++i) {
+      // A short attack and a release so that the tone starts and ends cleanly.
+      const double edge = std::min(1.0, std::min(i, perTone - 1 - i) / (kSampleRate * 0.005));
+      samples.push_back(int16_t(9000.0 * edge * std::sin(2 * pi * hz * i / kSampleRate)));
+    }
+  }
+  return samples;
+}
+
+SampleTone SampleOf(int id) {
+  for (const SampleTone& tone : kSamples)
+    if (tone.id == id) return tone;
+  return SampleTone{id, {220.0 * std::pow(2.0, (id - 3) / 24.0), 0, 0}, 90};
+}
+
+void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
+  archive.add(kProgramRom, ProgramRom());
+  archive.add(kObjectRom, ObjectRom());
+  archive.add(kEepromImage, EepromImage());
+  for (int id = 3; id <= 119; ++id) {
+    const SampleTone tone = SampleOf(id);
+    const std::vector<int16_t> waves = SampleWaves(tone);
+    std::vector<uint8_t> bytes;
+    for (int16_t s : waves) {
+      bytes.push_back(uint8_t(s & 0xFF));
+      bytes.push_back(uint8_t((s >> 8) & 0xFF));
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d.wav", tone.id);
+    archive.add(name, bytes, 1, kSampleRate, 16);
+  }
+}
+
+}  // namespace tivvery

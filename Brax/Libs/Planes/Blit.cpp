@@ -1,0 +1,25 @@
+#include "Blit.h"
+
+#include <cstring>
+
+void memblit1(void* destination, int destinationPitch, const void* source, int sourcePitch,
+              int width, int rows) {
+  if (width <= 0 || rows <= 0) return;
+  auto* d = static_cast<uint8_t*>(destination);
+  auto* s = static_cast<const uint8_t*>(source);
+  for (int r = 0; r < rows; ++r, d += destinationPitch, s += sourcePitch) std::memcpy(d, s, size_t(width));
+}
+
+void memblit2(uint16_t* destination, int destinationPitch, const uint16_t* source, int sourcePitch,
+              int width, int rows) {
+  memblit1(destination, destinationPitch * 2, source, sourcePitch * 2, width * 2, rows);
+}
+
+void asm_TileBlit0(const uint8_t* tile, uint8_t* destination, int pitch, int add) {
+  const unsigned offset = unsigned(add) & 0xFF;
+  for (int r = 0; r < 8; ++r, tile += 8, destination += pitch)
+    for (int i = 0; i < 8; ++i) {
+      const unsigned p = tile[i];
+      destination[i] = uint8_t(p == 0 ? 0 : (p + offset > 255 ? 255 : p + offset));
+    }
+}

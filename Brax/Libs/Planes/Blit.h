@@ -1,0 +1,16 @@
+// Rectangle and tile copies used by the planes.
+#pragma once
+
+#include <cstdint>
+
+// Copies `rows` rows of `width` bytes; each pointer advances by its own pitch
+// (bytes, row start to row start). Nothing happens when width or rows is not positive.
+void memblit1(void* destination, int destinationPitch, const void* source, int sourcePitch,
+              int width, int rows);
+// The same with 16-bit pixels: pitches and width in pixels.
+void memblit2(uint16_t* destination, int destinationPitch, const uint16_t* source, int sourcePitch,
+              int width, int rows);
+// One 8 x 8 tile of 8-bit pixels to `destination` (pitch in bytes): every
+// non-zero pixel p becomes min(p + (add & 0xFF), 255), 0 stays 0; all 64
+// pixels are written.
+void asm_TileBlit0(const uint8_t* tile, uint8_t* destination, int pitch, int add);
