@@ -6,7 +6,7 @@ function(tak_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    TAK_SHARED_TESTDATA="${TAK_SHARED_TESTDATA}"
+    TAK_TESTDATA="${TAK_TESTDATA}"
     TAK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL}

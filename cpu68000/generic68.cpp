@@ -1,6 +1,7 @@
 // Core state, power-on, reset, the fetch loop and interrupts of generic68.
 #include "generic68.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -64,6 +65,9 @@ constexpr int kMaxLaterDelays = 8;
 LaterDelay gLater[kMaxLaterDelays];
 int gLaterCount;
 
+// The fault of a reset address without an instruction is told once.
+bool gResetFaultReported;
+
 }  // namespace
 
 const Variant68& variant68(Program68 program) { return kVariants[int(program)]; }
@@ -92,6 +96,7 @@ void generic68::powerOn(Program68 program) {
   tclocks = 0;
   d_pend = 0;
   gLaterCount = 0;
+  gResetFaultReported = false;
   breakpt = 0;
   lastBreak = nullptr;
   op = 0;
@@ -270,4 +275,14 @@ void generic68::nothing() {
   }
   Reset();
   clocks = 1;
+  // When the reset address itself holds no instruction this handler would run
+  // again and again without the slice ever ending: end the slice now, so the
+  // board's frame still ends.
+  if (em_optable[peekW(T(MPC))] == nothing) {
+    if (!gResetFaultReported)
+      std::printf("68000: no instruction at the reset address %06X; the program does not run\n",
+                  unsigned(T(MPC)));
+    gResetFaultReported = true;
+    clocks = -1;
+  }
 }

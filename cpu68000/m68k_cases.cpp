@@ -1,16 +1,17 @@
-// m68k-cases [FOLDER]: runs the public per-instruction 68000 cases on the core
+// m68k-cases [FOLDER]: runs the public per-instruction 68000 cases (default:
+// the project's own copy, testdata/m68000; plain .json or gzip-compressed
+// .json.gz) on the core
 // (WUDDLE's 24-bit variant, which has no hooks) and compares registers, status
 // register and memory under the mask-and-exclusion table. Cycle lengths are
 // never compared: this core's costs differ from the chip's by design.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "casejson.h"
+#include "casefile.h"
 #include "generic68.h"
 #include "m68k_exclusions.h"
 #include "testboard68.h"
@@ -20,59 +21,73 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool number(const casejson::Value* v, uint32_t& out) {
-  if (!v || v->kind != casejson::Value::Kind::Number || v->number < 0 || v->number > 0xFFFFFFFFLL) return false;
-  out = uint32_t(v->number);
+using simdjson::dom::array;
+using simdjson::dom::element;
+
+bool number(element v, uint32_t& out) {
+  long long n = 0;
+  if (!casefile::integer(v, n) || n < 0 || n > 0xFFFFFFFFLL) return false;
+  out = uint32_t(n);
   return true;
 }
 
-bool readState(const casejson::Value* v, CpuState& s) {
-  if (!v || v->kind != casejson::Value::Kind::Object) return false;
+bool number(element object, const char* key, uint32_t& out) {
+  element v;
+  return object[key].get(v) == simdjson::SUCCESS && number(v, out);
+}
+
+bool readState(element v, CpuState& s) {
+  if (!v.is_object()) return false;
   static const char* kD[8] = {"d0", "d1", "d2", "d3", "d4", "d5", "d6", "d7"};
   static const char* kA[7] = {"a0", "a1", "a2", "a3", "a4", "a5", "a6"};
   for (int i = 0; i < 8; ++i)
-    if (!number(v->find(kD[i]), s.d[i])) return false;
+    if (!number(v, kD[i], s.d[i])) return false;
   for (int i = 0; i < 7; ++i)
-    if (!number(v->find(kA[i]), s.a[i])) return false;
-  if (!number(v->find("usp"), s.usp) || !number(v->find("ssp"), s.ssp) || !number(v->find("sr"), s.sr) ||
-      !number(v->find("pc"), s.pc))
+    if (!number(v, kA[i], s.a[i])) return false;
+  if (!number(v, "usp", s.usp) || !number(v, "ssp", s.ssp) || !number(v, "sr", s.sr) || !number(v, "pc", s.pc))
     return false;
-  const casejson::Value* pf = v->find("prefetch");
-  if (!pf || pf->kind != casejson::Value::Kind::Array || pf->items.size() != 2) return false;
-  for (int i = 0; i < 2; ++i) {
+  array pf;
+  if (v["prefetch"].get_array().get(pf) != simdjson::SUCCESS || pf.size() != 2) return false;
+  int i = 0;
+  for (element word : pf) {
     uint32_t w;
-    if (!number(&pf->items[i], w) || w > 0xFFFF) return false;
-    s.prefetch[i] = uint16_t(w);
+    if (!number(word, w) || w > 0xFFFF) return false;
+    s.prefetch[i++] = uint16_t(w);
   }
-  const casejson::Value* ram = v->find("ram");
-  if (!ram || ram->kind != casejson::Value::Kind::Array) return false;
-  for (const casejson::Value& e : ram->items) {
+  array ram;
+  if (v["ram"].get_array().get(ram) != simdjson::SUCCESS) return false;
+  for (element e : ram) {
+    array pair;
     uint32_t a, b;
-    if (e.kind != casejson::Value::Kind::Array || e.items.size() != 2 || !number(&e.items[0], a) ||
-        !number(&e.items[1], b) || a > 0xFFFFFF || b > 0xFF)
+    if (e.get_array().get(pair) != simdjson::SUCCESS || pair.size() != 2 ||
+        !number(pair.at(0).value_unsafe(), a) || !number(pair.at(1).value_unsafe(), b) || a > 0xFFFFFF || b > 0xFF)
       return false;
     s.ram.push_back({a, uint8_t(b)});
   }
   return true;
 }
 
-// Reads one case line; on failure `why` says what is wrong with it.
-bool readCase(const std::string& line, const std::string& family, Case& c, std::string& why) {
-  casejson::Value v;
-  if (!casejson::parse(line, v, why)) return false;
-  const casejson::Value* name = v.find("name");
-  if (v.kind != casejson::Value::Kind::Object || !name || name->kind != casejson::Value::Kind::String) {
+// Reads one parsed case line; on failure `why` says what is wrong with it.
+bool readCase(const casefile::CaseLine& line, const std::string& family, Case& c, std::string& why) {
+  if (!line.error.empty()) {
+    why = line.error;
+    return false;
+  }
+  std::string_view name;
+  if (line.value["name"].get_string().get(name) != simdjson::SUCCESS) {
     why = "no case name";
     return false;
   }
   c.family = family;
-  c.name = name->text;
-  if (!readState(v.find("initial"), c.initial) || !readState(v.find("final"), c.final)) {
+  c.name = std::string(name);
+  element initial, final;
+  if (line.value["initial"].get(initial) != simdjson::SUCCESS || line.value["final"].get(final) != simdjson::SUCCESS ||
+      !readState(initial, c.initial) || !readState(final, c.final)) {
     why = "bad initial or final state";
     return false;
   }
-  const casejson::Value* ae = v.find("address_error");
-  c.addressError = ae && ae->kind == casejson::Value::Kind::Bool && ae->boolean;
+  bool addressError = false;
+  c.addressError = line.value["address_error"].get_bool().get(addressError) == simdjson::SUCCESS && addressError;
   c.opcode = c.initial.prefetch[0];
   return true;
 }
@@ -154,20 +169,16 @@ std::string runCase(const Case& c, const Deviation& dev) {
 int main(int argc, char** argv) {
   // m68k-cases [-v] [FOLDER]: -v also lists every skipped case.
   bool verbose = false;
-  std::string folder = "../shared/testdata/m68000";
+  std::string folder = TAK_TESTDATA "/m68000";
   for (int i = 1; i < argc; ++i) {
     if (std::string(argv[i]) == "-v") verbose = true;
     else folder = argv[i];
   }
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  if (ec || files.empty()) {
+  const std::vector<fs::path> files = casefile::listCaseFiles(folder);
+  if (files.empty()) {
     std::printf("m68k-cases: no case files in %s\n", folder.c_str());
     return 2;
   }
-  std::sort(files.begin(), files.end());
 
   generic68::powerOn(Program68::Wuddle);
   testboard68::reset();
@@ -176,18 +187,15 @@ int main(int argc, char** argv) {
   int passed = 0, failed = 0, skipped = 0, malformed = 0;
   std::map<std::string, int> skips, masks;
   for (const fs::path& file : files) {
-    std::ifstream in(file);
-    const std::string family = file.stem().string();
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(in, line)) {
-      ++lineNumber;
-      if (line.empty()) continue;
+    const std::string family = casefile::caseFileStem(file);
+    const std::string fileName = file.filename().string();
+    casefile::CaseReader in(file);
+    casefile::CaseLine line;
+    while (in.next(line)) {
       Case c;
       std::string why;
       if (!readCase(line, family, c, why)) {
-        std::printf("m68k-cases: malformed case at %s line %d: %s\n", file.filename().c_str(), lineNumber,
-                    why.c_str());
+        std::printf("m68k-cases: malformed case at %s line %d: %s\n", fileName.c_str(), line.number, why.c_str());
         ++malformed;
         continue;
       }
@@ -208,6 +216,10 @@ int main(int argc, char** argv) {
         std::printf("FAIL %s: %s [%s]:%s\n", family.c_str(), c.name.c_str(), generic68::em_opnames[c.opcode],
                     diff.c_str());
       }
+    }
+    if (!in.readError().empty()) {
+      std::printf("m68k-cases: %s: %s\n", fileName.c_str(), in.readError().c_str());
+      ++malformed;
     }
   }
   auto reasonOf = [](const std::string& family) {

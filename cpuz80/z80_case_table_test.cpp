@@ -19,8 +19,8 @@ bool covers(const CaseExclusion& row, const char* stem) {
 std::vector<std::string> caseStems() {
     std::vector<std::string> stems;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(TAK_SHARED_TESTDATA) + "/z80", ec))
-        if (e.path().extension() == ".json") stems.push_back(e.path().stem().string());
+    for (const auto& e : std::filesystem::directory_iterator(std::string(TAK_TESTDATA) + "/z80", ec))
+        if (e.path().extension() == ".gz") stems.push_back(e.path().stem().stem().string());
     return stems;
 }
 

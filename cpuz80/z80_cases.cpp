@@ -1,17 +1,17 @@
-// z80-cases [FOLDER]: runs every per-instruction case file of FOLDER (default
-// ../shared/testdata/z80) on the main processor, one instruction per case,
+// z80-cases [FOLDER]: runs every per-instruction case file of FOLDER (default:
+// the project's own copy, testdata/z80; plain .json or gzip-compressed
+// .json.gz) on the main processor, one instruction per case,
 // and compares registers, memory and port writes under the mask and exclusion
 // table of z80_case_table.cpp. Prints the failing cases per file and a last
 // line "N passed, N failed, N skipped"; exits non-zero when a case fails or
 // the folder holds no case file.
-#include "casejson.h"
+#include "casefile.h"
 #include "z80.h"
 #include "z80_case_table.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,35 +38,49 @@ struct Rules {
     std::uint8_t rMask = 0xFF;
 };
 
-long long member(const casejson::Value& object, const char* key, bool& ok) {
-    const casejson::Value* v = object.find(key);
-    if (!v || v->kind != casejson::Value::Kind::Number) {
-        ok = false;
-        return 0;
-    }
-    return v->number;
+using simdjson::dom::array;
+using simdjson::dom::element;
+
+long long member(element object, const char* key, bool& ok) {
+    long long value = 0;
+    if (!casefile::integer(object, key, value)) ok = false;
+    return value;
+}
+
+// The array member `key` of `object`; false when it is missing or not an array.
+bool arrayMember(element object, const char* key, array& out) {
+    return object[key].get_array().get(out) == simdjson::SUCCESS;
+}
+
+// An [a, b] pair of integers.
+bool integerPair(element pair, long long& a, long long& b) {
+    array items;
+    if (pair.get_array().get(items) != simdjson::SUCCESS || items.size() != 2) return false;
+    auto it = items.begin();
+    if (!casefile::integer(*it, a)) return false;
+    ++it;
+    return casefile::integer(*it, b);
 }
 
 class CaseRun {
 public:
-    CaseRun(const casejson::Value& c, std::string& error) : case_(c), error_(error) {}
+    CaseRun(element c, std::string& error) : case_(c), error_(error) {}
 
     // Runs the case; returns false with `error` set when the case cannot be read.
     bool run(const std::vector<const CaseExclusion*>& rows, std::string& mismatch) {
-        const casejson::Value* initial = case_.find("initial");
-        const casejson::Value* final = case_.find("final");
-        if (!initial || !final || initial->kind != casejson::Value::Kind::Object ||
-            final->kind != casejson::Value::Kind::Object)
+        element initial, final;
+        if (case_["initial"].get(initial) != simdjson::SUCCESS || case_["final"].get(final) != simdjson::SUCCESS ||
+            !initial.is_object() || !final.is_object())
             return readError("no initial or final state");
-        if (!setUp(*initial)) return false;
-        rules_ = rulesFor(rows, *initial, *final);
+        if (!setUp(initial)) return false;
+        rules_ = rulesFor(rows, initial, final);
         if (rules_.fields & kFieldSkip) {
             skipped_ = true;
             return true;
         }
         StepZ80();
         touched_.insert(touched_.end(), writtenAddresses.begin(), writtenAddresses.end());
-        return compare(*final, mismatch);
+        return compare(final, mismatch);
     }
     bool skipped() const { return skipped_; }
 
@@ -76,7 +90,7 @@ private:
         return false;
     }
 
-    bool setUp(const casejson::Value& s) {
+    bool setUp(element s) {
         bool ok = true;
         for (u16 a : touched_) memory[a] = 0;
         touched_.clear();
@@ -112,38 +126,42 @@ private:
         nextPortRead = 0;
         portWrites.clear();
         expectedWrites_.clear();
-        if (const casejson::Value* ports = case_.find("ports")) {
-            if (ports->kind != casejson::Value::Kind::Array) return readError("bad ports list");
-            for (const casejson::Value& p : ports->items) {
-                if (p.kind != casejson::Value::Kind::Array || p.items.size() != 3 ||
-                    p.items[0].kind != casejson::Value::Kind::Number || p.items[1].kind != casejson::Value::Kind::Number ||
-                    p.items[2].kind != casejson::Value::Kind::String)
+        element ports;
+        if (case_["ports"].get(ports) == simdjson::SUCCESS) {
+            array list;
+            if (ports.get_array().get(list) != simdjson::SUCCESS) return readError("bad ports list");
+            for (element p : list) {
+                array entry;
+                long long port = 0, value = 0;
+                std::string_view direction;
+                if (p.get_array().get(entry) != simdjson::SUCCESS || entry.size() != 3 ||
+                    !casefile::integer(entry.at(0).value_unsafe(), port) ||
+                    !casefile::integer(entry.at(1).value_unsafe(), value) ||
+                    entry.at(2).get_string().get(direction) != simdjson::SUCCESS)
                     return readError("bad port entry");
-                if (p.items[2].text == "r") portReads.push_back(u8(p.items[1].number));
-                else expectedWrites_.emplace_back(u16(p.items[0].number), u8(p.items[1].number));
+                if (direction == "r") portReads.push_back(u8(value));
+                else expectedWrites_.emplace_back(u16(port), u8(value));
             }
         }
         writtenAddresses.clear();
         return true;
     }
 
-    bool loadMemory(const casejson::Value& s) {
-        const casejson::Value* ram = s.find("ram");
-        if (!ram || ram->kind != casejson::Value::Kind::Array) return readError("no ram list");
-        for (const casejson::Value& cell : ram->items) {
-            if (cell.kind != casejson::Value::Kind::Array || cell.items.size() != 2 ||
-                cell.items[0].kind != casejson::Value::Kind::Number || cell.items[1].kind != casejson::Value::Kind::Number ||
-                cell.items[0].number < 0 || cell.items[0].number > 0xFFFF)
+    bool loadMemory(element s) {
+        array ram;
+        if (!arrayMember(s, "ram", ram)) return readError("no ram list");
+        for (element cell : ram) {
+            long long address = 0, value = 0;
+            if (!integerPair(cell, address, value) || address < 0 || address > 0xFFFF)
                 return readError("bad ram entry");
-            u16 a = u16(cell.items[0].number);
-            memory[a] = u8(cell.items[1].number);
+            u16 a = u16(address);
+            memory[a] = u8(value);
             touched_.push_back(a);
         }
         return true;
     }
 
-    Rules rulesFor(const std::vector<const CaseExclusion*>& rows, const casejson::Value& initial,
-                   const casejson::Value& final) {
+    Rules rulesFor(const std::vector<const CaseExclusion*>& rows, element initial, element final) {
         Rules r;
         bool ok = true;
         bool iffDiffer = member(initial, "iff1", ok) != member(initial, "iff2", ok);
@@ -166,7 +184,7 @@ private:
         mismatch = text;
     }
 
-    bool compare(const casejson::Value& s, std::string& mismatch) {
+    bool compare(element s, std::string& mismatch) {
         bool ok = true;
         const Z80State& z = mainZ80;
         auto want = [&](const char* key) { return member(s, key, ok); };
@@ -196,19 +214,20 @@ private:
         return true;
     }
 
-    void compareMemory(const casejson::Value& s, std::string& mismatch) {
-        const casejson::Value* ram = s.find("ram");
-        if (!ram || ram->kind != casejson::Value::Kind::Array) {
+    void compareMemory(element s, std::string& mismatch) {
+        array ram;
+        if (!arrayMember(s, "ram", ram)) {
             readError("no final ram list");
             return;
         }
         std::vector<u16> listed;
-        for (const casejson::Value& cell : ram->items) {
-            if (cell.kind != casejson::Value::Kind::Array || cell.items.size() != 2) continue;
-            u16 a = u16(cell.items[0].number);
+        for (element cell : ram) {
+            long long address = 0, value = 0;
+            if (!integerPair(cell, address, value)) continue;
+            u16 a = u16(address);
             listed.push_back(a);
             bool pushedF = (rules_.fields & kFieldPushedF) && a == mainZ80.regSP;
-            check(mismatch, 0, ("ram[" + std::to_string(a) + "]").c_str(), cell.items[1].number, memory[a],
+            check(mismatch, 0, ("ram[" + std::to_string(a) + "]").c_str(), value, memory[a],
                   pushedF ? rules_.flagMask : 0xFF);
         }
         for (u16 a : writtenAddresses) {
@@ -231,7 +250,7 @@ private:
         }
     }
 
-    const casejson::Value& case_;
+    element case_;
     std::string& error_;
     Rules rules_;
     bool skipped_ = false;
@@ -260,30 +279,30 @@ bool rowsFor(const std::string& stem, std::vector<const CaseExclusion*>& rows) {
 }
 
 void runFile(const std::filesystem::path& path, Totals& totals) {
-    std::string stem = path.stem().string();
+    std::string stem = casefile::caseFileStem(path);
     std::vector<const CaseExclusion*> rows;
     if (!rowsFor(stem, rows)) {
         ++totals.failed;
         return;
     }
-    std::ifstream in(path);
-    if (!in) {
-        std::printf("%s: cannot open\n", path.filename().c_str());
+    const std::string fileName = path.filename().string();
+    casefile::CaseReader in(path);
+    if (!in.opened()) {
+        std::printf("%s: cannot open\n", fileName.c_str());
         ++totals.failed;
         return;
     }
-    std::string line, failures;
-    int failedHere = 0, lineNumber = 0;
-    while (std::getline(in, line)) {
-        ++lineNumber;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        casejson::Value c;
-        std::string error, mismatch;
-        bool ok = casejson::parse(line, c, error);
-        const casejson::Value* name = ok ? c.find("name") : nullptr;
-        std::string caseName = name && name->kind == casejson::Value::Kind::String ? name->text
-                                                                             : "line " + std::to_string(lineNumber);
-        CaseRun run(c, error);
+    std::string failures;
+    int failedHere = 0;
+    casefile::CaseLine line;
+    while (in.next(line)) {
+        std::string error = line.error, mismatch;
+        bool ok = error.empty();
+        std::string_view name;
+        std::string caseName = ok && line.value["name"].get_string().get(name) == simdjson::SUCCESS
+                                   ? std::string(name)
+                                   : "line " + std::to_string(line.number);
+        CaseRun run(line.value, error);
         if (ok) ok = run.run(rows, mismatch);
         if (ok && run.skipped()) {
             ++totals.skipped;
@@ -297,7 +316,11 @@ void runFile(const std::filesystem::path& path, Totals& totals) {
         ++totals.failed;
         if (failedHere++ < kDetailsPerFile) failures += "\n  " + caseName + ": " + mismatch;
     }
-    if (failedHere) std::printf("%s: %d failed%s\n", path.filename().c_str(), failedHere, failures.c_str());
+    if (!in.readError().empty()) {
+        ++totals.failed;
+        if (failedHere++ < kDetailsPerFile) failures += "\n  " + in.readError();
+    }
+    if (failedHere) std::printf("%s: %d failed%s\n", fileName.c_str(), failedHere, failures.c_str());
 }
 
 // Parts of a case the interpreter has no counterpart for; each must be left
@@ -323,16 +346,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!unmodelledFieldsHaveRows()) return 2;
-    std::filesystem::path folder = argc == 2 ? argv[1] : "../shared/testdata/z80";
-    std::error_code ec;
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
-    if (ec || files.empty()) {
+    const std::filesystem::path folder = argc == 2 ? argv[1] : TAK_TESTDATA "/z80";
+    const std::vector<std::filesystem::path> files = casefile::listCaseFiles(folder);
+    if (files.empty()) {
         std::fprintf(stderr, "z80-cases: no case files in %s\n", folder.c_str());
         return 1;
     }
-    std::sort(files.begin(), files.end());
 
     ResetZ80Interpreter();
     z80MainMemory = memory;

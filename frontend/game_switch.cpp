@@ -6,6 +6,8 @@
 #include "game_table.h"
 #include "gs.h"
 #include "handoff.h"
+#include "loading_screen.h"
+#include "menu_frame.h"
 #include "pads.h"
 #include "pcm.h"
 #include "program.h"
@@ -60,14 +62,6 @@ void waitForPressToStart() {
 }
 }  // namespace
 
-int BonusCategoryFor(int game) {
-  if (game < 0 || game >= kGameCount) return 0;
-  if (HistoryList[game] != nullptr) return 3;
-  if (GalleryList[game] != nullptr) return 2;
-  if (TriviaList[game] != nullptr) return 1;
-  return 0;
-}
-
 void SetEmulatorGame() {
   if (newGame < 0 || newGame >= kGameCount) {
     std::printf("SetEmulatorGame, game %d outside the table: stays on game %d\n", newGame, thisGame);
@@ -95,6 +89,10 @@ void SetEmulatorGame() {
     VivudCategory = BonusCategoryFor(EmulatorLastGame);
     vivud_material = 1;
     first_vivud = 1;
+    // The bonus pages open on this game: no page position of another game's
+    // lists carries over (a shorter list would be read past its end).
+    trivia_page = 0;
+    history_skip_lines = 0;
   }
   if (thisProgram.loadsSampleBoards) {
     if (newGame == 8) LoadFrane2Sounds();

@@ -8,6 +8,3 @@
 
 void SetEmulatorGame();
 
-// The bonus page VIVUD opens for `game`: 3 history, else 2 gallery, else 1
-// trivia, else 0 interviews, by which bonus lists the game has.
-int BonusCategoryFor(int game);

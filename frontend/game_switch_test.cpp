@@ -14,7 +14,8 @@
 #include "pad.h"
 #include "pcm.h"
 #include "recording_game.h"
-#include "scaffold.h"
+#include "menu_frame.h"
+#include "menu_layout.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "video.h"
@@ -77,16 +78,28 @@ TEST_F(GameSwitch, GameSwitchHandsTheOptionsAndWaitsForPressAndRelease) {
 }
 
 // What surface 0 holds at each field end while probing: 'L' the loading
-// screen with its "Loading" line, 'S' with the prompt shown, '-' with neither.
+// screen with its "Loading" line, 'S' with the "Start" prompt shown, '-' with
+// neither. A line is there when its place holds text: pixels of the screen's
+// text colour (its darkest, index 0) among others.
 bool probingLoadingScreen;
 std::string loadingScreenAtFieldEnds;
+
+bool textIn(const uint8_t* surface, int x0, int y0, int x1, int y1) {
+  int ink = 0, other = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) (surface[y * 1024 + x] == 0 ? ink : other) += 1;
+  return ink > 20 && other > 20;
+}
 
 void probeLoadingScreen() {
   if (!probingLoadingScreen) return;
   const uint8_t* surface = surfaces[0];
-  loadingScreenAtFieldEnds += surface[365 * 1024 + 300] == 1   ? 'L'
-                              : surface[405 * 1024 + 300] == 2 ? 'S'
-                                                               : '-';
+  // "Loading Frane. . ." centred at (320, 444); "Start" in the Start box at
+  // (254, 369), 11 rows above its middle.
+  const int startTop = ControlPicturePos[8][1] + 32 - 21;
+  loadingScreenAtFieldEnds += textIn(surface, 240, 444, 400, 461)                      ? 'L'
+                              : textIn(surface, 290, startTop, 332, startTop + 17) ? 'S'
+                                                                                   : '-';
 }
 
 TEST_F(GameSwitch, LoadingScreenShowsTwiceThenThePromptBlinksEvery32Passes) {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <numeric>
 
-#include "game_switch.h"
+#include "menu_frame.h"
 #include "game_table.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "card_fixture.h"
 #include "card_flows.h"
 #include "game_table.h"
-#include "menu_hooks.h"
+#include "menu_frame.h"
 #include "menu_items.h"
 #include "settings_block.h"
 #include "shell.h"

@@ -4,7 +4,7 @@
 
 #include "game_table.h"
 #include "menu_catalogue.h"
-#include "menu_hooks.h"
+#include "menu_frame.h"
 #include "shell.h"
 
 MenuItem* menumode = nullptr;
@@ -145,6 +145,16 @@ int MenuStoredWidth(const MenuItem& row) { return row.width == 2 || row.width ==
 
 bool MenuRowStored(const MenuItem& row) { return row.variable && !startsWith(row.text, "_S"); }
 
+const char* MenuAlternative(const char* alternatives, int32_t select)
+{
+    // Alternatives follow one another, each NUL-terminated; an empty one ends
+    // the list, so a select value past it keeps the first.
+    const char* alt = alternatives;
+    for (int32_t k = 0; k < select && *alt; ++k)
+        alt += std::strlen(alt) + 1;
+    return *alt ? alt : alternatives;
+}
+
 int CanHighlight(int row)
 {
     if (!menumode || row < 0 || row >= kMaxMenuRows || (CancelButton != 0 && row >= CancelButton))
@@ -166,16 +176,9 @@ int CanHighlight(int row)
                 return 0;
             p += 2;
             break;
-        case 'r': {
-            // Alternatives follow one another, each NUL-terminated; an empty
-            // one ends the list, so a select value past it keeps the first.
-            const char* first = p + 2;
-            const char* alt = first;
-            for (int32_t k = 0; k < select && *alt; ++k)
-                alt += std::strlen(alt) + 1;
-            p = *alt ? alt : first;
+        case 'r':
+            p = MenuAlternative(p + 2, select);
             break;
-        }
         default:
             p += 2;
             break;

@@ -47,6 +47,10 @@ int MenuStoredWidth(const MenuItem& row);
 // Rows with a variable whose text does not begin with "_S".
 bool MenuRowStored(const MenuItem& row);
 bool MenuRowIsList(const MenuItem& row);
+// The alternative of an "_r" label (the text after the marker: NUL-terminated
+// alternatives, ended by an empty one) chosen by the select register; the
+// first when the register is past the last.
+const char* MenuAlternative(const char* alternatives, int32_t select);
 
 // Power-on menu state (no menu installed).
 void ResetMenuItems();

@@ -15,6 +15,15 @@ constexpr int kPicturesBeforeAbort = 11;
 constexpr int kStreamTail = 5;
 }  // namespace
 
+// Kept with the hooks that ask it, so that the movie player does not bring
+// the main loop along into every program part that links the menus.
+int CheckAbortMovie()
+{
+    if (!thisProgram.isVivud)
+        return 0;
+    return ((controls[0] | controls[1] | controls[2] | controls[3]) & ControlCross) ? 1 : 0;
+}
+
 int LoadMpeg(const char* path)
 {
     if (!thisProgram.carriesMoviePlayer)

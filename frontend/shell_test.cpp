@@ -19,7 +19,6 @@
 #include "pads.h"
 #include "picture_viewer.h"
 #include "recording_game.h"
-#include "scaffold.h"
 #include "video.h"
 
 namespace {
@@ -69,25 +68,27 @@ TEST_F(EmulatorPass, PausedGameIsRenderedButNotRun) {
 }
 
 TEST_F(EmulatorPass, PauseOverlayRunsWhilePausedAndItsResumeClearsThePause) {
-  // The pause stand-in resumes on a new press of Start; until then the pass
-  // converts the colour arrays into the overlay's palette.
+  // The pause menu opens, Cross chooses Continue while its veil has faded in
+  // for two passes, the veil fades out over two passes and play resumes; until
+  // then each pass converts the colour arrays into the overlay's palette.
   struct Pass {
     uint32_t controls;
     int32_t pausedAfter;
     bool paletteConverted;
   };
-  constexpr Pass kPasses[] = {{0, 1, true}, {0x10, 0, false}, {0x10, 0, false}};
+  constexpr Pass kPasses[] = {{0, 1, true},       {0x40000, 1, true}, {0x40000, 1, true},
+                              {0, 1, true},       {0, 0, false},      {0, 0, false}};
   running(3);
   EmulationPaused = 1;
-  EmulatorRed[5] = 0x11;
-  EmulatorAlpha[5] = 255;
+  EmulatorRed[7] = 0x11;  // a colour the pause menu leaves alone
+  EmulatorAlpha[7] = 255;
   for (size_t i = 0; i < std::size(kPasses); ++i) {
     SCOPED_TRACE(i);
-    pausePalette[PalettePosition(5)] = 0;
+    pausePalette[PalettePosition(7)] = 0;
     controls[0] = kPasses[i].controls;
     EmulatorFrame();
     EXPECT_EQ(EmulationPaused, kPasses[i].pausedAfter);
-    EXPECT_EQ(pausePalette[PalettePosition(5)], kPasses[i].paletteConverted ? 0x80000011u : 0u);
+    EXPECT_EQ(pausePalette[PalettePosition(7)], kPasses[i].paletteConverted ? 0x80000011u : 0u);
   }
 }
 

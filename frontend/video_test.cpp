@@ -9,8 +9,7 @@
 #include "game_table.h"
 #include "gs.h"
 #include "picture_viewer.h"
-#include "png.h"
-#include "scaffold.h"
+#include "png_file.h"
 #include "shell.h"
 #include "video.h"
 

@@ -9,7 +9,7 @@
 
 #include "gs_internal.h"
 #include "host.h"
-#include "png.h"
+#include "png_file.h"
 #include "window.h"
 
 namespace {

@@ -19,19 +19,24 @@
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
-constexpr int kFields = 208;
+constexpr int kFields = 377;
 constexpr size_t kWavHeaderBytes = 44;
 constexpr int kPairsPerField = 800;
 
 // Read by VESKAL and again, from its first line, by CRUNDEL:
-//   10-11  Cross: VESKAL starts the highlighted game / CRUNDEL leaves its loading screen
-//   100-119 player 1: left stick right, right stick up (shoots: "C4shot.wav", 880 Hz)
-//   120-139 and player 2: left stick up, right stick right ("C5rifl.wav", 440 Hz)
-//   150-151 Select pauses, 156-157 Select quits to the menu,
-//   166-167 Cross starts the game again, 176-177 Cross leaves the loading screen.
+//   56-57   Cross: VESKAL's menu (at rest from field 54) starts the highlighted
+//           game / CRUNDEL leaves its loading screen
+//   146-165 player 1: left stick right, right stick up (shoots: "C4shot.wav", 880 Hz)
+//   166-185 and player 2: left stick up, right stick right ("C5rifl.wav", 440 Hz)
+//   196-197 Select pauses; Down (206) and Cross (210) choose Quit, Down (214)
+//           and Cross (218) answer Yes to "Quit and return to menu?"; the
+//           pause menu's veil fades out and CRUNDEL's menu opens
+//   290-291 Cross starts the game again from the menu (at rest by then),
+//   345-346 Cross leaves the loading screen.
 constexpr const char* kPadScript =
-    "*10 -\n*2 1:cross\n*88 -\n*20 1:lx=255,ry=0\n*20 1:lx=255,ry=0 2:ly=0,rx=255\n*10 -\n"
-    "*2 1:select\n*4 -\n*2 1:select\n*8 -\n*2 1:cross\n*8 -\n*2 1:cross\n";
+    "*56 -\n*2 1:cross\n*88 -\n*20 1:lx=255,ry=0\n*20 1:lx=255,ry=0 2:ly=0,rx=255\n*10 -\n"
+    "*2 1:select\n*8 -\n*2 1:down\n*2 -\n*2 1:cross\n*2 -\n*2 1:down\n*2 -\n*2 1:cross\n"
+    "*70 -\n*2 1:cross\n*53 -\n*2 1:cross\n";
 
 std::vector<uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -72,9 +77,10 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   std::filesystem::remove_all(capture);
   std::filesystem::create_directories(capture);
   std::ofstream(capture / "pads.txt") << kPadScript;
-  // VESKAL comes back to its menu with CRUNDEL's game (22) as the last one played.
+  // VESKAL comes back to its menu with CRUNDEL's game (22) as the last one
+  // played, and auto-save off (no card work before the menu takes input).
   HandoffArguments sent;
-  EncodeHandoff(HandoffValues{0, 0, 22, 14, 1, 1}, nullptr, nullptr, sent);
+  EncodeHandoff(HandoffValues{0, 0, 22, 14, 1, 0}, nullptr, nullptr, sent);
   std::vector<std::string> args{"cdrom0:\\VESKAL.ELF;1"};
   args.insert(args.end(), sent.strings, sent.strings + sent.count);
   const HostChildResult result = hostRunChild(kBin + "/VESKAL", args,
@@ -90,15 +96,19 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
   ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
   // The sound ring runs some fields behind the pads: the shot plays from
-  // field 108, the rifle from 128, both for 0.2 s; quiet while paused; the
-  // new start plays the start tune again (523 Hz first).
-  const std::vector<int16_t> shot = leftChannel(wav, 110, 118), rifle = leftChannel(wav, 130, 138);
+  // field 154 (over the end of the game's tune, which started late: the game
+  // waits for the loading screen's sound to end), the rifle from 174, both
+  // for 0.2 s; quiet while paused until the pause menu's own sounds (its
+  // cursor from field 204); the new start plays the start tune again (523 Hz
+  // first).
+  const std::vector<int16_t> shot = leftChannel(wav, 160, 166), rifle = leftChannel(wav, 176, 184);
   EXPECT_GT(loudest(shot), 2000);
   EXPECT_NEAR(risingCrossingsHz(shot), 880, 40);
   EXPECT_GT(loudest(rifle), 2000);
   EXPECT_NEAR(risingCrossingsHz(rifle), 440, 30);
-  EXPECT_LT(loudest(leftChannel(wav, 150, 180)), 100);
-  const std::vector<int16_t> tune = leftChannel(wav, 190, 198);
+  EXPECT_LT(loudest(leftChannel(wav, 190, 202)), 100);
+  EXPECT_GT(loudest(leftChannel(wav, 204, 214)), 2000);
+  const std::vector<int16_t> tune = leftChannel(wav, 359, 367);
   EXPECT_GT(loudest(tune), 2000);
   EXPECT_NEAR(risingCrossingsHz(tune), 523, 30);
 
@@ -107,7 +117,7 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   uint32_t width = 0, height = 0;
   const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
   ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
-  constexpr uint64_t kPicture = 11906366886760294288ull;
+  constexpr uint64_t kPicture = 10482745332739520750ull;
   EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
   if (!HasFailure()) std::filesystem::remove_all(capture);
 }

@@ -7,23 +7,46 @@
 #include <string>
 #include <vector>
 
+#include "card_save.h"
 #include "disc_builder.h"
 #include "gs.h"
 #include "handoff.h"
+#include "menu_catalogue.h"
 #include "process.h"
 #include "settings_block.h"
+#include "shell.h"
 
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
 
-// Every program reads the same script from its own first field: Cross starts
-// a game from the menu or from the loading screen, Select pauses a game and a
-// second Select quits its pause menu for the menu, Right moves the menu's
-// highlight to the next icon.
+// Every program reads the same script from its own first field:
+//   10  Cross starts a game from its loading screen;
+//   30  Select leaves the game: VESKAL's stand-in game for the menu at once, a
+//       board program's game into its pause menu, which (in attract mode)
+//       asks "Quit and return to menu?" once its veil is up;
+//   45  Down moves to "Yes", 50 Cross quits; the veil fades out and the board
+//       program's menu opens at field 61, at rest from 116;
+//   75  Cross starts the highlighted game from a menu opened at start-up (at
+//       rest from field 54, its automatic load of the card done);
+//   140 Down and 150 Cross start Vorthan, one icon below Vorq, from a board
+//       program's menu (its automatic load, if any, done by then).
+// A menu ignores what is pressed while it fades in.
 constexpr const char* kPadScript =
-    "*10 -\n*2 1:cross\n*8 -\n*2 1:select\n*4 -\n*2 1:select\n*8 -\n*2 1:right\n*8 -\n"
-    "*2 1:cross\n*40 -\n";
+    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*23 -\n"
+    "*2 1:cross\n*63 -\n*2 1:down\n*8 -\n*2 1:cross\n*40 -\n";
+constexpr int kPasses = 210;
+
+// A settings block as the programs store it (marker, option values of the
+// compiled defaults) with auto-save off, so that no run writes to its card.
+std::vector<uint8_t> autoSaveOffBlock() {
+  ResetMenuCatalogue();
+  ResetShellState();
+  ResetSettingsBlock();
+  EmulatorAutoSave = 0;
+  UpdateToSaveBuffer();
+  return std::vector<uint8_t>(SaveBuffer, SaveBuffer + kSaveBufferSize);
+}
 
 class HandoffAcrossPrograms : public ::testing::Test {
  protected:
@@ -33,17 +56,20 @@ class HandoffAcrossPrograms : public ::testing::Test {
     disc.file("ICONS/DELETE.ICO", testsupport::patternBytes(64, 3));
     padScript = disc.path() + "/pads.txt";
     std::ofstream(padScript) << kPadScript;
+    // A program started as from the disc loads this save automatically.
+    cardBlock = autoSaveOffBlock();
+    testsupport::writeCardSave(disc.root() / "cards", 0, cardBlock);
     // Fresh GS memory in a memory file that every child inherits.
     gsPowerOn();
   }
 
   HostChildResult run(const std::string& program, const std::vector<std::string>& strings,
-                      int passes = 80) {
+                      int passes = kPasses) {
     std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
     args.insert(args.end(), strings.begin(), strings.end());
     return hostRunChild(kBin + "/" + program, args,
                         {{"TAK_DISC", disc.path()},
-                         {"TAK_CARDS", disc.path() + "/no-cards"},
+                         {"TAK_CARDS", disc.path() + "/cards"},
                          {"TAK_VIDEO", "headless"},
                          {"TAK_PASSES", std::to_string(passes)},
                          {"TAK_PADS", padScript},
@@ -57,10 +83,20 @@ class HandoffAcrossPrograms : public ::testing::Test {
     return std::vector<std::string>(sent.strings, sent.strings + sent.count);
   }
 
-  // Parks a settings block (SaveBuffer pattern `seed`, LastBuffer `seed` + 1).
+  // A settings block the programs accept, with auto-save off: pattern `seed`
+  // everywhere but the marker, the switch and the option values.
+  static std::vector<uint8_t> patternBlock(uint8_t seed) {
+    std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, seed);
+    const std::vector<uint8_t> valid = autoSaveOffBlock();
+    std::copy(valid.begin() + kMarkerOffset, valid.begin() + 12624, save.begin() + kMarkerOffset);
+    return save;
+  }
+
+  // Parks a settings block (SaveBuffer patternBlock(`seed`), LastBuffer
+  // pattern `seed` + 1).
   static void park(uint8_t seed) {
     std::vector<uint8_t> image(kParkedBytes, 0);
-    const std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, seed);
+    const std::vector<uint8_t> save = patternBlock(seed);
     const std::vector<uint8_t> last = testsupport::patternBytes(kSaveBufferSize, seed + 1);
     std::copy(save.begin(), save.end(), image.begin());
     std::copy(last.begin(), last.end(), image.begin() + kSaveBufferSize);
@@ -95,6 +131,7 @@ class HandoffAcrossPrograms : public ::testing::Test {
 
   testsupport::TempDisc disc;
   std::string padScript;
+  std::vector<uint8_t> cardBlock;
 };
 
 TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
@@ -108,7 +145,7 @@ TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
   // The block VORQS parked when it started VESKAL is the one it received:
   // Vorq's slot went into the game's window at the switch and back into the
   // block when VORQS left its game for its menu, now marked present.
-  std::vector<uint8_t> save = testsupport::patternBytes(kSaveBufferSize, 40);
+  std::vector<uint8_t> save = patternBlock(40);
   save[15] = 1;
   expectParked(save, 0);
   expectParked(testsupport::patternBytes(kSaveBufferSize, 41), kSaveBufferSize);
@@ -122,17 +159,20 @@ TEST_F(HandoffAcrossPrograms, TamperedValueIsIgnoredAndTheBlockNotRead) {
   expectInOrder(result.output, {"Handoff, check byte does not match: ignored",
                                 "Handoff, VORQS accepted game 15, settings block restored"});
   EXPECT_EQ(result.output.find("VESKAL accepted game 14"), std::string::npos);
-  // VESKAL started as from the disc, so what it parked for VORQS was its own
-  // empty block, not the one that had been parked for it.
-  std::vector<uint8_t> save(kSaveBufferSize, 0);
+  // VESKAL started as from the disc: it loaded its card's save, and that is
+  // what it parked for VORQS (which parked it again for VESKAL with its own
+  // slot stored), not the block that had been parked for it.
+  std::vector<uint8_t> save = cardBlock;
   markVorqSlotStored(save);
   expectParked(save, 0);
+  expectParked(cardBlock, kSaveBufferSize);
 }
 
 TEST_F(HandoffAcrossPrograms, BoardProgramReadsTheParkedBlockOnlyForAnAcceptedFromBlack) {
-  // VORQS opens on Vorq either way; Select leaves it for the menu, Right and
-  // Cross start Vorthan (7) in VESKAL, parking VORQS's own block: the parked
-  // block, had VORQS read it, would have come back.
+  // VORQS opens on Vorq either way; Select leaves it for the menu, which loads
+  // the card's save (the start counts as from the disc); Down and Cross start
+  // Vorthan (7) in VESKAL, parking that block: the parked block, had VORQS
+  // read it, would have come back.
   struct Case {
     const char* what;
     HandoffValues values;
@@ -153,17 +193,16 @@ TEST_F(HandoffAcrossPrograms, BoardProgramReadsTheParkedBlockOnlyForAnAcceptedFr
                   {c.firstLine, "Handoff, VESKAL accepted game 7, settings block restored"});
     EXPECT_EQ(result.output.find("VORQS accepted game 15, settings block restored"),
               std::string::npos);
-    std::vector<uint8_t> save(kSaveBufferSize, 0);
-    markVorqSlotStored(save);
-    expectParked(save, 0);
-    expectParked(std::vector<uint8_t>(kSaveBufferSize, 0), kSaveBufferSize);
+    expectParked(cardBlock, 0);
+    expectParked(cardBlock, kSaveBufferSize);
   }
 }
 
 TEST_F(HandoffAcrossPrograms, StandInForAProgramOutsideTheSetReturnsToVeskal) {
   park(80);
   // Tumbrick (19) is highlighted: Cross starts WEXLO, which hands the same
-  // values back; VESKAL refuses to start WEXLO again and opens its menu.
+  // values back; VESKAL refuses to start WEXLO again and opens its menu as
+  // from the disc, where Cross starts Vorq.
   const HostChildResult result = run("VESKAL", strings(HandoffValues{0, 1, 19, 14, 1, 1}));
   EXPECT_EQ(result.status, 0) << result.output;
   expectInOrder(result.output, {"Handoff, VESKAL accepted game 14, settings block restored",
@@ -182,7 +221,7 @@ TEST_F(HandoffAcrossPrograms, MoviePlayerStandInReturnsToTheGivenProgram) {
   expectInOrder(result.output, {"Handoff, TIVVERY accepted game 20, settings block restored"});
   // The stand-in left the parked block as it was (TIVVERY has not left its
   // game within the run, so it parked nothing).
-  expectParked(testsupport::patternBytes(kSaveBufferSize, 100), 0);
+  expectParked(patternBlock(100), 0);
   expectParked(testsupport::patternBytes(kSaveBufferSize, 101), kSaveBufferSize);
 }
 

@@ -31,6 +31,37 @@ struct Pixel {
   int red, green, blue;
 };
 
+struct Rgb {
+  int red, green, blue;
+};
+
+Rgb pixelAt(const std::vector<uint8_t>& rgb, int x, int y) {
+  const size_t at = (static_cast<size_t>(y) * 640 + x) * 3;
+  return Rgb{rgb[at], rgb[at + 1], rgb[at + 2]};
+}
+
+// Pixels in the rectangle that are menu-row yellow (255, 255, 63 drawn).
+int yellowPixels(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Rgb p = pixelAt(rgb, x, y);
+      n += p.red > 200 && p.green > 200 && p.blue < 140;
+    }
+  return n;
+}
+
+int brightness(const Rgb& p) { return p.red + p.green + p.blue; }
+
+// The menu's pictures are there: black border, the side columns' blue, the
+// light centre band.
+void expectMenuArt(const std::vector<uint8_t>& rgb) {
+  const Rgb border = pixelAt(rgb, 2, 2), side = pixelAt(rgb, 30, 420), band = pixelAt(rgb, 320, 430);
+  EXPECT_EQ(brightness(border), 0);
+  EXPECT_GT(side.blue, side.red + 30) << "side column";
+  EXPECT_GT(brightness(band), 550) << "centre band";
+}
+
 void expectPixels(const std::vector<uint8_t>& rgb, std::initializer_list<Pixel> pixels) {
   ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   for (const Pixel& p : pixels) {
@@ -73,12 +104,13 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
   EXPECT_EQ(width, 640u);
   EXPECT_EQ(height, 448u);
 
-  // The menu stand-in's picture at full brightness: its backdrop, the bar of
-  // the highlighted icon near the top, and black outside the game window.
-  expectPixels(rgb, {{"backdrop", 320, 240, 16, 32, 96},
-                                     {"backdrop, low", 100, 400, 16, 32, 96},
-                                     {"highlight bar", 320, 50, 230, 190, 40},
-                                     {"border", 2, 2, 0, 0, 0}});
+  // The menu at rest: its pictures; no card, so the automatic load shows its
+  // question in yellow on the dark panel; Vorq's icon (top left) lit, Frane's
+  // beside it not.
+  expectMenuArt(rgb);
+  EXPECT_LT(brightness(pixelAt(rgb, 320, 250)), brightness(pixelAt(rgb, 320, 430))) << "panel";
+  EXPECT_GT(yellowPixels(rgb, 170, 100, 470, 260), 100) << "dialog rows";
+  EXPECT_GT(brightness(pixelAt(rgb, 62, 34)), brightness(pixelAt(rgb, 106, 34)) + 150) << "lit icon";
 
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
   ASSERT_GE(wav.size(), kWavHeaderBytes);
@@ -88,16 +120,17 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
 }
 
 TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
-  // Without a hand-off VESKAL and VIVUD open on the menu stand-in; a board
-  // program opens on its own game's loading screen, and Cross starts the
-  // game. A board that is not built yet shows the glue's placeholder screen:
-  // a backdrop with a band of text across the middle of the game's picture
+  // Without a hand-off VESKAL opens on the menu and VIVUD on the way to the
+  // bonus pages (its icon layer flashing white at field 40); a board program
+  // opens on its own game's loading screen, and Cross starts the game. A
+  // board that is not built yet shows the glue's placeholder screen: a
+  // backdrop with a band of text across the middle of the game's picture
   // (16-bit games keep 5 bits a component, so the backdrop's green 28 is 24).
   struct Case {
     const char* program;
     Pixel middle, low;
   };
-  constexpr Pixel kMenu = {"menu backdrop", 320, 240, 16, 32, 96};
+  constexpr Pixel kFlash = {"bonus pages' flash", 320, 240, 255, 255, 255};
   constexpr Pixel kBand = {"band", 40, 224, 56, 64, 88};
   constexpr Pixel kBackdrop8 = {"backdrop", 320, 420, 24, 28, 40};
   constexpr Pixel kBackdrop16 = {"backdrop", 320, 420, 24, 24, 40};
@@ -107,7 +140,7 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
   const Case kCases[] = {
-      {"VESKAL", kMenu, kMenu},      {"VIVUD", kMenu, kMenu},         {"VORQS", kBand, kBackdrop8},
+      {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kBand, kBackdrop8},
       {"HOLMG", kBand, kBackdrop16}, {"ZOFF", kBand, kBackdrop16},    {"GLEDDO", kBand, kBackdrop16},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
@@ -128,8 +161,11 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(result.output.find("Handoff"), std::string::npos) << result.output;
     uint32_t width = 0, height = 0;
-    expectPixels(readPngRgb((capture / "frame.png").string(), width, height),
-                 {c.middle, c.low, {"border", 2, 2, 0, 0, 0}});
+    const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
+    if (std::string(c.program) == "VESKAL")
+      expectMenuArt(rgb);  // the menu fading in over its pictures
+    else
+      expectPixels(rgb, {c.middle, c.low, {"border", 2, 2, 0, 0, 0}});
   }
 }
 

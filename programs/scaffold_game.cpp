@@ -1,15 +1,17 @@
 // SCAFFOLDING: the minimal game interface each program links until its board
 // emulation (VESKAL, VIVUD) or framework glue (board programs) lands. Game 14
 // runs the menu stand-in; any other game shows a plain screen in its video
-// mode, keeps its non-volatile area in a static window, and goes back to the
-// menu on Select.
+// mode, keeps its non-volatile area in a static window, pauses on Start as
+// player 1 (as the games' control mapping does), and goes back to the menu on
+// Select.
 #include <cstring>
 
 #include "game_interface.h"
 #include "game_table.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
 #include "menu_sounds.h"
 #include "program.h"
-#include "scaffold.h"
 #include "shell.h"
 #include "video.h"
 
@@ -18,6 +20,7 @@ int32_t CMOSDataSize = 0;
 
 namespace {
 constexpr uint32_t kSelect = 0x20;
+constexpr uint32_t kStart = 0x10;
 uint8_t nonVolatileArea[1024];
 uint8_t mainROMBuffer[16];
 uint8_t soundROMBuffer[16];
@@ -60,6 +63,7 @@ void DoCPU(int game, uint32_t* controls, uint16_t*, uint16_t*) {
     return;
   }
   if (all & ~previousControls & kSelect) newGame = kMenuGame;
+  if (all & ~previousControls & kStart) EmulationPaused = 2;
   previousControls = all;
 }
 

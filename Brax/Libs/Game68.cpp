@@ -36,7 +36,8 @@ void CGame68::InitInstance() {
   generic68::game.pause = pauseGame;
   generic68::game.logicFault = logicFault;
   GameInit();
-  if (!machine::Init()) BraxBoardMissing("program ROM cannot be read; the board does not run");
+  // A board whose archive or ROM images are missing is not set up: it does not run.
+  if (MissingBoard() == nullptr) machine::Init();
   machine::LoadEE();
 }
 

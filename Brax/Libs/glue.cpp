@@ -12,9 +12,10 @@
 #include "game_interface.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
 #include "pads.h"
 #include "program.h"
-#include "scaffold.h"
 #include "shell.h"
 
 uint8_t* CMOS;
@@ -90,8 +91,11 @@ void BraxGlueResetToPowerOn() {
 
 void BraxBoardMissing(const char* line) {
   if (theGame == nullptr || theGame->MissingBoard() != nullptr) return;
-  std::printf("%s: %s\n", thisProgram.name, line);
-  theGame->SetMissingBoard(line);
+  // The line stays on the placeholder screen: keep a copy of it.
+  static char kept[160];
+  std::snprintf(kept, sizeof kept, "%s", line);
+  std::printf("%s: %s\n", thisProgram.name, kept);
+  theGame->SetMissingBoard(kept);
 }
 
 bool BraxLoadRom(const char* name, void* buffer, int size) {

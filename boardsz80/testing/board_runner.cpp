@@ -7,7 +7,7 @@
 #include "boardsz80.h"
 #include "cpu6800.h"
 #include "machine_memory.h"
-#include "png.h"
+#include "png_file.h"
 #include "video.h"
 
 namespace z80test {

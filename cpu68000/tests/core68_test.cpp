@@ -128,6 +128,28 @@ TEST_F(Core68, UnregisteredOpcodePausesOnceAndResets) {
   EXPECT_EQ(G::MPC, 0x3000u);
 }
 
+// A two-word image: the stack pointer 0xA0000000 and the program counter 0,
+// so the reset address holds the line-A word 0xA000, which has no handler.
+TEST_F(Core68, ResetAddressWithoutAnInstructionStillEndsTheFrame) {
+  gPauses = 0;
+  gReasons = 0;
+  G::game.pause = [](int r) { ++gPauses; gReasons |= r; };
+  G::game.pauseReasons = [] { return gReasons; };
+  pokeL(0, 0xA0000000);
+  pokeL(4, 0);
+  G::Reset();
+  testboard68::settings.sliceCycles = 100;
+  testboard68::settings.slicesPerFrame = 3;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(G::ongo(), 1);
+  EXPECT_EQ(G::ongo(), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "68000: no instruction at the reset address 000000; the program does not run\n");
+  EXPECT_EQ(testboard68::clockdownCalls, 6);
+  EXPECT_EQ(gPauses, 1);
+  EXPECT_EQ(gReasons, 0x8000);  // the pause stays
+}
+
 TEST_F(Core68, DelayedIntParksTheSliceAndRestoresIt) {
   pokeL(0x78, 0x6000);
   G::reg68[15] = 0x1000;

@@ -36,10 +36,10 @@ add_custom_command(
 
 target_sources(frontend PRIVATE ${menuart_out}/font_bitmap.cpp ${menuart_out}/menu_art.cpp)
 
-# The bonus pages' picture is VIVUD's alone; the other programs link a
-# one-byte placeholder in its place (programs/CMakeLists.txt).
-add_library(vivud_content STATIC ${menuart_out}/vivud_art.cpp)
+# The bonus pages' picture is VIVUD's alone: VIVUD links these objects, whose
+# definitions take the place of the front end's placeholders.
+add_library(vivud_content OBJECT ${menuart_out}/vivud_art.cpp)
 
 tak_test(frontend_menus_tests LABEL frontend
-  SOURCES text_test.cpp
+  SOURCES text_test.cpp menu_draw_test.cpp
   LIBS frontend_testgame frontend vivud_content)

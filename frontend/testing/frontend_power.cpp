@@ -10,14 +10,22 @@
 #include "menu_sounds.h"
 #include "movie_hooks.h"
 #include "pad.h"
+#include "control_help.h"
+#include "loading_screen.h"
+#include "menu_catalogue.h"
+#include "menu_draw.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
+#include "menu_items.h"
 #include "pads.h"
+#include "pause_menu.h"
 #include "pcm.h"
 #include "picture_viewer.h"
 #include "previews.h"
-#include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "spu2.h"
+#include "text.h"
 #include "storage.h"
 #include "video.h"
 
@@ -72,7 +80,16 @@ void powerOnFrontEnd() {
   DirectPCM_PowerOn();
   ResetSettingsBlock();
   ResetShellState();
-  ResetScaffoldState();
+  ResetCardFlows();
+  ResetMenuCatalogue();
+  ResetMenuItems();
+  ResetMenuDrawing();
+  ResetMenuFrame();
+  ResetMenuHandler();
+  ResetPauseMenu();
+  ResetControlHelp();
+  ResetLoadingScreen();
+  InitKerning();  // derived from the compiled-in font, as every start-up does
   termAll();
   PictureViewerPowerOn();
   BonusClipsPowerOn();

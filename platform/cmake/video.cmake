@@ -1,7 +1,7 @@
 # GS stand-in, picture capture, window and debug console.
 find_package(SDL2 REQUIRED)
-find_package(ZLIB REQUIRED)
-target_link_libraries(platform PRIVATE SDL2::SDL2 ZLIB::ZLIB)
+find_package(PNG REQUIRED)
+target_link_libraries(platform PRIVATE SDL2::SDL2 PNG::PNG)
 
 tak_test(platform_gs_tests LABEL platform
   SOURCES gs_test.cpp devcons_test.cpp

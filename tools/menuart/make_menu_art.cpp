@@ -21,7 +21,7 @@
 #include "game_table.h"
 #include "generated_source.h"
 #include "menu_layout.h"
-#include "png.h"
+#include "png_file.h"
 #include "text.h"
 
 using menuart::Canvas;
@@ -271,7 +271,6 @@ enum LoadingColour : uint8_t {
     kLeader = 44,
     kBoxEdge = 45,
     kSymbol = 46,
-    kUnused = 47,
 };
 
 // Where each pictured control sits on the pad, in the order of ControlPictureID.
@@ -282,7 +281,9 @@ constexpr int kControlPoint[kControlPictureEntries][2] = {
 Canvas loadingScreen()
 {
     Canvas art(W, P);
-    for (int i = kUnused; i < 256; ++i)
+    // Entries the picture does not use are white, so that the ink (entry 0)
+    // is the darkest colour, which the loading screen writes its labels in.
+    for (int i = 0; i < 256; ++i)
         art.setColour(i, Rgb{255, 255, 255});
     art.ramp(kPaper, 32, Rgb{248, 246, 236}, Rgb{214, 220, 232});
     setColours(art, {

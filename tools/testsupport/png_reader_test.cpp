@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "png.h"
+#include "png_file.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "CrundControls.h"
 #include "CrundTestProgram.h"
 #include "crund_fixture.h"
-#include "png.h"
+#include "png_file.h"
 
 using namespace crundtest;
 

@@ -85,6 +85,7 @@ __attribute__((section(".banks"), used)) const u16 banked_rom[4][0x1000] = {
  * BCD score and eight reserved bytes. */
 #define ENTRY_BYTES 15
 #define ENTRIES 10
+static const u8 default_hundreds[ENTRIES] = {0x50, 0x45, 0x40, 0x35, 0x30, 0x25, 0x20, 0x15, 0x10, 0x05};
 static const u8 default_names[ENTRIES][3] = {"TIV", "ARC", "BOX", "CAT", "DOT",
                                              "EEL", "FOX", "GEM", "HUT", "INK"};
 
@@ -222,7 +223,7 @@ static void default_scores(void) {
     volatile u8* e = entry(i);
     for (j = 0; j < ENTRY_BYTES; ++j) e[j] = 0;
     e[0] = default_names[i][0], e[1] = default_names[i][1], e[2] = default_names[i][2];
-    e[5] = (u8)(0x50 - i * 5); /* 5000, 4500, ... 500 */
+    e[5] = default_hundreds[i]; /* 5000, 4500, ... 500 */
   }
 }
 

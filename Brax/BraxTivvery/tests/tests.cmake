@@ -8,4 +8,8 @@ target_link_libraries(tivvery_testfixture PUBLIC tivvery_content braxlibs_testpr
 tak_test(tivvery_tests LABEL Brax
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/board_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settings_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sound_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/game_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/program_test.cpp
   LIBS braxtivvery tivvery_testfixture)

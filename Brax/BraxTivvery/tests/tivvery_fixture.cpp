@@ -12,7 +12,7 @@
 #include "game_table.h"
 #include "generic68.h"
 #include "glue.h"
-#include "png.h"
+#include "png_file.h"
 #include "sound_fixtures.h"
 #include "tivvery_content.h"
 #include "tivvery_program.h"

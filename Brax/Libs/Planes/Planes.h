@@ -25,7 +25,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
+#include <cstring>  // users of the planes rely on it
 #include <memory>
 
 #include "Blit.h"
@@ -288,7 +288,8 @@ protected:
         this->mirror[index] = v;
         this->valid[index] = 1;
         const TileRef ref = DecodeCell(v);
-        const int bank = int(unsigned(ref.bank) % unsigned(banks));
+        unsigned bank = unsigned(ref.bank);
+        if (bank >= unsigned(banks)) bank %= unsigned(banks);
         this->tags[index] = pbits[bank];
         drawTile<kSide>(this->tiles[ref.tile & this->tileMask].pixel, bankColours[bank],
                         target + row * kSide * this->kBufferWidth + column * kSide, this->kBufferWidth, ref.flip);

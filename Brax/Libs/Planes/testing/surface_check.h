@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FrameSurface.h"
-#include "png.h"
+#include "png_file.h"
 
 namespace planetest {
 

@@ -1,0 +1,272 @@
+// TIVVERY's game class and the glue around it, through the game interface:
+// what the first and later InitEmulator do, the frames of a DoCPU, the
+// deferred high-score transfers, and the mended faults (a stopped program's
+// pause lifted by the next reset, missing members shown on the placeholder
+// screen, the processor's clock kept across drawing).
+#include <cstring>
+#include <filesystem>
+
+#include "CGameCart.h"
+#include "CSound.h"
+#include "SetupTivvery.h"
+#include "Sound65.h"
+#include "game_interface.h"
+#include "generic68.h"
+#include "glue.h"
+#include "machine68.h"
+#include "program.h"
+#include "shell.h"
+#include "sound_fixtures.h"
+#include "tivvery_board.h"
+#include "tivvery_content.h"
+#include "board_program.h"
+#include "tivvery_fixture.h"
+#include "tivvery_program.h"
+
+namespace tivvery_test {
+namespace {
+
+using namespace tivvery;
+
+constexpr uint32_t kCross = 0x40000;
+// What the glue's window holds for a saved table whose best entry is ZED's 99990.
+std::vector<uint8_t> savedTable() {
+  std::vector<uint8_t> block(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end());
+  std::memcpy(block.data(), "ZED\x00\x09\x99\x90", 7);
+  return block;
+}
+
+class Game : public TivveryTest {};
+
+TEST_F(Game, SpriteRomBytesBecomeInvertedNibblePixels) {
+  struct Case {
+    uint8_t rom, first, second;
+  };
+  constexpr Case kCases[] = {{0x12, 14, 13}, {0x00, 15, 15}, {0xFF, 0, 0}, {0xA5, 5, 10}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(int(c.rom));
+    uint8_t rom[32];
+    std::memset(rom, c.rom, sizeof rom);
+    uint8_t pixels[64];
+    CGameCart::DeTivvery(pixels, rom, 1);
+    EXPECT_EQ(pixels[0], c.first);
+    EXPECT_EQ(pixels[1], c.second);
+    EXPECT_EQ(pixels[63], c.second);
+  }
+}
+
+TEST_F(Game, FirstInitBuildsEverythingLaterOnesResetOnlyTheBoard) {
+  writeArchive();
+  EmulatorVolume = 4;
+  boot();
+  EXPECT_EQ(braxInitFlag, 1u);
+  EXPECT_EQ(EmulatorVolume, 9);
+  ASSERT_NE(theGameCart.planes[CGame::PlayField], nullptr);
+  ASSERT_NE(theGameCart.planes[CGame::Sprites], nullptr);
+  EXPECT_EQ(theGameCart.planes[CGame::Alpha], nullptr);
+  EXPECT_EQ(theGameCart.planes[CGame::Extra], nullptr);
+  EXPECT_EQ(theGameCart.tiles[64 * 1 + 8 * 5 + 5], 15);  // the ball's highlight
+  frames(30);
+  const auto* field = theGameCart.planes[CGame::PlayField];
+  uint8_t* const image = generic68::prog_space;
+  std::vector<uint8_t> bitmap(at(kBitmap), at(kBitmap) + 512 * 240);
+  *at(0x300100) = 0x5A;
+
+  EmulatorVolume = 4;
+  InitEmulator(kTivvery, nullptr, nullptr);
+  EXPECT_EQ(EmulatorVolume, 4);  // set by the first call only
+  EXPECT_EQ(theGameCart.planes[CGame::PlayField], field);
+  EXPECT_EQ(generic68::prog_space, image);
+  EXPECT_EQ(*at(0x300100), 0x5A);  // RAM keeps its contents
+  EXPECT_EQ(std::vector<uint8_t>(at(kBitmap), at(kBitmap) + 512 * 240), bitmap);
+  EXPECT_EQ(generic68::MPC, 0x400u + 0);  // restarted at the reset address
+  EXPECT_EQ(gBraxFrameCounter, 0);
+  EXPECT_EQ(theGameCart.initialDelay, 0);  // the board reset does not reset the game object
+  theGameCart.Reset();
+  EXPECT_EQ(theGameCart.initialDelay, 240);
+}
+
+TEST_F(Game, ADoCPURunsTheSkippedFramesAndThenOne) {
+  writeArchive();
+  boot();
+  frame();
+  EXPECT_EQ(gBraxFrameCounter, 1);
+  gFrameSkip = 527;
+  frame();
+  EXPECT_EQ(gBraxFrameCounter, 528);
+  EXPECT_EQ(gFrameSkip, 1);
+  frame();
+  EXPECT_EQ(gBraxFrameCounter, 529);
+}
+
+// The pads reach the board after the DoCPU's frames: the game sees a press
+// in the frames of the next DoCPU.
+TEST_F(Game, PadsReachTheBoardAfterTheFramesOfTheirDoCPU) {
+  writeArchive();
+  boot();
+  frames(30);  // the program draws its screen first
+  frame({0x10});  // Start: a round begins in the next DoCPU's frames
+  EXPECT_EQ(*at(kStartPort) & 1, 0);
+  EXPECT_EQ(*at(kInPlay), 0);
+  frame();
+  EXPECT_EQ(*at(kInPlay), 1);
+  EXPECT_EQ(Settings.GetPlayState(), 0b001);
+  frame({0, kCross});  // player 2 joins
+  EXPECT_EQ(*at(kPlayer2Port) & 1, 0);
+  EXPECT_EQ(Settings.GetPlayState(), 0b001);
+  frame();
+  EXPECT_EQ(Settings.GetPlayState(), 0b011);
+}
+
+class Cmos : public Game {
+protected:
+  void SetUp() override {
+    Game::SetUp();
+    writeArchive();
+  }
+  // Boots with the window holding `window` (the slot the front end copies in).
+  void bootWith(const std::vector<uint8_t>& window) {
+    InitEmulator(kTivvery, nullptr, nullptr);
+    std::memcpy(CMOS, window.data(), window.size());
+    EmulatorWriteCMOS(kTivvery);
+  }
+  std::vector<uint8_t> table() const { return std::vector<uint8_t>(at(kHighScores), at(kHighScores) + 150); }
+};
+
+TEST_F(Cmos, ASavedTableReachesTheGameAfter241Frames) {
+  bootWith(savedTable());
+  EXPECT_EQ(CMOSDataSize, 150);
+  EXPECT_EQ(cmosPendingOperation, kCmosWrite);
+  frames(240);
+  EXPECT_NE(table(), savedTable());
+  EXPECT_EQ(cmosPendingOperation, kCmosWrite);
+  frame();
+  EXPECT_EQ(table(), savedTable());
+  EXPECT_EQ(cmosPendingOperation, kCmosNone);
+  // Reading now is at once.
+  std::memset(CMOS, 0, 150);
+  EmulatorReadCMOS(kTivvery);
+  EXPECT_EQ(std::vector<uint8_t>(CMOS, CMOS + 150), savedTable());
+}
+
+TEST_F(Cmos, ANeverSavedSlotGivesTheDefaultTable) {
+  bootWith(std::vector<uint8_t>(150, 0));
+  EXPECT_EQ(cmosPendingOperation, kCmosReset);
+  frames(240);
+  std::memset(at(kHighScores), 0x11, 150);
+  frame();
+  EXPECT_EQ(table(), std::vector<uint8_t>(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end()));
+}
+
+TEST_F(Cmos, LeavingEarlyKeepsTheWindowAndTheLaterRequestReplacesTheEarlier) {
+  bootWith(savedTable());
+  frames(100);
+  EmulatorReadCMOS(kTivvery);
+  EXPECT_EQ(cmosPendingOperation, kCmosRead);
+  EXPECT_EQ(std::vector<uint8_t>(CMOS, CMOS + 150), savedTable());
+  frames(141);  // the pending read, not the write, runs at frame 241
+  EXPECT_EQ(cmosPendingOperation, kCmosNone);
+  EXPECT_NE(table(), savedTable());
+  EXPECT_EQ(std::vector<uint8_t>(CMOS, CMOS + 150), table());
+}
+
+// A program that stops at an unregistered opcode pauses itself and its sound;
+// the next board reset (the next InitEmulator) lifts that pause.
+TEST_F(Game, TheNextBoardResetLiftsThePauseOfAnUnregisteredOpcode) {
+  auto archive = standardArchive();
+  writeArchive(archive);
+  boot();
+  frames(3);
+  Soundit.BaseAction(11);  // a sample plays
+  EXPECT_GT(soundtest::nonSilent(soundtest::mix(800).left), 0);
+  pokeW(0x8000, 0xA000);  // line A: no handler
+  generic68::MPC = 0x8000;
+  frame();
+  EXPECT_EQ(CGame::m_Paused, CGame::kFaultPause);
+  EXPECT_EQ(MasterPaused, 1);
+  EXPECT_EQ(soundtest::nonSilent(soundtest::mix(800).left), 0);
+  EXPECT_FALSE(Soundit.Sound(12)->Play());
+
+  InitEmulator(kTivvery, nullptr, nullptr);
+  EXPECT_EQ(CGame::m_Paused, 0);
+  EXPECT_EQ(MasterPaused, 0);
+  Soundit.BaseAction(12);
+  EXPECT_GT(soundtest::nonSilent(soundtest::mix(800).left), 0);
+}
+
+TEST_F(Game, DrawingKeepsTheProcessorsCycleCount) {
+  writeArchive();
+  boot();
+  frames(3);
+  generic68::clocks = 1234;
+  draw();
+  EXPECT_EQ(generic68::clocks, 1234);
+}
+
+// Damaged archives: a board that cannot run says so once and shows the
+// placeholder screen; no frame runs and the saved scores stay as they were.
+TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
+  const testsupport::ArchiveWriter standard = standardArchive();
+  auto without = [&](const char* member) {
+    testsupport::ArchiveWriter archive;
+    for (const auto& m : standard.members())
+      if (m.name != member) archive.add(m.name, m.bytes, m.param1, m.param2, m.param3);
+    return archive;
+  };
+  auto replaced = [&](const char* member, std::vector<uint8_t> bytes) {
+    testsupport::ArchiveWriter archive;
+    for (const auto& m : standard.members())
+      archive.add(m.name, m.name == member ? bytes : m.bytes, m.param1, m.param2, m.param3);
+    return archive;
+  };
+  struct Case {
+    const char* what;
+    bool archive;
+    testsupport::ArchiveWriter members;
+    const char* line;  // null: the board runs
+  };
+  const Case kCases[] = {
+      {"no archive", false, {}, "TIVVERY: archive Tivvery.sr cannot be read; the board does not run\n"},
+      {"no program ROM", true, without(kProgramRom),
+       "TIVVERY: ROM member fixedcpu.Tiv is missing; the board does not run\n"},
+      {"short program ROM", true, replaced(kProgramRom, std::vector<uint8_t>(1000, 0x4E)),
+       "TIVVERY: ROM member fixedcpu.Tiv is too short; the board does not run\n"},
+      {"no sprite ROM", true, without(kObjectRom),
+       "TIVVERY: ROM member mobrom.Tiv is missing; the board does not run\n"},
+      {"no EEPROM image: factory contents", true, without(kEepromImage), nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    soundtest::powerOffSound();
+    actAsBoardProgram(kTivvery);
+    TivveryPowerOn();
+    std::filesystem::remove_all(disc.root() / "DATA");
+    if (c.archive) writeArchive(c.members);
+    testing::internal::CaptureStdout();
+    InitEmulator(kTivvery, nullptr, nullptr);
+    std::memcpy(CMOS, savedTable().data(), 150);
+    EmulatorWriteCMOS(kTivvery);
+    frames(250);
+    EmulatorReadCMOS(kTivvery);
+    draw();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    if (c.line == nullptr) {
+      EXPECT_EQ(theGameCart.MissingBoard(), nullptr);
+      EXPECT_EQ(gBraxFrameCounter, 250);
+      continue;
+    }
+    ASSERT_NE(theGameCart.MissingBoard(), nullptr);
+    EXPECT_EQ(std::string(thisProgram.name) + ": " + theGameCart.MissingBoard() + "\n", c.line);
+    // The glue's line, once, besides the archive layer's own.
+    const size_t first = printed.find(c.line);
+    EXPECT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find(c.line, first + 1), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("CSound"), std::string::npos) << printed;
+    EXPECT_EQ(gBraxFrameCounter, 0);
+    EXPECT_EQ(std::vector<uint8_t>(CMOS, CMOS + 150), savedTable());
+    EXPECT_EQ(surface[5 * kWidth + 5], 3 | 3 << 5 | 5 << 10);  // the placeholder's backdrop
+  }
+}
+
+}  // namespace
+}  // namespace tivvery_test

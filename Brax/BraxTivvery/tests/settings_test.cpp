@@ -1,0 +1,166 @@
+// TIVVERY's settings bridge: pads into the control records and the board's
+// input ports, options into the option word, players in play, and the
+// high-score block with its checks.
+#include <cstring>
+
+#include "SetupTivvery.h"
+#include "generic68.h"
+#include "machine68.h"
+#include "tivvery_board.h"
+#include "tivvery_fixture.h"
+
+namespace tivvery_test {
+namespace {
+
+using namespace tivvery;
+
+constexpr uint32_t kStart = 0x10, kCross = 0x40000, kCircle = 0x80000;
+constexpr uint32_t kStickRight = 0x2000, kStickLeft = 0x1000, kStickUp = 0x400, kStickDown = 0x800;
+
+class Settings_ : public TivveryTest {};
+
+TEST_F(Settings_, PlayerBitsStepTheCountersFromStickOrDirections) {
+  struct Case {
+    const char* what;
+    unsigned word;
+    uint16_t x, y;
+    int stepX, stepY;
+    uint8_t buttons;
+  };
+  constexpr Case kCases[] = {
+      {"stick in the dead zone", 0, 176, 128, 0, 0, 0},
+      {"just past it: too small a step", 0, 177, 128, 0, 0, 0},
+      {"full right", 0, 255, 128, -25, 0, 0},
+      {"full right with Circle", kCircle, 255, 128, -50, 0, 2},
+      {"full up", kCross, 128, 0, 0, 25, 1},
+      {"past the threshold the pad reader adds the direction bit", kStickRight, 255, 128, -8, 0, 0},
+      {"direction bit with Circle", kStickRight | kCircle, 255, 128, -16, 0, 2},
+      {"digital left and up with Circle", kStickLeft | kStickUp | kCircle, 128, 128, 16, 16, 2},
+      {"left and right together", kStickLeft | kStickRight | kStickDown, 0, 128, 0, -8, 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Settings.PowerOnRecords();
+    GameProps::control& record = Settings.record(1);
+    record.x = 100;
+    record.y = 100;
+    unsigned short x[2] = {c.x, 128}, y[2] = {c.y, 128};
+    Settings.PlayerBits(1, c.word, x, y);
+    EXPECT_EQ(record.x, uint8_t(100 + c.stepX));
+    EXPECT_EQ(record.y, uint8_t(100 + c.stepY));
+    EXPECT_EQ(record.buttons, c.buttons);
+    EXPECT_EQ(Settings.record(0).x, 0);  // other players untouched
+  }
+  // Counters wrap at 8 bits.
+  Settings.record(2).x = 5;
+  unsigned short x[2] = {255, 128}, y[2] = {128, 128};
+  Settings.PlayerBits(2, 0, x, y);
+  EXPECT_EQ(Settings.record(2).x, 236);
+}
+
+TEST_F(Settings_, AssignHWWritesActiveLowButtonsCountersAndTheSharedStart) {
+  std::memset(at(0x640000), 0xFF, 4);
+  *at(kPlayer1Port) = 0xF7;  // self-test on: bit 3 clear, kept
+  unsigned short x[2] = {128, 128}, y[2] = {128, 128};
+  Settings.record(0).x = 0x11;
+  Settings.record(0).y = 0x22;
+  Settings.record(1).x = 0x33;
+  Settings.record(2).y = 0x66;
+  Settings.PlayerBits(0, kCross, x, y);
+  Settings.PlayerBits(2, kCircle | kStart, x, y);
+  Settings.AssignHW();
+  EXPECT_EQ(*at(kPlayer1Port), 0xF6);  // Cross pressed
+  EXPECT_EQ(*at(kPlayer2Port), 0xFF);
+  EXPECT_EQ(*at(kPlayer3Port), 0xFD);  // Circle pressed
+  EXPECT_EQ(*at(kStartPort), 0xF8);    // Start pressed: bit 0 low
+  EXPECT_EQ(*at(0x6C0007), 0x11);
+  EXPECT_EQ(*at(0x6C0005), 0x22);
+  EXPECT_EQ(*at(0x6C0003), 0x33);
+  EXPECT_EQ(*at(0x6C0000), 0x66);
+  // Start lasts one frame: the glue clears the shared byte before the next.
+  GameProps::control::common = 0;
+  Settings.ClearRecords();
+  Settings.AssignHW();
+  EXPECT_EQ(*at(kStartPort), 0xF9);
+  EXPECT_EQ(*at(kPlayer1Port), 0xF7);
+}
+
+TEST_F(Settings_, PlayStateComesFromThePlayerSlotsWhileAGameIsInPlay) {
+  pokeW(kPlayerSlots, 0x8000);
+  pokeW(kPlayerSlots + kPlayerSlotStride, 0x0001);  // not in play
+  pokeW(kPlayerSlots + 2 * kPlayerSlotStride, 0x8002);
+  *at(kInPlay) = 0;
+  EXPECT_EQ(Settings.GetPlayState(), 0);
+  *at(kInPlay) = 1;
+  EXPECT_EQ(Settings.GetPlayState(), 0b101);
+  pokeW(kPlayerSlots + kPlayerSlotStride, 0xFFFF);  // player number 3 from slot 1
+  EXPECT_EQ(Settings.GetPlayState(), 0b1101);
+}
+
+TEST_F(Settings_, DifficultyAndBattlesGoIntoTheOptionWord) {
+  struct Case {
+    unsigned char lives;
+    unsigned char difficulty;
+    int low;  // option word bits 0-3
+    bool diagnostic;
+  };
+  constexpr Case kCases[] = {
+      {10, 3, 0b1010, false},  // difficulty 2 counted from 0, battles index 2
+      {5, 1, 0b0000, false},
+      {15, 2, 0b1101, false},
+      {8, 2, 0b0001, false},   // a value not in the list: index 0
+      {7, 0, 0b0101, false},   // never chosen: the middle difficulty
+      {7, 9, 0b0101, true},    // out of range from a damaged block: the middle one, said once
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(int(c.lives) * 100 + c.difficulty);
+    machine::ResetEE();
+    offset_wrw(kOptionNibble, 0x0A50);
+    unsigned char options[32] = {c.difficulty};
+    testing::internal::CaptureStdout();
+    Settings.SetDifficulty(c.lives, 0, 0, options, 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(Settings.GMOPT, 0x0A50);
+    EXPECT_EQ(offset_rdw(kOptionNibble), 0x0A50 | c.low);
+    EXPECT_EQ(offset_rdw(kFactoryNibble), kFactoryWord);
+    EXPECT_EQ(printed.empty(), !c.diagnostic) << printed;
+  }
+}
+
+TEST_F(Settings_, HighScoresMoveWithTheirLengthAndDamagedEntriesGetDefaults) {
+  std::vector<uint8_t> block(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end());
+  std::memcpy(block.data(), "ZED\x00\x09\x99\x90", 7);  // 99990 by ZED
+  Settings.LoadHighScores(block.data(), 150);
+  EXPECT_EQ(std::memcmp(at(kHighScores), block.data(), 150), 0);
+
+  // Entries 2, 5 and 9 broken three ways: initials, BCD digits, reserve.
+  std::vector<uint8_t> damaged = block;
+  damaged[2 * 15 + 1] = 'a';
+  damaged[5 * 15 + 4] = 0x1A;
+  damaged[9 * 15 + 14] = 1;
+  testing::internal::CaptureStdout();
+  Settings.LoadHighScores(damaged.data(), 150);
+  const std::string printed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(printed, "TIVVERY: 3 high-score entries from the settings block are damaged; defaults used\n");
+  for (int entry = 0; entry < 10; ++entry) {
+    SCOPED_TRACE(entry);
+    const bool broken = entry == 2 || entry == 5 || entry == 9;
+    const uint8_t* want = broken ? InputSettings::defaultHS.data() + entry * 15 : block.data() + entry * 15;
+    EXPECT_EQ(std::memcmp(at(kHighScores + entry * 15), want, 15), 0);
+  }
+
+  std::vector<uint8_t> out(150, 0);
+  Settings.ReadHighScores(out.data(), 150);
+  EXPECT_EQ(std::memcmp(out.data(), at(kHighScores), 150), 0);
+  Settings.ResetHighScores();
+  EXPECT_EQ(std::memcmp(at(kHighScores), InputSettings::defaultHS.data(), 150), 0);
+}
+
+TEST_F(Settings_, AWrongHighScoreLengthStopsTheProgram) {
+  std::vector<uint8_t> block(150);
+  EXPECT_EXIT(Settings.LoadHighScores(block.data(), 149), testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(Settings.ReadHighScores(block.data(), 151), testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace tivvery_test

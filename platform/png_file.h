@@ -1,0 +1,10 @@
+// PNG files of pictures (captures, previews, test pictures), written with
+// libpng: 8-bit RGB, no interlace.
+#pragma once
+#include <cstdint>
+
+// Writes `pixels` (width x height, 32-bit with bytes red, green, blue, unused
+// in memory order) to `path`, through a temporary file renamed into place, so
+// a failed write leaves no partial picture. Returns false when the file
+// cannot be written.
+bool pngWrite(const char* path, const uint32_t* pixels, int width, int height);
