@@ -5,8 +5,10 @@
 
 #include "game_table.h"
 #include "handoff.h"
+#include "menu_sounds.h"
 #include "movie_hooks.h"
 #include "pcm.h"
+#include "previews.h"
 #include "shell.h"
 
 int32_t clip_mode;
@@ -152,4 +154,13 @@ void BonusClipsPowerOn()
     show_item = 0;
     clip_mode = 0;
     clip_position = 0;
+}
+
+void ResetMediaToPowerOn()
+{
+    termAll();  // whatever program the test acted as
+    PictureViewerPowerOn();
+    BonusClipsPowerOn();
+    PreviewPowerOn();
+    MenuSoundsPowerOn();
 }

@@ -44,3 +44,6 @@ bool BonusItemPath(char* path, const char* folder, int game, int item, const cha
 
 // Nothing shown, no clip (tests).
 void BonusClipsPowerOn();
+// Every media unit at power-on: no clip and the movie player released, no
+// picture, no preview, every menu sound silent (tests).
+void ResetMediaToPowerOn();

@@ -6,6 +6,8 @@
 
 #include "bonus_clips.h"
 #include "card_flows.h"
+#include "control_help.h"
+#include "loading_screen.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
 #include "menu_draw.h"
@@ -14,6 +16,7 @@
 #include "menu_layout.h"
 #include "menu_sounds.h"
 #include "pads.h"
+#include "pause_menu.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"
@@ -720,4 +723,15 @@ void ResetMenuHandler()
     repeat_count = 0;
     InDemoClip = 0;
     std::memset(viewer_caption, 0, sizeof viewer_caption);
+}
+
+void ResetMenusToPowerOn()
+{
+    ResetMenuItems();
+    ResetMenuDrawing();
+    ResetMenuFrame();
+    ResetMenuHandler();
+    ResetPauseMenu();
+    ResetControlHelp();
+    ResetLoadingScreen();
 }

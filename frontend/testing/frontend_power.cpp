@@ -7,26 +7,16 @@
 #include "host.h"
 #include "iop.h"
 #include "kernel.h"
-#include "menu_sounds.h"
-#include "movie_hooks.h"
-#include "pad.h"
-#include "control_help.h"
-#include "loading_screen.h"
 #include "menu_catalogue.h"
-#include "menu_draw.h"
-#include "menu_frame.h"
 #include "menu_handler.h"
-#include "menu_items.h"
+#include "pad.h"
 #include "pads.h"
-#include "pause_menu.h"
 #include "pcm.h"
-#include "picture_viewer.h"
-#include "previews.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "spu2.h"
-#include "text.h"
 #include "storage.h"
+#include "text.h"
 #include "video.h"
 
 namespace {
@@ -82,19 +72,9 @@ void powerOnFrontEnd() {
   ResetShellState();
   ResetCardFlows();
   ResetMenuCatalogue();
-  ResetMenuItems();
-  ResetMenuDrawing();
-  ResetMenuFrame();
-  ResetMenuHandler();
-  ResetPauseMenu();
-  ResetControlHelp();
-  ResetLoadingScreen();
+  ResetMenusToPowerOn();
   InitKerning();  // derived from the compiled-in font, as every start-up does
-  termAll();
-  PictureViewerPowerOn();
-  BonusClipsPowerOn();
-  PreviewPowerOn();
-  MenuSoundsPowerOn();
+  ResetMediaToPowerOn();
   scriptPad(1, {});
   InitPad();
   // Let the pads be found and switched to analog mode before a test drives them.

@@ -1,10 +1,10 @@
 // The bonus pages' media, all drawn or encoded here:
-//   PICTURES/<code>/<code>-n.BMP  gallery pictures of every game with a gallery
-//                                 (a 24-bit and an 8-bit one; game 15's gallery
-//                                 also has a 16-bit and a 32-bit one)
-//   MOVIES/<code>/<code>-1.PSS    the first interview clip of every game with
-//                                 clips (game 15: both): moving colour bars, the
-//                                 game's name, a moving square and a tone
+//   PICTURES/<code>/<code>-n.BMP  the three gallery pictures of every game with
+//                                 a gallery: 24-bit, 8-bit, then 32-bit (even
+//                                 game indices) or 16-bit (odd ones)
+//   MOVIES/<code>/<code>-n.PSS    every clip: moving colour bars, the game's
+//                                 name and the clip's number, a moving square
+//                                 and a tone
 //   FRAMES/<code>/<code>-n.BMP    the still frame of every clip
 #include <cmath>
 #include <string>
@@ -24,7 +24,10 @@ using demodisc::Colour;
 // The game VIVUD opens on when no game was chosen before.
 constexpr int kOpeningGame = 15;
 constexpr int kClipWidth = 320, kClipHeight = 224;
-constexpr int kClipPictures = 60;
+// Pictures of a clip: game 15's first clip is longer (and every picture of
+// it coded on its own) so that it streams for a while and can be aborted.
+constexpr int kClipPictures = 30;
+constexpr int kLongClipPictures = 60;
 
 std::string itemPath(const char* folder, int game, int item, const char* extension)
 {
@@ -96,7 +99,7 @@ struct ClipPicture {
     {
         overlay.rect(24, 76, 272, 72, 0x101010);
         overlay.centredText(160, 80, GameNames[game], 0xFFFFFF, 2);
-        overlay.centredText(160, 120, "Interview clip " + std::to_string(item), demodisc::gameColour(game));
+        overlay.centredText(160, 120, "Clip " + std::to_string(item), demodisc::gameColour(game));
     }
     testsupport::ClipColour at(int index, int x, int y) const
     {
@@ -138,10 +141,8 @@ DEMO_DISC_CONTENT(bonus_pictures)
             continue;
         disc.file(itemPath("PICTURES", game, 1, "BMP"), testsupport::makeBmp(trueColour(galleryPicture(game, 1), 24)));
         disc.file(itemPath("PICTURES", game, 2, "BMP"), testsupport::makeBmp(eightBit(galleryPicture(game, 2))));
-        if (game == kOpeningGame) {
-            disc.file(itemPath("PICTURES", game, 3, "BMP"), testsupport::makeBmp(trueColour(galleryPicture(game, 3), 16)));
-            disc.file(itemPath("PICTURES", game, 4, "BMP"), testsupport::makeBmp(trueColour(galleryPicture(game, 4), 32)));
-        }
+        disc.file(itemPath("PICTURES", game, 3, "BMP"),
+                  testsupport::makeBmp(trueColour(galleryPicture(game, 3), game % 2 ? 16 : 32)));
     }
 }
 
@@ -151,16 +152,13 @@ DEMO_DISC_CONTENT(bonus_movies)
         for (int item = 1; item <= NumMovies[game]; ++item) {
             const ClipPicture clip(game, item);
             disc.file(itemPath("FRAMES", game, item, "BMP"), testsupport::makeBmp(eightBit(stillFrame(clip))));
-            if (item > (game == kOpeningGame ? 2 : 1))
-                continue;
+            const bool longClip = game == kOpeningGame && item == 1;
             testsupport::ClipSpec spec;
             spec.width = kClipWidth;
             spec.height = kClipHeight;
-            spec.pictures = kClipPictures;
-            // Game 15's first clip has every picture coded on its own: large
-            // enough to stream for a while, so that it can be aborted.
-            spec.picturesBetweenIntra = game == kOpeningGame && item == 1 ? 1 : 6;
-            spec.toneHz = 220.0 * std::pow(2.0, (game + 3 * item) / 12.0);
+            spec.pictures = longClip ? kLongClipPictures : kClipPictures;
+            spec.picturesBetweenIntra = longClip ? 1 : 6;
+            spec.toneHz = 220.0 * std::pow(2.0, (game + 3 * item) % 24 / 12.0);
             spec.pixel = [&clip](int index, int x, int y) { return clip.at(index, x, y); };
             disc.file(itemPath("MOVIES", game, item, "PSS"), testsupport::makeClip(spec));
         }

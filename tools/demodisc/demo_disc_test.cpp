@@ -121,7 +121,7 @@ TEST_F(DemoDiscMedia, GalleriesStillFramesAndClipsAreWhereTheBonusPagesLook)
         SCOPED_TRACE(GameStrings[game]);
         if (GalleryList[game]) {
             char path[1024];
-            for (int item = 0; item < 2; ++item) {
+            for (int item = 0; item < 3; ++item) {
                 BonusItemPath(path, "PICTURES", game, item, "BMP");
                 EXPECT_EQ(LoadBitmap(path), 1) << path;
             }
@@ -131,17 +131,9 @@ TEST_F(DemoDiscMedia, GalleriesStillFramesAndClipsAreWhereTheBonusPagesLook)
             BonusItemPath(path, "FRAMES", game, item, "BMP");
             EXPECT_EQ(LoadBitmap(path), 1) << path;
         }
-        if (NumMovies[game] > 0) {
-            EXPECT_TRUE(onDisc("MOVIES", game, 0, "PSS"));
-        }
+        for (int item = 0; item < NumMovies[game]; ++item)
+            EXPECT_TRUE(onDisc("MOVIES", game, item, "PSS")) << item;
     }
-    // The opening game of the bonus pages has pictures of every depth.
-    for (int item = 0; item < 4; ++item) {
-        char path[1024];
-        BonusItemPath(path, "PICTURES", 15, item, "BMP");
-        EXPECT_EQ(LoadBitmap(path), 1) << path;
-    }
-    EXPECT_TRUE(onDisc("MOVIES", 15, 1, "PSS"));
 }
 
 }  // namespace
