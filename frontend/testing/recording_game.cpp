@@ -126,3 +126,6 @@ void setRecordingPlayers(int mask) { playersInGame = mask; }
 
 void EmulatorReadCMOS(int game) { record("EmulatorReadCMOS", game); }
 void EmulatorWriteCMOS(int game) { record("EmulatorWriteCMOS", game); }
+
+void LoadFrane2Sounds() { record("LoadFrane2Sounds", 8); }
+void LoadSkelmorSounds() { record("LoadSkelmorSounds", 12); }
