@@ -20,16 +20,18 @@ namespace capture {
 constexpr size_t kWavHeaderBytes = 44;
 constexpr int kPairsPerField = 800;
 
-// Runs VESKAL from `bin` headless on the demo disc for `fields` fields with the
-// hand-off `values`, the pads of <folder>/pads.txt, the cards in
-// <folder>/cards, and its captures (or the program it executed) in <folder>.
+// Runs VESKAL (or `program`, a build of it) from `bin` headless on the demo
+// disc for `fields` fields with the hand-off `values`, the pads of
+// <folder>/pads.txt, the cards in <folder>/cards, and its captures (or the
+// program it executed) in <folder>.
 inline HostChildResult runVeskal(const std::string& bin, const HandoffValues& values,
-                                 const std::filesystem::path& folder, int fields) {
+                                 const std::filesystem::path& folder, int fields,
+                                 const std::string& program = "VESKAL") {
   HandoffArguments sent;
   EncodeHandoff(values, nullptr, nullptr, sent);
   std::vector<std::string> args{"cdrom0:\\VESKAL.ELF;1"};
   args.insert(args.end(), sent.strings, sent.strings + sent.count);
-  return hostRunChild(bin + "/VESKAL", args,
+  return hostRunChild(bin + "/" + program, args,
                       {{"TAK_DISC", ""},
                        {"TAK_VIDEO", "headless"},
                        {"TAK_PASSES", std::to_string(fields)},
