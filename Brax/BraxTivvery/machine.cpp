@@ -17,6 +17,7 @@
 
 #include "BraxSettings.h"
 #include "EEPROMREC.h"
+#include "Eeprom68.h"
 #include "SimpleIO.h"
 #include "glue.h"
 #include "machine68.h"
@@ -48,6 +49,7 @@ void decodeWrite(unsigned address, unsigned value, int size) {
 }
 
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
+constexpr EepromLayout kEeprom{kEepromStart, kDecodedEeprom, kEepromRecords, kEepromRecords};
 
 }  // namespace
 
@@ -131,7 +133,7 @@ void machine::LoadEE() {
 }
 
 void machine::ResetEE() {
-  std::memset(image(kEepromStart), 0xFF, kEepromBytes);
+  eeprom68::Erase(kEeprom);
   InitEE();
 }
 
@@ -139,63 +141,16 @@ void machine::LoadEE(const uint8_t* eeprom) { std::memcpy(image(kEepromStart), e
 
 void machine::SaveEE() { fsave(kEepromImage, image(kEepromStart), int(kEepromBytes)); }
 
-void machine::eerom_read(int record, uint8_t* data) {
-  if (record < 0 || record >= kEepromRecords) return;
-  EEPROMREC::RomToRam(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
-}
-
-void machine::eerom_write(int record, const uint8_t* data) {
-  if (record < 0 || record >= kEepromRecords) return;
-  EEPROMREC::RamToRom(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
-}
-
-void machine::RomToRam() {
-  for (int r = 0; r < kEepromRecords; ++r) eerom_read(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
-}
-
-void machine::RamToRom() {
-  for (int r = 0; r < kEepromRecords; ++r) eerom_write(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
-}
-
-// Offsets outside the 30 decoded bytes read 0 and write nothing.
-int machine::eerom_readb(int offset) {
-  RomToRam();
-  if (offset < 0 || offset >= kDecodedBytes) return 0;
-  clocks -= 4;
-  return *image(kDecodedEeprom + uint32_t(offset));
-}
-
-int machine::eerom_readw(int offset) {
-  RomToRam();
-  if (offset < 0 || offset + 1 >= kDecodedBytes) return 0;
-  clocks -= 4;
-  const uint8_t* at = image(kDecodedEeprom + uint32_t(offset));
-  return (at[0] << 8) | at[1];
-}
-
-void machine::eerom_writeb(int offset, int value) {
-  if (offset < 0 || offset >= kDecodedBytes) return;
-  bus_writeb(kDecodedEeprom + uint32_t(offset), unsigned(value));
-  RamToRom();
-}
-
-void machine::eerom_writew(int offset, int value) {
-  if (offset < 0 || offset + 1 >= kDecodedBytes) return;
-  bus_writew(kDecodedEeprom + uint32_t(offset), unsigned(value));
-  RamToRom();
-}
-
-int offset_rdw(int nibble) {
-  machine::RomToRam();
-  return EEPROMREC::OptionWord(image(kDecodedEeprom), kDecodedBytes, nibble);
-}
-
-int offset_wrw(int nibble, int value) {
-  machine::RomToRam();
-  const int word = EEPROMREC::SetOptionWord(image(kDecodedEeprom), kDecodedBytes, nibble, uint16_t(value));
-  machine::RamToRom();
-  return word;
-}
+void machine::eerom_read(int n, uint8_t* data) { eeprom68::ReadRecord(kEeprom, n, data); }
+void machine::eerom_write(int n, const uint8_t* data) { eeprom68::WriteRecord(kEeprom, n, data); }
+void machine::RomToRam() { eeprom68::ToWorkArea(kEeprom); }
+void machine::RamToRom() { eeprom68::FromWorkArea(kEeprom); }
+int machine::eerom_readb(int offset) { return eeprom68::ReadByte(kEeprom, offset); }
+int machine::eerom_readw(int offset) { return eeprom68::ReadWord(kEeprom, offset); }
+void machine::eerom_writeb(int offset, int value) { eeprom68::WriteByte(kEeprom, offset, value); }
+void machine::eerom_writew(int offset, int value) { eeprom68::WriteWord(kEeprom, offset, value); }
+int offset_rdw(int nibble) { return eeprom68::OptionWord(kEeprom, nibble); }
+int offset_wrw(int nibble, int value) { return eeprom68::SetOptionWord(kEeprom, nibble, value); }
 
 // ---- switches ----
 
