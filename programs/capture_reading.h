@@ -40,6 +40,35 @@ inline HostChildResult runVeskal(const std::string& bin, const HandoffValues& va
                        {"TAK_PADS", (folder / "pads.txt").string()}});
 }
 
+// A pad script: one line a field, "-" where nothing is held.
+class PadScript {
+public:
+  // `what` held for `n` fields from `field` on.
+  void press(int field, const std::string& what, int n = 2) {
+    if (fields.size() < size_t(field + n)) fields.resize(size_t(field + n), "-");
+    for (int i = 0; i < n; ++i) fields[size_t(field + i)] = what;
+  }
+  std::string text() const {
+    std::string script;
+    for (const std::string& line : fields) script += line + "\n";
+    return script;
+  }
+
+private:
+  std::vector<std::string> fields;
+};
+
+// A fresh capture folder named after `name` and the test's seed, holding
+// `pads` as pads.txt.
+inline std::filesystem::path freshCapture(const std::string& name, const std::string& pads, unsigned seed) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tak-" + name + "-" + std::to_string(seed));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "pads.txt") << pads;
+  return folder;
+}
+
 inline std::vector<uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

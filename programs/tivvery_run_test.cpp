@@ -44,35 +44,25 @@ using namespace capture;
 //   830  Cross leaves the loading screen; 241 frames later the saved high
 //        score reaches the game
 std::string padScript() {
-  std::vector<std::string> fields;
-  auto press = [&](int field, const char* what, int n = 2) {
-    if (fields.size() < size_t(field + n)) fields.resize(size_t(field + n), "-");
-    for (int i = 0; i < n; ++i) fields[size_t(field + i)] = what;
-  };
-  press(56, "1:cross");
-  press(98, "1:start");
-  for (int k = 0; k < 30; ++k) press(104 + 2 * k, "1:cross 2:cross 3:cross", 1);
-  for (int f = 164; f < 184; ++f) press(f, "1:right 2:up 3:left", 1);
-  press(200, "1:cross", 1);
-  press(220, "2:cross", 1);
-  press(240, "3:cross", 1);
-  press(540, "1:select");
-  press(555, "1:down");
-  press(560, "1:cross");
-  press(760, "1:cross");
-  press(830, "1:cross");
-  std::string script;
-  for (const std::string& line : fields) script += line + "\n";
-  return script;
+  PadScript pads;
+  pads.press(56, "1:cross");
+  pads.press(98, "1:start");
+  for (int k = 0; k < 30; ++k) pads.press(104 + 2 * k, "1:cross 2:cross 3:cross", 1);
+  for (int f = 164; f < 184; ++f) pads.press(f, "1:right 2:up 3:left", 1);
+  pads.press(200, "1:cross", 1);
+  pads.press(220, "2:cross", 1);
+  pads.press(240, "3:cross", 1);
+  pads.press(540, "1:select");
+  pads.press(555, "1:down");
+  pads.press(560, "1:cross");
+  pads.press(760, "1:cross");
+  pads.press(830, "1:cross");
+  return pads.text();
 }
 
 TEST(TivveryRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   const std::filesystem::path capture =
-      std::filesystem::temp_directory_path() /
-      ("tak-tivvery-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(capture);
-  std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << padScript();
+      freshCapture("tivvery", padScript(), ::testing::UnitTest::GetInstance()->random_seed());
   testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with TIVVERY's game (20) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
