@@ -73,6 +73,19 @@ void paceField()
     nextField += kFieldPeriod;
 }
 
+// Shows the picture in a window (at the field pace) and ends the field;
+// returns the parity of the field now shown.
+int endField()
+{
+    if (hostVideo() == HostVideo::Window && windowOpen()) {
+        paceField();
+        windowShowField(picture, kPictureWidth, kPictureHeight);
+    }
+    hostFieldEnded();
+    fieldParity ^= 1;
+    return fieldParity;
+}
+
 void sendPacket(sceGifPacket& packet)
 {
     sceGifPkEnd(&packet);
@@ -105,7 +118,14 @@ void gsDrawAlways(bool on) { drawAlways = on; }
 
 bool gsPictureWanted()
 {
-    return drawAlways || hostVideo() == HostVideo::Window || !hostCaptureDir().empty();
+    if (drawAlways || hostVideo() == HostVideo::Window)
+        return true;
+    if (hostCaptureDir().empty())
+        return false;
+    // A capture keeps the last picture only: with a pass limit, the fields
+    // before the last few need not be drawn (every frame is drawn whole).
+    const long limit = hostPassLimit();
+    return limit < 0 || hostFieldsElapsed() + kCaptureFields >= limit;
 }
 
 void gsPowerOn()
@@ -142,13 +162,22 @@ int sceGsSyncV(int)
     start();
     if (gsPictureWanted())
         scanOutField();
-    if (hostVideo() == HostVideo::Window && windowOpen()) {
-        paceField();
-        windowShowField(picture, kPictureWidth, kPictureHeight);
-    }
-    hostFieldEnded();
-    fieldParity ^= 1;
-    return fieldParity;
+    return endField();
+}
+
+void gsShowMovieField(const uint32_t* shownPicture)
+{
+    start();
+    if (shownPicture && gsPictureWanted())
+        std::memcpy(picture, shownPicture, sizeof picture);
+    endField();
+}
+
+bool gsFieldDue()
+{
+    if (hostVideo() != HostVideo::Window || !windowOpen())
+        return false;
+    return std::chrono::steady_clock::now() >= nextField;
 }
 
 void sceGsSetDefDBuff(sceGsDBuff* db, int psm, int w, int h, int ztest, int zpsm, int clear)
