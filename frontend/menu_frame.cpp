@@ -45,10 +45,6 @@ namespace {
 constexpr int kNoIcon = 99;
 constexpr int kPanelTop = 100, kPanelBottom = 340;
 
-// The preview player is set up once and stays until the menu hands over to a
-// game (DeInitPreview), so that entering the menu again never sets it up twice.
-bool previewReady = false;
-
 // The menu's own pseudo-random sequence (the panel edges' flicker and the
 // default game): the same from every start, so runs can be compared.
 uint32_t randomState = 1;
@@ -395,10 +391,10 @@ bool TriviaHasAnswers(const char* const* item) { return item[0][0] && item[1][0]
 
 void InitMainMenu()
 {
-    if (!previewReady) {
-        InitPreview();
-        previewReady = true;
-    }
+    // On every start of the menu, also after the game switch has loaded the
+    // menu's ROM data: the set-up makes the previews archive current again,
+    // and it releases an earlier set-up first.
+    InitPreview();
     leaving = 0;
     menumode = nullptr;
     last_controls = -1;
@@ -433,7 +429,6 @@ void InitMainMenu()
 void ReleaseMenuPreview()
 {
     DeInitPreview();
-    previewReady = false;
 }
 
 void UpdateMenuFrame(uint8_t* surface, int pitch, int height)
@@ -477,6 +472,5 @@ void ResetMenuFrame()
     frame = 0;
     last_controls = -1;
     autosave_pending = 0;
-    previewReady = false;
     randomState = 1;
 }
