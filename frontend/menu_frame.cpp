@@ -391,9 +391,9 @@ bool TriviaHasAnswers(const char* const* item) { return item[0][0] && item[1][0]
 
 void InitMainMenu()
 {
-    // On every start of the menu, also after the game switch has loaded the
-    // menu's ROM data: the set-up makes the previews archive current again,
-    // and it releases an earlier set-up first.
+    // Every start sets the preview player up again: a game switch in between
+    // made another archive current (InitPreview releases what it set up
+    // before).
     InitPreview();
     leaving = 0;
     menumode = nullptr;
@@ -424,11 +424,6 @@ void InitMainMenu()
     UsesPaletteAlpha[1] = 0;
     UsesPaletteAlpha[2] = 1;
     SetMenuSound(MenuSoundFlare, 1, 0);
-}
-
-void ReleaseMenuPreview()
-{
-    DeInitPreview();
 }
 
 void UpdateMenuFrame(uint8_t* surface, int pitch, int height)
