@@ -112,7 +112,7 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
   // HOLMG runs its test program: the alpha title bar, the play field.
-  constexpr Pixel kHolmgTitle = {"title bar", 330, 10, 16, 16, 112};
+  constexpr Pixel kHolmgTitle = {"title bar", 610, 10, 16, 16, 112};
   constexpr Pixel kHolmgField = {"play field", 320, 420, 16, 24, 80};
   const Case kCases[] = {
       {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kBand, kBackdrop8},

@@ -93,7 +93,7 @@ TEST(HolmgRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   uint32_t width = 0, height = 0;
   const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
   ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
-  constexpr uint64_t kPicture = 1934592703261204602ull;
+  constexpr uint64_t kPicture = 14009156389550228380ull;
   EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
   if (!HasFailure()) std::filesystem::remove_all(capture);
 }

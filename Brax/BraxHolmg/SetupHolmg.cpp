@@ -116,11 +116,13 @@ uint16_t InputSettings::OptionWord(unsigned bonus, const unsigned char* o) {
 void InputSettings::SetDifficulty(unsigned char, unsigned bonus, unsigned, unsigned char* settings, unsigned char) {
   const uint16_t word = OptionWord(bonus, settings);
   GMOPT = word;
+  // Record 33 lies past the decoded records: straight from and to the image.
+  uint8_t* record = image(kEepromStart + kOptionRecord * EEPROMREC::kRecordBytes);
   uint8_t data[EEPROMREC::kDataBytes];
-  machine::eerom_read(kOptionRecord, data);
+  EEPROMREC::RomToRam(record, data);
   data[6] = uint8_t(word >> 8);
   data[7] = uint8_t(word);
-  machine::eerom_write(kOptionRecord, data);
+  EEPROMREC::RamToRom(record, data);
   machine::eerom_writew(kOptionOffset, word);
   machine::eerom_writew(kFactoryOffset, kFactoryWord);
   maxPlayers = settings ? settings[0] : 0;

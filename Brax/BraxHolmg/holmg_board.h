@@ -49,10 +49,6 @@ constexpr uint32_t kShadowPalette = 0x910400;
 constexpr uint32_t kFieldPalette = 0x910500;
 constexpr uint32_t kHscroll = 0x930000;
 
-// Frame timing: the frame ends when vertical blank starts.
-constexpr int32_t kDisplayCycles = 101433;
-constexpr int32_t kBlankCycles = 17900;
-
 // Option words in the decoded EEPROM bytes.
 constexpr int kOptionOffset = 12;
 constexpr int kFactoryOffset = 10;

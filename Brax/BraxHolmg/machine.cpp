@@ -14,8 +14,7 @@
 #include <cstring>
 
 #include "BraxSettings.h"
-#include "EEPROMREC.h"
-#include "Eeprom68.h"
+#include "EepromWindow.h"
 #include "SimpleIO.h"
 #include "glue.h"
 #include "holmg_board.h"
@@ -35,13 +34,12 @@ namespace {
 using namespace holmg;
 
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
-constexpr EepromLayout kEeprom{kEepromStart, kDecodedEeprom, kDecodedRecords, int(kEepromBytes) / EEPROMREC::kRecordBytes};
 
 const RomSet& currentSet() { return kRomSet[ROMS >= 0 && ROMS < kRomSets ? ROMS : 0]; }
 
 void decodeWrite(unsigned address, unsigned value, int size) {
   if (address >= kVideoStart || (address >= kWorkRam && address <= kDirectEnd)) {
-    for (int i = 0; i < size; ++i) generic68::prog_space[address + i] = uint8_t(value >> (8 * (size - 1 - i)));
+    StoreWrite(address, value, size);
     return;
   }
   generic68::HW_special(address, value);
@@ -49,6 +47,8 @@ void decodeWrite(unsigned address, unsigned value, int size) {
 
 
 }  // namespace
+
+const EepromWindow kBoardEeprom{kEepromStart, kDecodedEeprom, kDecodedRecords};
 
 // ---- the core's side of the contract ----
 
@@ -67,7 +67,8 @@ int generic68::HW_special(unsigned address, unsigned value) {
   return 0;
 }
 
-// Display, then vertical blank; the frame ends when the blank starts.
+// Display, then vertical blank (the common timing of the later boards); the
+// frame ends when the blank starts.
 int generic68::clockdown() {
   BGMessages();
   m65.Update();
@@ -128,29 +129,16 @@ void machine::InitEE() {
 }
 
 void machine::LoadEE() {
-  if (fload(currentSet().eeprom, image(kEepromStart), int(kEepromBytes), 0) != 1) ResetEE();
+  if (!kBoardEeprom.load(currentSet().eeprom)) ResetEE();
 }
 
 void machine::ResetEE() {
-  eeprom68::Erase(kEeprom);
+  kBoardEeprom.erase();
   InitEE();
 }
 
-void machine::LoadEE(const uint8_t* eeprom) { std::memcpy(image(kEepromStart), eeprom, kEepromBytes); }
-
 // The front end keeps the settings; nothing is written.
 void machine::SaveEE() {}
-
-void machine::eerom_read(int n, uint8_t* data) { eeprom68::ReadRecord(kEeprom, n, data); }
-void machine::eerom_write(int n, const uint8_t* data) { eeprom68::WriteRecord(kEeprom, n, data); }
-void machine::RomToRam() { eeprom68::ToWorkArea(kEeprom); }
-void machine::RamToRom() { eeprom68::FromWorkArea(kEeprom); }
-int machine::eerom_readb(int offset) { return eeprom68::ReadByte(kEeprom, offset); }
-int machine::eerom_readw(int offset) { return eeprom68::ReadWord(kEeprom, offset); }
-void machine::eerom_writeb(int offset, int value) { eeprom68::WriteByte(kEeprom, offset, value); }
-void machine::eerom_writew(int offset, int value) { eeprom68::WriteWord(kEeprom, offset, value); }
-int offset_rdw(int nibble) { return eeprom68::OptionWord(kEeprom, nibble); }
-int offset_wrw(int nibble, int value) { return eeprom68::SetOptionWord(kEeprom, nibble, value); }
 
 // ---- switches (status word at 0x803008) ----
 
@@ -173,15 +161,8 @@ void machine::analog(int, int) {}
 
 void machine::op_vinterrupt() { raise_int(4); }
 
-void machine::op_cominterrupt() {
-  *image(kReplyAddress) = uint8_t(m65.read());
-  DelayedInt(1000, 6);
-}
-
-void Send68K(unsigned value) {
-  *image(kReplyAddress) = uint8_t(value);
-  generic68::raise_int(6);
-}
+void machine::op_cominterrupt() { PostReplyLater(kReplyAddress, m65.read()); }
+void Send68K(unsigned value) { PostReplyNow(kReplyAddress, value); }
 
 void Suck68K() { machine::writebufferfull(false); }
 void BGMessages() {}

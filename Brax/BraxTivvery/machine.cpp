@@ -16,8 +16,7 @@
 #include <cstring>
 
 #include "BraxSettings.h"
-#include "EEPROMREC.h"
-#include "Eeprom68.h"
+#include "EepromWindow.h"
 #include "SimpleIO.h"
 #include "glue.h"
 #include "machine68.h"
@@ -37,19 +36,13 @@ bool inDirectRange(uint32_t address) {
   return (address >= kRamStart && address <= kRamEnd) || (address >= kEepromStart && address <= kEepromEnd);
 }
 
-// Stores a write of `size` bytes in 68000 byte order when it starts where the
-// board stores directly (the image has spare bytes past its end); every other
-// address goes to HW_special, which stores nothing.
+// What the board does not store directly goes to HW_special, which stores nothing.
 void decodeWrite(unsigned address, unsigned value, int size) {
-  if (inDirectRange(address)) {
-    for (int i = 0; i < size; ++i) generic68::prog_space[address + i] = uint8_t(value >> (8 * (size - 1 - i)));
-    return;
-  }
-  generic68::HW_special(address, value);
+  if (inDirectRange(address)) StoreWrite(address, value, size);
+  else generic68::HW_special(address, value);
 }
 
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
-constexpr EepromLayout kEeprom{kEepromStart, kDecodedEeprom, kEepromRecords, kEepromRecords};
 
 }  // namespace
 
@@ -123,34 +116,23 @@ bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomB
 
 // ---- EEPROM ----
 
+const EepromWindow kBoardEeprom{kEepromStart, kDecodedEeprom, kEepromRecords};
+
 void machine::InitEE() {
   offset_wrw(kOptionNibble, theSettings ? theSettings->GetDefaultOptions() : 0);
   offset_wrw(kFactoryNibble, kFactoryWord);
 }
 
 void machine::LoadEE() {
-  if (fload(kEepromImage, image(kEepromStart), int(kEepromBytes), 0) != 1) ResetEE();
+  if (!kBoardEeprom.load(kEepromImage)) ResetEE();
 }
 
 void machine::ResetEE() {
-  eeprom68::Erase(kEeprom);
+  kBoardEeprom.erase();
   InitEE();
 }
 
-void machine::LoadEE(const uint8_t* eeprom) { std::memcpy(image(kEepromStart), eeprom, kEepromBytes); }
-
 void machine::SaveEE() { fsave(kEepromImage, image(kEepromStart), int(kEepromBytes)); }
-
-void machine::eerom_read(int n, uint8_t* data) { eeprom68::ReadRecord(kEeprom, n, data); }
-void machine::eerom_write(int n, const uint8_t* data) { eeprom68::WriteRecord(kEeprom, n, data); }
-void machine::RomToRam() { eeprom68::ToWorkArea(kEeprom); }
-void machine::RamToRom() { eeprom68::FromWorkArea(kEeprom); }
-int machine::eerom_readb(int offset) { return eeprom68::ReadByte(kEeprom, offset); }
-int machine::eerom_readw(int offset) { return eeprom68::ReadWord(kEeprom, offset); }
-void machine::eerom_writeb(int offset, int value) { eeprom68::WriteByte(kEeprom, offset, value); }
-void machine::eerom_writew(int offset, int value) { eeprom68::WriteWord(kEeprom, offset, value); }
-int offset_rdw(int nibble) { return eeprom68::OptionWord(kEeprom, nibble); }
-int offset_wrw(int nibble, int value) { return eeprom68::SetOptionWord(kEeprom, nibble, value); }
 
 // ---- switches ----
 
@@ -173,15 +155,9 @@ void machine::analog(int, int) {}
 void machine::op_vinterrupt() { raise_int(4); }
 
 // The reply path of the contract; nothing on this board calls it.
-void machine::op_cominterrupt() {
-  *image(kReplyAddress) = m65.read();
-  DelayedInt(1000, 6);
-}
+void machine::op_cominterrupt() { PostReplyLater(kReplyAddress, m65.read()); }
 
-void Send68K(unsigned value) {
-  *image(tivvery::kReplyAddress) = uint8_t(value);
-  generic68::raise_int(6);
-}
+void Send68K(unsigned value) { PostReplyNow(kReplyAddress, value); }
 
 void Suck68K() { machine::writebufferfull(false); }
 void BGMessages() {}

@@ -2,6 +2,9 @@
 | of the vertical blank), the level-6 interrupt (the sound board's reply), the
 | four banks of the chip's range and the default option word.
 
+        .global _main_sr
+        .set    _main_sr, 0x2300        | level 4 and up may interrupt main
+
         .section .vectors,"a"
         .long   _stack_top              | initial stack pointer
         .long   _start                  | initial program counter

@@ -7,7 +7,7 @@ ENTRY(_start)
 SECTIONS
 {
   .vectors 0x0 : { KEEP(*(.vectors)) }
-  .text 0x400 : { *(.text .text.*) *(.rodata .rodata.*) }
+  .text 0x400 : { KEEP(*(.start)) *(.text .text.*) *(.rodata .rodata.*) }
   .banks 0x38000 : { KEEP(*(.banks)) }
   ASSERT(SIZEOF(.banks) == 0x8000, "the chip's range holds four 8 KB banks")
   .options 0x40070 : { KEEP(*(.options)) }

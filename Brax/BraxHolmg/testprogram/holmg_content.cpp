@@ -5,12 +5,10 @@
 #include <set>
 #include <string>
 
-#include "EEPROMREC.h"
 #include "SampleTables.h"
 #include "archive_writer.h"
 #include "holmg_board.h"
-#include "tile_font.h"
-#include "tone_samples.h"
+#include "test_content.h"
 
 extern "C" const unsigned char holmg_program0_image[], holmg_program0_image_end[];
 extern "C" const unsigned char holmg_program1_image[], holmg_program1_image_end[];
@@ -59,21 +57,18 @@ std::vector<uint8_t> TileRom() {
 // Tile n shows character n (ink 1).
 std::vector<uint8_t> AlphaRom() {
   std::vector<uint8_t> rom(kAlphaRomBytes, 0);
-  for (int c = ' '; c <= 'Z'; ++c) tilefont::Glyph(char(c), 1, rom.data() + c * 64);
+  for (int c = ' '; c <= 'Z'; ++c) testcontent::GlyphTile(rom.data() + c * 64, char(c), 1);
   return rom;
 }
 
 // Records 0 and 1 with the factory word and the option word.
 std::vector<uint8_t> EepromImage() {
-  std::vector<uint8_t> image(kEepromBytes, 0xFF);
   uint8_t decoded[kDecodedBytes] = {};
   decoded[kFactoryOffset] = uint8_t(kFactoryWord >> 8);
   decoded[kFactoryOffset + 1] = uint8_t(kFactoryWord);
   decoded[kOptionOffset] = uint8_t(kFactoryOptions >> 8);
   decoded[kOptionOffset + 1] = uint8_t(kFactoryOptions);
-  for (int r = 0; r < kDecodedRecords; ++r)
-    EEPROMREC::RamToRom(image.data() + r * EEPROMREC::kRecordBytes, decoded + r * EEPROMREC::kDataBytes);
-  return image;
+  return testcontent::EepromImage(decoded, kDecodedRecords);
 }
 
 void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
@@ -90,11 +85,11 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
     const s_data& record = table[i];
     if (!record.file.name || std::strcmp(record.file.name, "NOT_a_file") == 0) continue;
     if (!added.insert(record.file.name).second) continue;
-    std::vector<int16_t> samples = testcontent::ToneSamples({200.0 + 5.0 * record.id}, 20, 1500);
+    const double blip = 200.0 + 5.0 * record.id;
+    std::vector<int16_t> samples = testcontent::Tones(&blip, 1, 20, kSampleRate, 1500.0);
     for (const SampleTone& tone : kPlayedSamples)
-      if (tone.id == record.id)
-        samples = testcontent::ToneSamples({tone.hz[0], tone.hz[1], tone.hz[2]}, tone.milliseconds);
-    testcontent::AddSampleMember(archive, record.file.name, samples);
+      if (tone.id == record.id) samples = testcontent::Tones(tone.hz, 3, tone.milliseconds, kSampleRate);
+    archive.add(record.file.name, testcontent::PcmBytes(samples), 1, kSampleRate, 16);
   }
 }
 

@@ -25,6 +25,7 @@ struct SampleTone {
   int milliseconds;
 };
 extern const SampleTone kPlayedSamples[6];
+constexpr int kSampleRate = 22050;
 // The option word of the factory EEPROM image.
 constexpr uint16_t kFactoryOptions = 0x408F;
 

@@ -64,7 +64,7 @@ TEST_F(Program, EachRomSetStartsAndReadsItsFourBanksThroughTheChip) {
 TEST_F(Program, ThePictureShowsEveryPlane) {
   bootWithPlayers(4);
   frames(140);  // the saved high scores arrive after 134 frames
-  expectPicture("holmg-attract", 838687371u);
+  expectPicture("holmg-attract", 52385426u);
 }
 
 // The mixed sound of one field (800 frames at 48000 Hz), left channel.
@@ -125,7 +125,7 @@ TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
   EXPECT_EQ(*at(kHighScores + 6), 0x02);  // the former top is second
   EmulatorReadCMOS(kHolmg);
   EXPECT_EQ(std::memcmp(CMOS, kTop, 5), 0);
-  expectPicture("holmg-round-over", 2716768111u);
+  expectPicture("holmg-round-over", 3761230114u);
 }
 
 }  // namespace

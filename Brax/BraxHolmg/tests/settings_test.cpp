@@ -115,7 +115,7 @@ TEST_F(Bridge, OptionsBuildTheOptionWordInTheEeprom) {
   EXPECT_EQ(machine::eerom_readw(kOptionOffset), 0x4CA8);
   EXPECT_EQ(machine::eerom_readw(kFactoryOffset), kFactoryWord);
   uint8_t data[EEPROMREC::kDataBytes];
-  machine::eerom_read(kOptionRecord, data);
+  EEPROMREC::RomToRam(at(kEepromStart + kOptionRecord * EEPROMREC::kRecordBytes), data);
   EXPECT_EQ(data[6], 0x4C);
   EXPECT_EQ(data[7], 0xA8);
 

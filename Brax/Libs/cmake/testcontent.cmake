@@ -1,11 +1,4 @@
-# Support of the board programs' tests and test content: the 5 x 7 font of
-# our alpha ROMs, tone samples, and the fixture that boots a 68000 board program through the
-# game interface.
-add_library(braxlibs_testcontent STATIC ${CMAKE_CURRENT_SOURCE_DIR}/testing/tile_font.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/testing/tone_samples.cpp)
-target_include_directories(braxlibs_testcontent PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
-target_link_libraries(braxlibs_testcontent PUBLIC testsupport)
-
+# The fixture that boots a 68000 board program through the game interface.
 add_library(braxlibs_board68test STATIC ${CMAKE_CURRENT_SOURCE_DIR}/testing/board68_fixture.cpp)
 target_include_directories(braxlibs_board68test PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
 target_link_libraries(braxlibs_board68test PUBLIC braxlibs_testprogram braxlibs_soundtest braxlibs testsupport
