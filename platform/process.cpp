@@ -1,5 +1,7 @@
 #include "process.h"
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,22 +11,57 @@
 #include <cstdlib>
 #include <cstring>
 
-HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,
-                             const std::vector<std::pair<std::string, std::string>>& environment) {
-  HostChildResult result{-1, 0, 0.0, {}};
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return result;
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child < 0) {
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return result;
+namespace {
+
+double now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Reads what is ready on the child's pipes, waiting up to `milliseconds`;
+// false once both are closed.
+bool collect(HostChild& child, int milliseconds) {
+  pollfd fds[2] = {{child.outputPipe, POLLIN, 0}, {child.errorPipe, POLLIN, 0}};
+  std::string* into[2] = {&child.result.output, &child.result.errors};
+  int* ends[2] = {&child.outputPipe, &child.errorPipe};
+  if (child.outputPipe < 0 && child.errorPipe < 0) return false;
+  const int ready = poll(fds, 2, milliseconds);
+  if (ready < 0 && errno != EINTR) return false;
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buffer[4096];
+    const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+    if (n > 0) {
+      into[i]->append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      close(fds[i].fd);
+      *ends[i] = -1;
+    }
   }
-  if (child == 0) {
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
+  return child.outputPipe >= 0 || child.errorPipe >= 0;
+}
+
+}  // namespace
+
+HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
+                         const std::vector<std::pair<std::string, std::string>>& environment) {
+  HostChild child;
+  int out[2], err[2];
+  if (pipe(out) != 0) return child;
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return child;
+  }
+  child.startSeconds = now();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    return child;
+  }
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -32,24 +69,44 @@ HostChildResult hostRunChild(const std::string& executable, const std::vector<st
     execv(executable.c_str(), argv.data());
     _exit(127);
   }
-  close(pipeEnds[1]);
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-    if (n > 0) {
-      result.output.append(buffer, static_cast<size_t>(n));
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    break;
+  close(out[1]);
+  close(err[1]);
+  child.pid = pid;
+  child.outputPipe = out[0];
+  child.errorPipe = err[0];
+  return child;
+}
+
+bool hostChildWaitForOutput(HostChild& child, const std::string& text, double seconds) {
+  const double until = now() + seconds;
+  while (child.result.output.find(text) == std::string::npos) {
+    const double left = until - now();
+    if (left <= 0 || !collect(child, int(left * 1000) + 1)) return child.result.output.find(text) != std::string::npos;
   }
-  close(pipeEnds[0]);
+  return true;
+}
+
+void hostSignalChild(const HostChild& child, int signal) {
+  if (child.pid > 0) kill(child.pid, signal);
+}
+
+HostChildResult hostFinishChild(HostChild& child) {
+  if (child.pid <= 0) return child.result;
+  while (collect(child, -1)) {
+  }
   int status = 0;
   rusage usage{};
-  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
+  while (wait4(child.pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
-  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  result.peakKilobytes = usage.ru_maxrss;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return result;
+  child.pid = -1;
+  child.result.seconds = now() - child.startSeconds;
+  child.result.peakKilobytes = usage.ru_maxrss;
+  child.result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return child.result;
+}
+
+HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,
+                             const std::vector<std::pair<std::string, std::string>>& environment) {
+  HostChild child = hostStartChild(executable, args, environment);
+  return hostFinishChild(child);
 }
