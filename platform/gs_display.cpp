@@ -105,7 +105,7 @@ void gsDrawAlways(bool on) { drawAlways = on; }
 
 bool gsPictureWanted()
 {
-    return drawAlways || hostVideo() == HostVideo::Window || !hostCaptureDir().empty();
+    return drawAlways || hostVideo() == HostVideo::Window || (!hostCaptureDir().empty() && hostRunEndsSoon());
 }
 
 void gsPowerOn()

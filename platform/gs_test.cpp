@@ -416,7 +416,7 @@ TEST_F(GsTest, FieldsAlternateAndFillEverySecondPictureLine)
     EXPECT_EQ(picture[0], 0xFF0000FFu) << "even lines keep the last even field";
 }
 
-TEST_F(GsTest, HeadlessWithoutCaptureDrawsNothingButStillTransfers)
+TEST_F(GsTest, HeadlessDrawsOnlyTheLastFieldsOfACapturedRunButAlwaysTransfers)
 {
     gsDrawAlways(false);
     EXPECT_FALSE(gsPictureWanted());
@@ -428,13 +428,28 @@ TEST_F(GsTest, HeadlessWithoutCaptureDrawsNothingButStillTransfers)
         data[i] = uint8_t(i + 1);
     load(9000, 1, GS_PSMT8, 0, 0, 64, 1, data);
     EXPECT_EQ(gsLocalMemory()[9000 * 256 + 63], 64);
+    // A captured run draws only its last fields, those its frame.png keeps.
     setenv("TAK_CAPTURE", "/tmp", 1);
-    hostReloadSettings();
-    EXPECT_TRUE(gsPictureWanted());
+    struct Case {
+        long fieldsLeft;
+        bool drawn;
+    };
+    const Case cases[] = {{-1, false}, {kHostLastPictureFields + 1, false}, {kHostLastPictureFields, true}, {1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fieldsLeft);
+        if (c.fieldsLeft < 0)
+            unsetenv("TAK_PASSES");
+        else
+            setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + c.fieldsLeft).c_str(), 1);
+        hostReloadSettings();
+        EXPECT_EQ(gsPictureWanted(), c.drawn);
+    }
     flatSprite(0, 0, 8, 8, 0x80FFFFFF);
     EXPECT_EQ(framePixel(1, 1), 0x80FFFFFFu);
     unsetenv("TAK_CAPTURE");
+    unsetenv("TAK_PASSES");
     hostReloadSettings();
+    EXPECT_FALSE(gsPictureWanted());
 }
 
 TEST_F(GsTest, HalfOffsetAddsHalfALine)

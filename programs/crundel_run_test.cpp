@@ -19,13 +19,16 @@
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
-constexpr int kFields = 377;
 constexpr size_t kWavHeaderBytes = 44;
 constexpr int kPairsPerField = 800;
 
-// Read by VESKAL and again, from its first line, by CRUNDEL:
-//   56-57   Cross: VESKAL's menu (at rest from field 54) starts the highlighted
-//           game / CRUNDEL leaves its loading screen
+// The run's fields and its pad script carry on from VESKAL into CRUNDEL.
+// VESKAL's part: its menu (at rest from field 54) takes Cross at 56-57 and
+// starts the highlighted game, executing CRUNDEL after field 103.
+constexpr int kVeskalFields = 104;
+constexpr const char* kVeskalPads = "*56 -\n*2 1:cross\n*46 -\n";
+// CRUNDEL's part, in fields of its own from its first:
+//   56-57   Cross: CRUNDEL leaves its loading screen
 //   146-165 player 1: left stick right, right stick up (shoots: "C4shot.wav", 880 Hz)
 //   166-185 and player 2: left stick up, right stick right ("C5rifl.wav", 440 Hz)
 //   196-197 Select pauses; Down (206) and Cross (210) choose Quit, Down (214)
@@ -33,7 +36,8 @@ constexpr int kPairsPerField = 800;
 //           pause menu's veil fades out and CRUNDEL's menu opens
 //   290-291 Cross starts the game again from the menu (at rest by then),
 //   345-346 Cross leaves the loading screen.
-constexpr const char* kPadScript =
+constexpr int kCrundelFields = 377;
+constexpr const char* kCrundelPads =
     "*56 -\n*2 1:cross\n*88 -\n*20 1:lx=255,ry=0\n*20 1:lx=255,ry=0 2:ly=0,rx=255\n*10 -\n"
     "*2 1:select\n*8 -\n*2 1:down\n*2 -\n*2 1:cross\n*2 -\n*2 1:down\n*2 -\n*2 1:cross\n"
     "*70 -\n*2 1:cross\n*53 -\n*2 1:cross\n";
@@ -76,7 +80,7 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
       ("tak-crundel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(capture);
   std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << kPadScript;
+  std::ofstream(capture / "pads.txt") << kVeskalPads << kCrundelPads;
   // VESKAL comes back to its menu with CRUNDEL's game (22) as the last one
   // played, and auto-save off (no card work before the menu takes input).
   HandoffArguments sent;
@@ -86,25 +90,27 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   const HostChildResult result = hostRunChild(kBin + "/VESKAL", args,
                                               {{"TAK_DISC", ""},
                                                {"TAK_VIDEO", "headless"},
-                                               {"TAK_PASSES", std::to_string(kFields)},
+                                               {"TAK_PASSES", std::to_string(kVeskalFields + kCrundelFields)},
                                                {"TAK_CAPTURE", capture.string()},
                                                {"TAK_CARDS", (capture / "cards").string()},
                                                {"TAK_PADS", (capture / "pads.txt").string()}});
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, CRUNDEL accepted game 22"), std::string::npos) << result.output;
 
+  // sound.wav holds the whole run: VESKAL's fields, then CRUNDEL's.
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
+  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalFields + kCrundelFields) * kPairsPerField * 4);
   // The sound ring runs some fields behind the pads: the shot plays from
-  // field 154, the rifle from 174, both for 0.2 s; quiet while paused; the
-  // new start plays the start tune again (523 Hz first).
-  const std::vector<int16_t> shot = leftChannel(wav, 156, 164), rifle = leftChannel(wav, 176, 184);
+  // CRUNDEL's field 154, the rifle from 174, both for 0.2 s; quiet while
+  // paused; the new start plays the start tune again (523 Hz first).
+  auto crundelLeft = [&](int from, int to) { return leftChannel(wav, kVeskalFields + from, kVeskalFields + to); };
+  const std::vector<int16_t> shot = crundelLeft(156, 164), rifle = crundelLeft(176, 184);
   EXPECT_GT(loudest(shot), 2000);
   EXPECT_NEAR(risingCrossingsHz(shot), 880, 40);
   EXPECT_GT(loudest(rifle), 2000);
   EXPECT_NEAR(risingCrossingsHz(rifle), 440, 30);
-  EXPECT_LT(loudest(leftChannel(wav, 200, 226)), 100);
-  const std::vector<int16_t> tune = leftChannel(wav, 359, 367);
+  EXPECT_LT(loudest(crundelLeft(200, 226)), 100);
+  const std::vector<int16_t> tune = crundelLeft(359, 367);
   EXPECT_GT(loudest(tune), 2000);
   EXPECT_NEAR(risingCrossingsHz(tune), 523, 30);
 
