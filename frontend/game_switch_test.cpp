@@ -216,11 +216,16 @@ TEST_F(GameSwitch, VivudOpensTheBonusPageOfTheLastGame) {
     actAsVivud();
     vivud_material = 0;
     first_vivud = 0;
+    // Page positions left by another game's (longer) lists.
+    trivia_page = 7;
+    history_skip_lines = 12;
     EmulatorLastGame = c.lastGame;
     switchTo(kMenuGame);
     EXPECT_EQ(VivudCategory, c.category);
     EXPECT_EQ(vivud_material, 1);
     EXPECT_EQ(first_vivud, 1);
+    EXPECT_EQ(trivia_page, 0);
+    EXPECT_EQ(history_skip_lines, 0);
   }
 }
 

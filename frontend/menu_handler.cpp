@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "card_flows.h"
+#include "control_help.h"
+#include "loading_screen.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
 #include "menu_draw.h"
@@ -12,6 +14,7 @@
 #include "menu_items.h"
 #include "menu_layout.h"
 #include "pads.h"
+#include "pause_menu.h"
 #include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
@@ -719,4 +722,15 @@ void ResetMenuHandler()
     repeat_count = 0;
     InDemoClip = 0;
     std::memset(viewer_caption, 0, sizeof viewer_caption);
+}
+
+void ResetMenusToPowerOn()
+{
+    ResetMenuItems();
+    ResetMenuDrawing();
+    ResetMenuFrame();
+    ResetMenuHandler();
+    ResetPauseMenu();
+    ResetControlHelp();
+    ResetLoadingScreen();
 }

@@ -1,5 +1,5 @@
 // SCAFFOLDING (see scaffold.h): minimal stand-ins replaced by the preview,
-// bonus, menu-sound, movie and sample-board units when they land.
+// bonus, menu-sound and movie units when they land.
 #include "scaffold.h"
 
 #include "shell.h"
@@ -48,9 +48,6 @@ void EmulatorMenuSound(int, int16_t* left, int16_t* right, int count, int stride
   }
 }
 
-void LoadFrane2Sounds() {}
-void LoadSkelmorSounds() {}
-void StopSkelmorSounds() {}
 
 int LoadMpeg(const char*) { return 1; }
 void UnloadMpeg() {}

@@ -1,9 +1,8 @@
 // SCAFFOLDING: stand-ins for functions and state of the preview, bonus-clip,
-// picture, menu-sound, movie and sample-board units that the shell, pads,
-// video, sound and menu units call. They carry the real names and signatures
-// and do the least (silence, "not showing"). The media and board issues
-// replace them unit by unit: delete the stand-in here when its real definition
-// lands.
+// picture, menu-sound and movie units that the shell, pads, video, sound and
+// menu units call. They carry the real names and signatures and do the least
+// (silence, "not showing"). The media issue replaces them unit by unit:
+// delete the stand-in here when its real definition lands.
 #pragma once
 #include <cstdint>
 
@@ -39,11 +38,6 @@ int UseMenuSoundInGame();
 void EmulatorMenuSound(int game, int16_t* left, int16_t* right, int count, int stride);
 int QueryMenuSoundsPlaying();
 void StopMenuSounds();
-
-// WAV samples of the sound boards of games 8 and 12.
-void LoadFrane2Sounds();
-void LoadSkelmorSounds();
-void StopSkelmorSounds();
 
 // Picture viewer state.
 extern int32_t show_fullscreen;  // 1 while a picture is shown full-screen

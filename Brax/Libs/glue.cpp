@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "BraxSettings.h"
+#include "ControlMaps.h"
 #include "DFSound.h"
+#include "FrameOutput8.h"
 #include "Game.h"
 #include "SimpleIO.h"
 #include "archive.h"
@@ -183,6 +185,11 @@ void UpdateFrame(int game, uint8_t* surface, int width, int height) {
     DrawPlaceholderScreen(theGame->MissingBoard());
     return;
   }
+  // 8-bit games draw one surface a call, each with its own palette.
+  if (gPixSize == 1) {
+    BraxUpdateFrame8(*theGame);
+    return;
+  }
   theGame->UpdateDibs(-1);
 }
 
@@ -195,6 +202,13 @@ void EmulatorDifficulty(int game, uint8_t lives, uint32_t bonus, uint32_t vivud2
                         uint8_t letters) {
   if (!isOwnGame(game) || theSettings == nullptr || settings == nullptr) return;
   theSettings->SetDifficulty(lives, bonus, vivud2, settings, letters);
+  // The games whose pads are mapped through option-driven maps set them up here.
+  switch (game) {
+    case 19: case 21: case 23: SetDrivingMap(settings); break;
+    case 24: SetTankMap(settings, 0); break;  // no turret
+    case 25: SetTankMap(settings, 1); break;
+    default: break;
+  }
 }
 
 void ClearScores(int game) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "BraxSettings.h"
+#include "ControlMaps.h"
 #include "board_program.h"
 #include "game_interface.h"
 #include "game_table.h"
@@ -249,6 +250,34 @@ TEST_F(Glue, MapFirePadTurnsFaceButtonsIntoStickDirections) {
     SCOPED_TRACE(int(c.dpad));
     EmulatorDPadMode[kGras] = c.dpad;
     EXPECT_EQ(MapFirePad(kGras, c.in), c.out);
+  }
+}
+
+TEST_F(Glue, EmulatorDifficultySetsUpTheOptionDrivenPadMaps) {
+  struct Case {
+    int game;
+    int32_t left, right, dpad;  // tank functions
+    int32_t steer, gas;
+  };
+  // Option bytes 2, 3, 1: the turret-less game shifts "Left hand" and
+  // "Right hand" past the turret function.
+  constexpr Case kCases[] = {
+      {24, kTankLeftTread, kTankRightTread, kTankMovement, 0, 0},
+      {25, kTankTurret, kTankLeftTread, kTankMovement, 0, 0},
+      {21, 0, 0, 0, 2, 3},
+      {20, 0, 0, 0, 0, 0},
+  };
+  uint8_t options[8] = {2, 3, 1, 4};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.game);
+    actAsBoardProgram(c.game);
+    ResetControlMaps();
+    EmulatorDifficulty(c.game, 3, 0, 0, options, 0);
+    EXPECT_EQ(leftStickFunc, c.left);
+    EXPECT_EQ(rightStickFunc, c.right);
+    EXPECT_EQ(dpadFunc, c.dpad);
+    EXPECT_EQ(steerMap, c.steer);
+    EXPECT_EQ(gasMap, c.gas);
   }
 }
 

@@ -15,6 +15,7 @@ int32_t CMOSDataSize = 0;
 namespace {
 std::vector<GameCall> calls;
 GameCallObserver observer = nullptr;
+int playersInGame = 0;
 uint8_t cmosBuffer[4096];
 int cmosSizes[kGameCount];
 uint8_t cmosFill[kGameCount];
@@ -50,6 +51,7 @@ namespace {
 void resetRecording() {
   calls.clear();
   observer = nullptr;
+  playersInGame = 0;
   CMOS = nullptr;
   CMOSDataSize = 0;
   std::memset(cmosOverride, 0, sizeof cmosOverride);
@@ -115,8 +117,13 @@ void ClearScores(int game) { record("ClearScores", game); }
 
 int GetGamePlayers(int game) {
   record("GetGamePlayers", game);
-  return game >= kMenuGame ? 35 : 0;
+  return game >= kMenuGame ? 35 : playersInGame;
 }
+
+void setRecordingPlayers(int mask) { playersInGame = mask; }
 
 void EmulatorReadCMOS(int game) { record("EmulatorReadCMOS", game); }
 void EmulatorWriteCMOS(int game) { record("EmulatorWriteCMOS", game); }
+
+void LoadFrane2Sounds() { record("LoadFrane2Sounds", 8); }
+void LoadSkelmorSounds() { record("LoadSkelmorSounds", 12); }

@@ -31,6 +31,7 @@
 #include "Blit.h"
 #include "FrameSurface.h"
 #include "Palettes.h"
+#include "Palettes8.h"  // the 8-bit palette base, before any Pixel8 plane
 
 // Decoded tiles, one byte a pixel, row by row.
 struct alignas(16) wintile8 {
