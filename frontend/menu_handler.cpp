@@ -308,7 +308,6 @@ bool anchorIsRestore()
 void menuRows(uint32_t pressed)
 {
     int r = menuselect;
-    const MenuItem* table = menumode;
     if ((pressed & ControlCross) && CancelButton != 0 && menumode[r].text && menumode[r].variable &&
         menumode[r].names != PresentFiles) {
         if (ResolveButtonConflict(r, CancelButton + 2) == 1) {
@@ -331,10 +330,10 @@ void menuRows(uint32_t pressed)
     }
     if ((pressed & ControlCross) && r >= 0 && r < kMaxMenuRows)
         performAction(menumode[r].value);
+    // The highlight moves from the installed table's highlighted row (the
+    // table an action installed starts on its own).
     if (!menumode)
         return;
-    if (menumode != table)
-        r = menuselect;  // another table: its own highlight
     if (pressed & kMenuUp)
         moveHighlight(-1);
     if (pressed & kMenuDown)

@@ -190,6 +190,19 @@ TEST_F(MenuRun, CrossStartsAGameThroughTheLoadingScreen)
     EXPECT_LT(same, 600 * 428 / 10);
 }
 
+TEST_F(MenuRun, SquareOpensTheBonusPagesInVivud)
+{
+    // VESKAL hands the bonus pages to VIVUD, which opens them on the
+    // highlighted game (Vorq: its gallery, the first caption highlighted).
+    const std::vector<uint8_t> rgb = run("bonus", "VESKAL", "*60 -\n*2 1:square\n", 150);
+    EXPECT_NE(output.find("Handoff, VIVUD accepted game 14"), std::string::npos) << output;
+    EXPECT_GT(brightness(pixelAt(rgb, 320, 200)), 650) << "the page";
+    EXPECT_GT(count(rgb, pictureX(80), pictureY(84), pictureX(240), pictureY(101),
+                    [](const Rgb& p) { return p.red > 180 && p.green < 100; }),
+              20)
+        << "the highlighted caption";
+}
+
 TEST_F(MenuRun, BoardProgramsPauseMenuResumesOrQuitsToTheMenu)
 {
     // VORQS: Cross leaves the loading screen, Select pauses (attract mode: the
