@@ -43,14 +43,18 @@ constexpr const char* kVorqsBackToVeskal =
     "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*88 -\n"
     "*2 1:down\n*8 -\n*2 1:cross\n*47 -\n";
 constexpr int kVorqsBackToVeskalFields = 199;
-// VESKAL on Vorthan: Cross at 10 leaves the loading screen, Select at 30
-// leaves the stand-in game for the menu; from the menu at rest, Right and
-// three Downs highlight Tumbrick (19), held outside the set, and Cross at 124
-// starts it: WEXLO takes over after field 172 and hands back at once.
+// VESKAL on Vorthan (a blank board: the fixture disc has no game images):
+//   10  Cross leaves the loading screen;
+//   30  Select pauses; Down (45) and Cross (50) choose Quit, Down (60) and
+//       Cross (65) confirm it; the menu opens;
+//   140 Right and three Downs highlight Tumbrick (19), held outside the set,
+//       and Cross at 164 starts it: WEXLO takes over after field 212 and
+//       hands back to VESKAL at once.
 constexpr const char* kVeskalToTheOutsideProgram =
-    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*68 -\n*2 1:right\n*4 -\n*2 1:down\n*4 -\n"
-    "*2 1:down\n*4 -\n*2 1:down\n*4 -\n*2 1:cross\n*47 -\n";
-constexpr int kVeskalToTheOutsideProgramFields = 173;
+    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*8 -\n"
+    "*2 1:down\n*3 -\n*2 1:cross\n*73 -\n*2 1:right\n*4 -\n*2 1:down\n*4 -\n*2 1:down\n*4 -\n"
+    "*2 1:down\n*4 -\n*2 1:cross\n*47 -\n";
+constexpr int kVeskalToTheOutsideProgramFields = 213;
 
 // A settings block as the programs store it (marker, option values of the
 // compiled defaults) with auto-save off, so that no run writes to its card.
