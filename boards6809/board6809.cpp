@@ -255,6 +255,8 @@ void ResetCPU(int game)
 
 int FraneROM(uint32_t revision)
 {
+    if (!LoadedROM)
+        return 1;  // no board built yet
     const uint32_t source = revision ? 0xC400 : 0;
     std::memcpy(RAM + 0xD000, LoadedROM + source, 0x2000);
     std::memcpy(RAM + 0x10000, LoadedROM + source + 0x3000, 0x9000);

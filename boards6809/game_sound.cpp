@@ -5,8 +5,8 @@
 #include "boardsz80.h"
 #include "cpu6800.h"
 #include "game_interface.h"
+#include "menu_sounds.h"
 #include "sample_players.h"
-#include "scaffold.h"
 #include "shell.h"
 
 namespace {

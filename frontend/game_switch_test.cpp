@@ -16,7 +16,6 @@
 #include "recording_game.h"
 #include "menu_frame.h"
 #include "menu_layout.h"
-#include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "video.h"

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bonus_clips.h"
 #include "card_flows.h"
 #include "control_help.h"
 #include "loading_screen.h"
@@ -13,9 +14,9 @@
 #include "menu_frame.h"
 #include "menu_items.h"
 #include "menu_layout.h"
+#include "menu_sounds.h"
 #include "pads.h"
 #include "pause_menu.h"
-#include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"

@@ -416,7 +416,7 @@ TEST_F(GsTest, FieldsAlternateAndFillEverySecondPictureLine)
     EXPECT_EQ(picture[0], 0xFF0000FFu) << "even lines keep the last even field";
 }
 
-TEST_F(GsTest, HeadlessDrawsOnlyTheLastFieldsOfACapturedRunButAlwaysTransfers)
+TEST_F(GsTest, HeadlessWithoutCaptureOrNearEndDrawsNothingButStillTransfers)
 {
     gsDrawAlways(false);
     EXPECT_FALSE(gsPictureWanted());
@@ -428,28 +428,36 @@ TEST_F(GsTest, HeadlessDrawsOnlyTheLastFieldsOfACapturedRunButAlwaysTransfers)
         data[i] = uint8_t(i + 1);
     load(9000, 1, GS_PSMT8, 0, 0, 64, 1, data);
     EXPECT_EQ(gsLocalMemory()[9000 * 256 + 63], 64);
-    // A captured run draws only its last fields, those its frame.png keeps.
+    // A capture without a pass limit draws nothing either until a stop is
+    // asked for (the last fields of a pass limit: the test below).
     setenv("TAK_CAPTURE", "/tmp", 1);
-    struct Case {
-        long fieldsLeft;
-        bool drawn;
-    };
-    const Case cases[] = {{-1, false}, {kHostLastPictureFields + 1, false}, {kHostLastPictureFields, true}, {1, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fieldsLeft);
-        if (c.fieldsLeft < 0)
-            unsetenv("TAK_PASSES");
-        else
-            setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + c.fieldsLeft).c_str(), 1);
-        hostReloadSettings();
-        EXPECT_EQ(gsPictureWanted(), c.drawn);
-    }
+    hostReloadSettings();
+    EXPECT_FALSE(gsPictureWanted());
     flatSprite(0, 0, 8, 8, 0x80FFFFFF);
-    EXPECT_EQ(framePixel(1, 1), 0x80FFFFFFu);
+    EXPECT_EQ(framePixel(1, 1), 0u);
+    unsetenv("TAK_CAPTURE");
+    hostReloadSettings();
+}
+
+// A capture of a run that a pass limit ends draws its last fields only.
+TEST_F(GsTest, CaptureWithAPassLimitDrawsTheLastFieldsOnly)
+{
+    gsDrawAlways(false);
+    setenv("TAK_CAPTURE", "/tmp", 1);
+    setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + 10).c_str(), 1);
+    hostReloadSettings();
+    EXPECT_FALSE(gsPictureWanted());
+    frameSetUp();
+    flatSprite(0, 0, 8, 8, 0x80FFFFFF);
+    EXPECT_EQ(framePixel(1, 1), 0u) << "not drawn ten fields before the end";
+    setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + kHostLastPictureFields).c_str(), 1);
+    hostReloadSettings();
+    EXPECT_TRUE(gsPictureWanted());
+    flatSprite(0, 0, 8, 8, 0x80FFFFFF);
+    EXPECT_EQ(framePixel(1, 1), 0x80FFFFFFu) << "drawn in the last fields";
     unsetenv("TAK_CAPTURE");
     unsetenv("TAK_PASSES");
     hostReloadSettings();
-    EXPECT_FALSE(gsPictureWanted());
 }
 
 TEST_F(GsTest, HalfOffsetAddsHalfALine)

@@ -54,17 +54,21 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
   ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   // The sound ring runs some fields behind the pads: the shot plays from
-  // CRUNDEL's field 154, the rifle from 174, both for 0.2 s; quiet while
-  // paused; the new start plays the start tune again (523 Hz first).
+  // CRUNDEL's field 154 (over the end of the game's tune, which started late:
+  // the game waits for the loading screen's sound to end), the rifle from
+  // 174, both for 0.2 s; quiet while paused until the pause menu's own sounds
+  // (its cursor from field 204); the new start plays the start tune again
+  // (523 Hz first).
   auto crundel = [&](int from, int to) {
     return leftChannel(wav, kVeskalStartsTheGameFields + from, kVeskalStartsTheGameFields + to);
   };
-  const std::vector<int16_t> shot = crundel(156, 164), rifle = crundel(176, 184);
+  const std::vector<int16_t> shot = crundel(160, 166), rifle = crundel(176, 184);
   EXPECT_GT(loudest(shot), 2000);
   EXPECT_NEAR(risingCrossingsHz(shot), 880, 40);
   EXPECT_GT(loudest(rifle), 2000);
   EXPECT_NEAR(risingCrossingsHz(rifle), 440, 30);
-  EXPECT_LT(loudest(crundel(200, 226)), 100);
+  EXPECT_LT(loudest(crundel(190, 202)), 100);
+  EXPECT_GT(loudest(crundel(204, 214)), 2000);
   const std::vector<int16_t> tune = crundel(359, 367);
   EXPECT_GT(loudest(tune), 2000);
   EXPECT_NEAR(risingCrossingsHz(tune), 523, 30);

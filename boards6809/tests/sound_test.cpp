@@ -10,6 +10,8 @@
 #include "archive.h"
 #include "archive_writer.h"
 #include "board_fixture.h"
+#include "boards6809.h"
+#include "boardsz80.h"
 #include "cpu6800.h"
 #include "encode6800.h"
 #include "game_interface.h"
@@ -80,6 +82,48 @@ TEST_F(Sound, CountZeroRunsNothingAndNullLeftDoesNothing)
     EXPECT_EQ(cpu6800.trap, -1);
     EXPECT_EQ(cpu6800.sregPC, pc);
     EXPECT_EQ(left[0], 99);
+}
+
+TEST_F(Sound, DormantBoardEntersItsNonMaskableInterruptEveryElevenSamples)
+{
+    // A 6803 program whose interrupt handler counts in 0x0010.
+    encoder::Asm6800 a(0xF000);
+    a("LDS #$00FF");
+    a.label("loop");
+    a("BRA loop");
+    a.label("nmi");
+    a("INC $0010");
+    a("RTI");
+    std::memset(SoundROMBuffer, 0, 0x1000);
+    const std::vector<uint8_t> code = a.code();
+    std::copy(code.begin(), code.end(), SoundROMBuffer);
+    const uint16_t nmi = a.address("nmi");
+    SoundROMBuffer[0xFFC] = uint8_t(nmi >> 8);
+    SoundROMBuffer[0xFFD] = uint8_t(nmi);
+    SoundROMBuffer[0xFFE] = 0xF0;
+    SoundROMBuffer[0xFFF] = 0x00;
+    InitEmulator(9, MainROMBuffer, SoundROMBuffer);
+    // Entered after samples 11 and 22, each handled in the sample after.
+    std::vector<int16_t> left(22), right(22);
+    EmulatorSound(9, left.data(), right.data(), 22, 1);
+    EXPECT_EQ(SRAM[0x0010], 1);
+    EXPECT_EQ(sound6803.NMIdivider, 0);
+    EmulatorSound(9, left.data(), right.data(), 1, 1);
+    EXPECT_EQ(SRAM[0x0010], 2);
+    EXPECT_EQ(cpu6800.trap, 3);
+}
+
+TEST_F(Sound, QivGossinPassesItsMusicCommandOncePerCall)
+{
+    EmulatorMusicEnable = 1;
+    QivMusic = 16 | 2;
+    int16_t left[1], right[1];
+    EmulatorSound(11, left, right, 0, 1);  // no samples, the command all the same
+    EXPECT_EQ(QivMusic, 0);
+    EmulatorMusicEnable = 0;
+    QivMusic = 16 | 1;
+    EmulatorSound(11, left, right, 0, 1);
+    EXPECT_EQ(QivMusic, 16 | 1);  // the latch is left alone without the option
 }
 
 TEST_F(Sound, Frane2SumIsHeldWithinSixteenBits)

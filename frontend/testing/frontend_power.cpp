@@ -1,5 +1,6 @@
 #include "frontend_power.h"
 
+#include "bonus_clips.h"
 #include "card_flows.h"
 #include "devcons.h"
 #include "gs.h"
@@ -11,7 +12,6 @@
 #include "pad.h"
 #include "pads.h"
 #include "pcm.h"
-#include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "spu2.h"
@@ -78,11 +78,11 @@ void powerOnFrontEnd() {
   DirectPCM_PowerOn();
   ResetSettingsBlock();
   ResetShellState();
-  ResetScaffoldState();
   ResetCardFlows();
   ResetMenuCatalogue();
   ResetMenusToPowerOn();
   InitKerning();  // derived from the compiled-in font, as every start-up does
+  ResetMediaToPowerOn();
   scriptPad(1, {});
   InitPad();
   // Let the pads be found and switched to analog mode before a test drives them.

@@ -1,15 +1,15 @@
 #include "menu_fixture.h"
 
+#include "bonus_clips.h"
 #include "menu_frame.h"
 #include "menu_handler.h"
-#include "scaffold.h"
 #include "shell.h"
 #include "text.h"
 
 void MenuFixture::SetUp()
 {
     CardFixture::SetUp();
-    ResetScaffoldState();
+    ResetMediaToPowerOn();
     ResetMenusToPowerOn();
     InitKerning();
     for (std::vector<uint8_t>& layer : layers)

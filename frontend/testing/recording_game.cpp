@@ -7,7 +7,7 @@
 #include "program.h"
 #include "shell.h"
 
-ProgramProfile thisProgram = {"VESKAL", kMenuGame, false, true};
+ProgramProfile thisProgram = {"VESKAL", kMenuGame, false, true, true, false};
 ProgramTable elfNames = MakeProgramTable(kVeskalGames);
 uint8_t* CMOS = nullptr;
 int32_t CMOSDataSize = 0;
@@ -60,19 +60,21 @@ void resetRecording() {
 
 void actAsVeskal() {
   resetRecording();
-  thisProgram = ProgramProfile{"VESKAL", kMenuGame, false, true};
+  thisProgram = ProgramProfile{"VESKAL", kMenuGame, false, true, true, false};
   elfNames = MakeProgramTable(kVeskalGames);
 }
 
 void actAsVivud() {
   resetRecording();
-  thisProgram = ProgramProfile{"VIVUD", kMenuGame, true, true};
+  thisProgram = ProgramProfile{"VIVUD", kMenuGame, true, true, true, false};
   elfNames = MakeProgramTable(kVeskalGames);
 }
 
 void actAsBoardProgram(int ownGame) {
   resetRecording();
-  thisProgram = ProgramProfile{"BOARD", ownGame, false, false};
+  // HOLMG, GLEDDO, ZOFF and VORQS keep only the selected game's preview open.
+  const bool onePreview = ownGame == 15 || ownGame == 16 || ownGame == 17 || ownGame == 18;
+  thisProgram = ProgramProfile{"BOARD", ownGame, false, false, false, onePreview};
   elfNames = MakeProgramTable(ownGame);
 }
 
