@@ -43,7 +43,7 @@ bool collect(HostChild& child, int milliseconds) {
 }  // namespace
 
 HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& environment) {
+                         const HostEnvironment& environment) {
   HostChild child;
   int out[2], err[2];
   if (pipe(out) != 0) return child;
@@ -106,7 +106,7 @@ HostChildResult hostFinishChild(HostChild& child) {
 }
 
 HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,
-                             const std::vector<std::pair<std::string, std::string>>& environment) {
+                             const HostEnvironment& environment) {
   HostChild child = hostStartChild(executable, args, environment);
   return hostFinishChild(child);
 }

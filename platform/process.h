@@ -15,6 +15,8 @@ struct HostChildResult {
   std::string errors;  // what it wrote on standard error
 };
 
+using HostEnvironment = std::vector<std::pair<std::string, std::string>>;
+
 // A child that is running: started by hostStartChild, ended by hostFinishChild.
 struct HostChild {
   int pid = -1;
@@ -26,7 +28,7 @@ struct HostChild {
 // Starts `executable` with arguments `args` (args[0] becomes the child's
 // argument 0). Never uses a shell. On failure the child's pid is -1.
 HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
-                         const std::vector<std::pair<std::string, std::string>>& environment);
+                         const HostEnvironment& environment);
 // Collects output until standard output holds `text` (true) or the child has
 // closed it or `seconds` have passed (false).
 bool hostChildWaitForOutput(HostChild& child, const std::string& text, double seconds);
@@ -37,4 +39,4 @@ HostChildResult hostFinishChild(HostChild& child);
 
 // Starts the child and waits for it to end.
 HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,
-                             const std::vector<std::pair<std::string, std::string>>& environment);
+                             const HostEnvironment& environment);
