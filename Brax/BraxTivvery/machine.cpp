@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "BraxSettings.h"
-#include "EEPROMREC.h"
+#include "EepromWindow.h"
 #include "SimpleIO.h"
 #include "glue.h"
 #include "machine68.h"
@@ -36,15 +36,10 @@ bool inDirectRange(uint32_t address) {
   return (address >= kRamStart && address <= kRamEnd) || (address >= kEepromStart && address <= kEepromEnd);
 }
 
-// Stores a write of `size` bytes in 68000 byte order when it starts where the
-// board stores directly (the image has spare bytes past its end); every other
-// address goes to HW_special, which stores nothing.
+// What the board does not store directly goes to HW_special, which stores nothing.
 void decodeWrite(unsigned address, unsigned value, int size) {
-  if (inDirectRange(address)) {
-    for (int i = 0; i < size; ++i) generic68::prog_space[address + i] = uint8_t(value >> (8 * (size - 1 - i)));
-    return;
-  }
-  generic68::HW_special(address, value);
+  if (inDirectRange(address)) StoreWrite(address, value, size);
+  else generic68::HW_special(address, value);
 }
 
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
@@ -121,81 +116,23 @@ bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomB
 
 // ---- EEPROM ----
 
+const EepromWindow kBoardEeprom{kEepromStart, kDecodedEeprom, kEepromRecords};
+
 void machine::InitEE() {
   offset_wrw(kOptionNibble, theSettings ? theSettings->GetDefaultOptions() : 0);
   offset_wrw(kFactoryNibble, kFactoryWord);
 }
 
 void machine::LoadEE() {
-  if (fload(kEepromImage, image(kEepromStart), int(kEepromBytes), 0) != 1) ResetEE();
+  if (!kBoardEeprom.load(kEepromImage)) ResetEE();
 }
 
 void machine::ResetEE() {
-  std::memset(image(kEepromStart), 0xFF, kEepromBytes);
+  kBoardEeprom.erase();
   InitEE();
 }
 
-void machine::LoadEE(const uint8_t* eeprom) { std::memcpy(image(kEepromStart), eeprom, kEepromBytes); }
-
 void machine::SaveEE() { fsave(kEepromImage, image(kEepromStart), int(kEepromBytes)); }
-
-void machine::eerom_read(int record, uint8_t* data) {
-  if (record < 0 || record >= kEepromRecords) return;
-  EEPROMREC::RomToRam(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
-}
-
-void machine::eerom_write(int record, const uint8_t* data) {
-  if (record < 0 || record >= kEepromRecords) return;
-  EEPROMREC::RamToRom(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
-}
-
-void machine::RomToRam() {
-  for (int r = 0; r < kEepromRecords; ++r) eerom_read(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
-}
-
-void machine::RamToRom() {
-  for (int r = 0; r < kEepromRecords; ++r) eerom_write(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
-}
-
-// Offsets outside the 30 decoded bytes read 0 and write nothing.
-int machine::eerom_readb(int offset) {
-  RomToRam();
-  if (offset < 0 || offset >= kDecodedBytes) return 0;
-  clocks -= 4;
-  return *image(kDecodedEeprom + uint32_t(offset));
-}
-
-int machine::eerom_readw(int offset) {
-  RomToRam();
-  if (offset < 0 || offset + 1 >= kDecodedBytes) return 0;
-  clocks -= 4;
-  const uint8_t* at = image(kDecodedEeprom + uint32_t(offset));
-  return (at[0] << 8) | at[1];
-}
-
-void machine::eerom_writeb(int offset, int value) {
-  if (offset < 0 || offset >= kDecodedBytes) return;
-  bus_writeb(kDecodedEeprom + uint32_t(offset), unsigned(value));
-  RamToRom();
-}
-
-void machine::eerom_writew(int offset, int value) {
-  if (offset < 0 || offset + 1 >= kDecodedBytes) return;
-  bus_writew(kDecodedEeprom + uint32_t(offset), unsigned(value));
-  RamToRom();
-}
-
-int offset_rdw(int nibble) {
-  machine::RomToRam();
-  return EEPROMREC::OptionWord(image(kDecodedEeprom), kDecodedBytes, nibble);
-}
-
-int offset_wrw(int nibble, int value) {
-  machine::RomToRam();
-  const int word = EEPROMREC::SetOptionWord(image(kDecodedEeprom), kDecodedBytes, nibble, uint16_t(value));
-  machine::RamToRom();
-  return word;
-}
 
 // ---- switches ----
 
@@ -218,15 +155,9 @@ void machine::analog(int, int) {}
 void machine::op_vinterrupt() { raise_int(4); }
 
 // The reply path of the contract; nothing on this board calls it.
-void machine::op_cominterrupt() {
-  *image(kReplyAddress) = m65.read();
-  DelayedInt(1000, 6);
-}
+void machine::op_cominterrupt() { PostReplyLater(kReplyAddress, m65.read()); }
 
-void Send68K(unsigned value) {
-  *image(tivvery::kReplyAddress) = uint8_t(value);
-  generic68::raise_int(6);
-}
+void Send68K(unsigned value) { PostReplyNow(kReplyAddress, value); }
 
 void Suck68K() { machine::writebufferfull(false); }
 void BGMessages() {}

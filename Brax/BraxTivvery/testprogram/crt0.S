@@ -1,6 +1,9 @@
-| Start-up of the TIVVERY test program: vectors, the level-4 interrupt (three
-| line interrupts and the vertical blank each frame), the banked ROM and the
-| routine at the board's sound-command address.
+| Vectors of the TIVVERY test program, the level-4 interrupt (three line
+| interrupts and the vertical blank each frame) and the routine at the board's
+| sound-command address (start-up: startup.S).
+
+        .global _main_sr
+        .set    _main_sr, 0x2300        | level 4 and up may interrupt main
 
         .section .vectors,"a"
         .long   _stack_top              | initial stack pointer
@@ -14,28 +17,6 @@
         .long   ignore, ignore, ignore  | levels 5 to 7
 
         .text
-        .global _start
-_start:
-        move.w  #0x2700,%sr
-        lea     _stack_top,%sp
-        lea     _data_rom,%a0           | initialised variables from ROM
-        lea     _data,%a1
-        lea     _edata,%a2
-1:      cmp.l   %a2,%a1
-        bcc.s   2f
-        move.b  (%a0)+,(%a1)+
-        bra.s   1b
-2:      lea     _ebss,%a2               | cleared variables
-3:      cmp.l   %a2,%a1
-        bcc.s   4f
-        clr.b   (%a1)+
-        bra.s   3b
-4:      move.w  #0x2300,%sr             | level 4 and up may interrupt
-        jsr     main
-5:      bra.s   5b
-
-ignore: rte
-
 | Bit 3 of 0x640000 is set during the vertical blank: count blanks only.
 level4:
         btst    #3,0x640000

@@ -5,6 +5,7 @@
 
 #include "EEPROMREC.h"
 #include "archive_writer.h"
+#include "test_content.h"
 #include "tivvery_board.h"
 
 extern "C" const unsigned char tivvery_program_image[], tivvery_program_image_end[];
@@ -31,11 +32,8 @@ std::vector<uint8_t> ObjectRom() {
   std::vector<uint8_t> rom(kObjectRomBytes, 0xFF);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
-      const double dx = x - 7.5, dy = y - 7.5;
-      if (dx * dx + dy * dy > 7.6 * 7.6) continue;
-      const double hx = x - 5.0, hy = y - 5.0;
-      int shade = 15 - int(std::sqrt(hx * hx + hy * hy) * 1.4);
-      shade = shade < 1 ? 1 : shade;
+      const int shade = testcontent::BallShade(x, y, 16);
+      if (shade == 0) continue;
       const int tile = 1 + (y / 8) * 2 + x / 8;
       const size_t at = size_t(tile) * 32 + size_t(y % 8) * 4 + size_t(x % 8) / 2;
       const uint8_t pixels = uint8_t(~rom[at]);
@@ -48,28 +46,14 @@ std::vector<uint8_t> ObjectRom() {
 // The factory contents: the option word 0xC015 (its nibble past the decoded
 // area is not kept: difficulty 2, seven battles) and the factory word.
 std::vector<uint8_t> EepromImage() {
-  std::vector<uint8_t> image(kEepromBytes, 0xFF);
   uint8_t decoded[kDecodedBytes] = {};
   EEPROMREC::SetOptionWord(decoded, kDecodedBytes, kOptionNibble, 0xC015);
   EEPROMREC::SetOptionWord(decoded, kDecodedBytes, kFactoryNibble, kFactoryWord);
-  for (int r = 0; r < kEepromRecords; ++r)
-    EEPROMREC::RamToRom(image.data() + r * EEPROMREC::kRecordBytes, decoded + r * EEPROMREC::kDataBytes);
-  return image;
+  return testcontent::EepromImage(decoded, kEepromRecords);
 }
 
 std::vector<int16_t> SampleWaves(const SampleTone& tone) {
-  std::vector<int16_t> samples;
-  const int perTone = kSampleRate * tone.milliseconds / 1000;
-  const double pi = std::acos(-1.0);
-  for (double hz : tone.hz) {
-    if (hz <= 0) break;
-    for (int i = 0; i < perTone; ++i) {
-      // A short attack and a release so that the tone starts and ends cleanly.
-      const double edge = std::min(1.0, std::min(i, perTone - 1 - i) / (kSampleRate * 0.005));
-      samples.push_back(int16_t(9000.0 * edge * std::sin(2 * pi * hz * i / kSampleRate)));
-    }
-  }
-  return samples;
+  return testcontent::Tones(tone.hz, 3, tone.milliseconds, kSampleRate);
 }
 
 SampleTone SampleOf(int id) {
@@ -84,12 +68,7 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
   archive.add(kEepromImage, EepromImage());
   for (int id = 3; id <= 119; ++id) {
     const SampleTone tone = SampleOf(id);
-    const std::vector<int16_t> waves = SampleWaves(tone);
-    std::vector<uint8_t> bytes;
-    for (int16_t s : waves) {
-      bytes.push_back(uint8_t(s & 0xFF));
-      bytes.push_back(uint8_t((s >> 8) & 0xFF));
-    }
+    const std::vector<uint8_t> bytes = testcontent::PcmBytes(SampleWaves(tone));
     char name[16];
     std::snprintf(name, sizeof name, "%03d.wav", tone.id);
     archive.add(name, bytes, 1, kSampleRate, 16);
