@@ -20,6 +20,18 @@ namespace capture {
 constexpr size_t kWavHeaderBytes = 44;
 constexpr int kPairsPerField = 800;
 
+// A headless run on the demo disc for `fields` fields, with the pads of
+// <folder>/pads.txt, the cards in `cards` and its captures in <folder>.
+inline HostEnvironment headlessOnTheDemoDisc(const std::filesystem::path& folder,
+                                             const std::filesystem::path& cards, int fields) {
+  return {{"TAK_DISC", ""},
+          {"TAK_VIDEO", "headless"},
+          {"TAK_PASSES", std::to_string(fields)},
+          {"TAK_CAPTURE", folder.string()},
+          {"TAK_CARDS", cards.string()},
+          {"TAK_PADS", (folder / "pads.txt").string()}};
+}
+
 // Runs VESKAL (or `program`, a build of it) from `bin` headless on the demo
 // disc for `fields` fields with the hand-off `values`, the pads of
 // <folder>/pads.txt, the cards in <folder>/cards, and its captures (or the
@@ -31,13 +43,7 @@ inline HostChildResult runVeskal(const std::string& bin, const HandoffValues& va
   EncodeHandoff(values, nullptr, nullptr, sent);
   std::vector<std::string> args{"cdrom0:\\VESKAL.ELF;1"};
   args.insert(args.end(), sent.strings, sent.strings + sent.count);
-  return hostRunChild(bin + "/" + program, args,
-                      {{"TAK_DISC", ""},
-                       {"TAK_VIDEO", "headless"},
-                       {"TAK_PASSES", std::to_string(fields)},
-                       {"TAK_CAPTURE", folder.string()},
-                       {"TAK_CARDS", (folder / "cards").string()},
-                       {"TAK_PADS", (folder / "pads.txt").string()}});
+  return hostRunChild(bin + "/" + program, args, headlessOnTheDemoDisc(folder, folder / "cards", fields));
 }
 
 // A run's fields and its pad script carry on from one program into the next.
@@ -48,6 +54,16 @@ inline HostChildResult runVeskal(const std::string& bin, const HandoffValues& va
 // and sound.wav holds VESKAL's fields first.
 constexpr const char* kVeskalStartsTheGame = "*56 -\n*2 1:cross\n*46 -\n";
 constexpr int kVeskalStartsTheGameFields = 104;
+
+// Runs `program` from `bin` headless on the demo disc as if started from the
+// disc, for `fields` fields, with the pads of <folder>/pads.txt, the cards in
+// `cards` and its captures in <folder>.
+inline HostChildResult runFromDisc(const std::string& bin, const std::string& program,
+                                   const std::filesystem::path& folder, const std::filesystem::path& cards,
+                                   int fields) {
+  return hostRunChild(bin + "/" + program, {"cdrom0:\\" + program + ".ELF;1"},
+                      headlessOnTheDemoDisc(folder, cards, fields));
+}
 
 inline std::vector<uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
