@@ -27,10 +27,8 @@ const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 1100;
 using namespace capture;
 
-// The pad script, read by VESKAL and again, from its first line, by HOLMG;
-// the fields are HOLMG's:
-//   56   Cross: VESKAL's menu starts the highlighted game; HOLMG leaves its
-//        loading screen
+// After VESKAL's part (kVeskalStartsTheGame), HOLMG's, in its own fields:
+//   56   Cross: HOLMG leaves its loading screen
 //   200  Start of players 1 and 3: two coins, two credits
 //   215  Start of players 1 and 3 again: both join (and put in a coin each)
 //   240, 260  Fire of player 1, then player 3: their tones (523, 784 Hz)
@@ -54,7 +52,7 @@ std::string padScript() {
   pads.press(560, "1:cross");
   pads.press(760, "1:cross");
   pads.press(830, "1:cross");
-  return pads.text();
+  return kVeskalStartsTheGame + pads.text();
 }
 
 TEST(HolmgRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
@@ -63,21 +61,22 @@ TEST(HolmgRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with HOLMG's game (16) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 16, 14, 1, 1}, capture, kFields);
+  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 16, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, HOLMG accepted game 16, settings block restored"), std::string::npos)
       << result.output;
 
   // The sound ring runs nine fields behind the pads.
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
+  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   struct Tone {
     int field;
     double hz;
   };
   for (const Tone& t : {Tone{250, 523.25}, Tone{270, 783.99}}) {
     SCOPED_TRACE(t.field);
-    const std::vector<int16_t> tone = leftChannel(wav, t.field, t.field + 8);
+    const int at = kVeskalStartsTheGameFields + t.field;  // HOLMG's field in the run
+    const std::vector<int16_t> tone = leftChannel(wav, at, at + 8);
     EXPECT_GT(loudest(tone), 8000);
     EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
   }
