@@ -139,18 +139,20 @@ TEST_F(Program, SamplesPlayThroughTheSampleChip) {
   }
 }
 
-// A round of twenty seconds: every press scores 40 (the front end's
-// difficulty 4 in option bits 5-6), the score enters the table at the top
-// and goes out through the high-score window.
+// A round of twenty seconds: with the difficulty Hard (3 in option bits 5-6)
+// every press scores 30, the score enters the table at the top and goes out
+// through the high-score window.
 TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
+  unsigned char hard[32] = {3};
+  EmulatorDifficulty(kZoff, 3, 0, 0, hard, 0);
   frame({kStart});
   frame();
   ASSERT_EQ(gameMode(), 2u);
-  for (int hit = 0; hit < 300; ++hit) {
+  for (int hit = 0; hit < 400; ++hit) {
     frame({kCross});
     frame();
   }
-  frames(20 * 60 - 600 + 10);
+  frames(20 * 60 - 800 + 10);
   EXPECT_NE(gameMode(), 2u);
   EXPECT_EQ(std::memcmp(at(kHighScores), "YOU\x00\x01\x20\x00", 7), 0);
   EXPECT_EQ(std::memcmp(at(kHighScores + 10), "ZOF\x00\x01\x00\x00", 7), 0);
