@@ -3,9 +3,10 @@
 //
 //   shell-bench [fields]
 //
-// Part 1 runs VESKAL's start-up and main loop in this process, headless, with
-// the scaffold game interface (the shell and the menus), and reports the host
-// time of one main-loop turn at the menu, without and with the picture drawn. Part 2 starts each program headless for the same number
+// The menu field: VESKAL's start-up and main loop run in this process,
+// headless, with the scaffold game interface (the shell and the menus), and
+// the host time of one main-loop turn at the menu is reported, without and
+// with the picture drawn. The programs: each starts headless for the same number
 // of fields as a child process and reports its peak resident memory
 // (getrusage ru_maxrss) and its wall time per field, start-up included; the
 // board programs are started into their game with Cross, and VIVUD is run
@@ -72,10 +73,10 @@ int measurePrograms(int fields) {
 
 int main(int argc, char** argv) {
   const int fields = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-  // Part 2 first: the children must not inherit this process's GS memory.
+  // The programs first: the children must not inherit this process's GS memory.
   const int overLimit = measurePrograms(fields);
 
-  // Part 1: an empty card folder, so that the menu's automatic load puts
+  // The menu field: an empty card folder, so that the menu's automatic load puts
   // its question on the screen: the menu rests with text to draw.
   const std::filesystem::path cards =
       std::filesystem::temp_directory_path() /
