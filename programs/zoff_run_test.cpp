@@ -27,10 +27,8 @@ const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 1720;
 using namespace capture;
 
-// The pad script, read by VESKAL and again, from its first line, by ZOFF;
-// the fields are ZOFF's:
-//   56   Cross: VESKAL's menu (at rest) starts the highlighted game; ZOFF
-//        leaves its loading screen
+// After VESKAL's part (kVeskalStartsTheGame), ZOFF's, in its own fields:
+//   56   Cross: ZOFF leaves its loading screen
 //   104  Start: player 1 joins a round of twenty seconds (free play in the
 //        factory options; the start tune: 523, 659, 784 Hz)
 //   130  player 1's marker right, player 2's down, for 20 fields
@@ -57,7 +55,7 @@ std::string padScript() {
   press(1340, "1:cross");
   press(1540, "1:cross");
   press(1610, "1:cross");
-  std::string script;
+  std::string script = kVeskalStartsTheGame;
   for (const std::string& line : fields) script += line + "\n";
   return script;
 }
@@ -72,14 +70,16 @@ TEST(ZoffRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with ZOFF's game (17) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 17, 14, 1, 1}, capture, kFields);
+  const HostChildResult result =
+      runVeskal(kBin, HandoffValues{0, 0, 17, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, ZOFF accepted game 17, settings block restored"), std::string::npos)
       << result.output;
 
   // The sound ring runs nine fields behind the pads.
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
+  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
+  const int zoff = kVeskalStartsTheGameFields;  // ZOFF's field 0 in the run
   struct Tone {
     int from, to;
     double hz;
@@ -87,11 +87,11 @@ TEST(ZoffRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   for (const Tone& t : {Tone{114, 118, 523.25}, Tone{119, 123, 659.25}, Tone{124, 128, 783.99},
                         Tone{210, 217, 440.0}}) {
     SCOPED_TRACE(t.from);
-    const std::vector<int16_t> tone = leftChannel(wav, t.from, t.to);
+    const std::vector<int16_t> tone = leftChannel(wav, zoff + t.from, zoff + t.to);
     EXPECT_GT(loudest(tone), 4000);
     EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
   }
-  EXPECT_EQ(loudest(leftChannel(wav, 180, 205)), 0);
+  EXPECT_EQ(loudest(leftChannel(wav, zoff + 180, zoff + 205)), 0);
 
   // The menu saved the settings block on the card: ZOFF's slot holds the
   // round's 10520 points by YOU at the top of the table.
@@ -104,7 +104,7 @@ TEST(ZoffRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   uint32_t width = 0, height = 0;
   const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
   ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
-  constexpr uint64_t kPicture = 6916245866039069920ull;
+  constexpr uint64_t kPicture = 4449079481054492852ull;
   EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
   if (!HasFailure()) std::filesystem::remove_all(capture);
 }
