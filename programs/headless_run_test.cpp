@@ -111,8 +111,11 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // CRUNDEL runs its test program: its background colour in both places.
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
+  // VORQS runs its test program: a brick of its play field, and the mortar.
+  constexpr Pixel kVorqMiddle = {"test program's brick", 40, 224, 17, 30, 30};
+  constexpr Pixel kVorqLow = {"test program's mortar", 320, 420, 16, 16, 16};
   const Case kCases[] = {
-      {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kBand, kBackdrop8},
+      {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kVorqMiddle, kVorqLow},
       {"HOLMG", kBand, kBackdrop16}, {"ZOFF", kBand, kBackdrop16},    {"GLEDDO", kBand, kBackdrop16},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},

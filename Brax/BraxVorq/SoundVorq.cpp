@@ -204,8 +204,6 @@ const s_data SoundVorq::DATA[kRecords] = {
     {-1, nullptr, 0, 0, 0},
 };
 
-SoundVorq Soundit;
-
 const s_data* SoundVorq::EffectiveTable() {
   static s_data table[kRecords];
   static bool built = false;
@@ -223,25 +221,31 @@ const s_data* SoundVorq::EffectiveTable() {
 }
 
 namespace {
+// The player the rolling sound plays through (the one initialised last).
+SoundVorq* active = nullptr;
+
 void playFromStart(int object) {
-  if (CSound* s = Sound65::Sound(object)) {
-    Soundit.Load(object, false);
+  if (CSound* s = Sound65::Sound(object); s && active) {
+    active->Load(object, false);
     s->PlayFromStart();
   }
 }
 void loop(int object) {
-  if (CSound* s = Sound65::Sound(object)) {
-    Soundit.Load(object, false);
+  if (CSound* s = Sound65::Sound(object); s && active) {
+    active->Load(object, false);
     s->PlayLoopedFromStart();
   }
 }
-void stop(int object) { Soundit.Kill(object); }
+void stop(int object) {
+  if (active) active->Kill(object);
+}
 void killAll() {
-  for (int id = SkateMachine::kFirstObject; id <= SkateMachine::kLastObject; ++id) Soundit.Kill(id);
+  for (int id = SkateMachine::kFirstObject; id <= SkateMachine::kLastObject; ++id) stop(id);
 }
 }  // namespace
 
 void SoundVorq::Init() {
+  active = this;
   skate.reset();
   skate.player = {playFromStart, loop, stop, killAll};
   Sound65::Init(EffectiveTable());

@@ -24,6 +24,6 @@ public:
   SkateMachine skate;
 };
 
-extern SoundVorq Soundit;
+extern SoundVorq Soundit;  // the program's sample player (VorqGame.cpp)
 
 }  // namespace vorq

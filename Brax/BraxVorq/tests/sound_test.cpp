@@ -137,6 +137,7 @@ TEST(VorqSounds, TableHoldsTheGamesRecordsAndLaterRecordsWin) {
 }
 
 TEST(VorqSounds, ActionsDriveTheRollingSound) {
+  SoundVorq Soundit;
   events.clear();
   Soundit.skate.reset();
   Soundit.skate.player = {played, looped, stopped, killed};
