@@ -22,9 +22,8 @@ const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 377;
 using namespace capture;
 
-// Read by VESKAL and again, from its first line, by VORQS:
-//   56-57   Cross: VESKAL's menu starts the highlighted game / VORQS leaves
-//           its loading screen
+// After VESKAL's part (kVeskalStartsTheGame), VORQS's, in its own fields:
+//   56-57   Cross: VORQS leaves its loading screen
 //   140-141 Start (a kick) starts a game for player 1 (in attract mode Cross
 //           does not reach the game)
 //   146-170 Cross held with the stick pushed right: the ball turns towards
@@ -46,21 +45,25 @@ TEST(VorqRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
       ("tak-vorq-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(capture);
   std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << kPadScript;
-  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 15, 14, 1, 0}, capture, kFields);
+  std::ofstream(capture / "pads.txt") << kVeskalStartsTheGame << kPadScript;
+  const HostChildResult result =
+      runVeskal(kBin, HandoffValues{0, 0, 15, 14, 1, 0}, capture, kVeskalStartsTheGameFields + kFields);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, VORQS accepted game 15"), std::string::npos) << result.output;
 
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
+  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
+  auto vorqs = [&](int from, int to) {
+    return leftChannel(wav, kVeskalStartsTheGameFields + from, kVeskalStartsTheGameFields + to);
+  };
   // The sound ring runs some fields behind the pads: kick's sample plays from
-  // field 149 (Start) and again from 155 (Cross), jump's from 185, each for
-  // 0.2 s; quiet in between and before.
-  const std::vector<int16_t> kick = leftChannel(wav, 157, 165), jump = leftChannel(wav, 187, 195);
-  EXPECT_LT(loudest(leftChannel(wav, 100, 146)), 100);
+  // VORQS's field 149 (Start) and again from 155 (Cross), jump's from 185,
+  // each for 0.2 s; quiet in between and before.
+  const std::vector<int16_t> kick = vorqs(157, 165), jump = vorqs(187, 195);
+  EXPECT_LT(loudest(vorqs(100, 146)), 100);
   EXPECT_GT(loudest(kick), 2000);
   EXPECT_NEAR(risingCrossingsHz(kick), 880, 40);
-  EXPECT_LT(loudest(leftChannel(wav, 170, 183)), 100);
+  EXPECT_LT(loudest(vorqs(170, 183)), 100);
   EXPECT_GT(loudest(jump), 2000);
   EXPECT_NEAR(risingCrossingsHz(jump), 440, 30);
 
