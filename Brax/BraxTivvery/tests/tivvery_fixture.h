@@ -1,65 +1,22 @@
-// Fixture of TIVVERY's tests: the program's objects at power-on, a disc with
-// the archive "Tivvery.sr" (the test program of our own, or a damaged copy),
-// the game switched in through the game interface, and small 68000 programs
-// placed straight into the address-space image.
+// Fixture of TIVVERY's tests: the 68000 board fixture with the archive
+// "Tivvery.sr" (the test program of our own, or a damaged copy).
 #pragma once
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <functional>
-#include <initializer_list>
-#include <string>
-#include <vector>
-
-#include "archive_writer.h"
-#include "disc_builder.h"
+#include "board68_fixture.h"
 
 namespace tivvery_test {
 
 constexpr int kTivvery = 20;
+using board68test::pictureHash;
+using board68test::writePicture;
 
 // The archive's members, to be changed by a test before it boots.
 testsupport::ArchiveWriter standardArchive();
 
-class TivveryTest : public ::testing::Test {
+class TivveryTest : public board68test::Board68Test {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Writes the archive (the standard one unless given) onto the disc.
-  void writeArchive(const testsupport::ArchiveWriter& archive);
+  TivveryTest();
+  using Board68Test::writeArchive;
   void writeArchive() { writeArchive(standardArchive()); }
-  // The game switch's share of the glue: InitEmulator, then EmulatorWriteCMOS
-  // and EmulatorDifficulty with the front end's values. Returns what was printed.
-  std::string boot();
-  // One DoCPU with the pads held as given (pad 0 first), sticks centred.
-  void frame(std::initializer_list<uint32_t> held = {});
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
-  // Draws the game into a 16-bit surface of kWidth x kHeight pixels.
-  void draw();
-
-  static uint8_t* at(uint32_t address);
-  static uint32_t word(uint32_t address);
-  static void pokeW(uint32_t address, uint32_t value);
-  static void pokeL(uint32_t address, uint32_t value);
-  // Places 68000 words at `address` of the image.
-  static void code(uint32_t address, std::initializer_list<uint16_t> words);
-  // Runs the instruction at MPC through the core's table (no slice end).
-  static int step();
-
-  static constexpr int kWidth = 1024, kHeight = 512;
-  std::vector<uint16_t> surface = std::vector<uint16_t>(size_t(kWidth) * kHeight, 0);
-  uint32_t controls[4] = {};
-  uint16_t xaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
-  uint16_t yaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
-  testsupport::TempDisc disc;
 };
-
-// FNV-1a of the 336 x 240 game picture at the top left of the surface.
-uint32_t pictureHash(const std::vector<uint16_t>& surface, int pitch);
-// Writes the picture as a PNG (to look at it before recording a hash).
-void writePicture(const std::vector<uint16_t>& surface, int pitch, const std::string& path);
 
 }  // namespace tivvery_test
