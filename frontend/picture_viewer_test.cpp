@@ -159,7 +159,7 @@ TEST_F(PictureLoader, RefusedPicturesPrintOneLineAndLeaveNoPicture)
         return makeBmp(spec);
     };
     std::vector<uint8_t> truncated = bmp(64, 64, 24);
-    truncated.resize(truncated.size() - 1);
+    truncated.pop_back();
     std::vector<uint8_t> notBmp = bmp(8, 8, 24);
     notBmp[0] = 'X';
     std::vector<uint8_t> offsetPastEnd = bmp(8, 8, 24);
