@@ -19,6 +19,11 @@ std::string upperCase(std::string text)
     return text;
 }
 
+void (*programPowerOn)() = nullptr;
+
+bool readsArchive(int g, const std::string& archive, const std::string&) { return braxReads(g, archive); }
+void startProgram(int g) { braxStart(g, programPowerOn); }
+
 }  // namespace
 
 bool braxReads(int g, const std::string& archive)
@@ -41,4 +46,10 @@ void braxStart(int g, void (*powerOn)())
     EmulatorWriteCMOS(g);
     EmulatorDifficulty(g, DefaultLives[g], uint32_t(DefaultVivud[g]), uint32_t(DefaultVivud2[g]),
                        DefaultDifficulty[g], DefaultLetters[g]);
+}
+
+BoardDriver braxDriver(int game, void (*powerOn)())
+{
+    programPowerOn = powerOn;
+    return {{game}, readsArchive, startProgram};
 }

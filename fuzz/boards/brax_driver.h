@@ -4,9 +4,14 @@
 #pragma once
 #include <string>
 
+#include "board_driver.h"
+
 // Whether `archive` is the resource archive of `game` in the framework's table.
 bool braxReads(int game, const std::string& archive);
 // Acts as the game's program with every unit at power-on (the program's own
 // objects through `powerOn`), then InitEmulator and the front end's CMOS and
 // option calls.
 void braxStart(int game, void (*powerOn)());
+// The driver of a board program running the one game `game`, which reads the
+// members of its resource archive; `powerOn` is the program's own power-on.
+BoardDriver braxDriver(int game, void (*powerOn)());
