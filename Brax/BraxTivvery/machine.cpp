@@ -13,11 +13,8 @@
 //                      sound decoder
 //   0x6C0000-0x6C0007  position counters
 // Every other write is dropped, including writes into the ROM.
-#include <cstring>
-
+#include "BoardEeprom.h"
 #include "BraxSettings.h"
-#include "EEPROMREC.h"
-#include "SimpleIO.h"
 #include "glue.h"
 #include "machine68.h"
 #include "mac65_Tivvery.h"
@@ -119,82 +116,13 @@ void machine::Reset() {
 
 bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomBytes)); }
 
-// ---- EEPROM ----
+// ---- EEPROM: three records over the decoded option bytes ----
+
+const BoardEeprom machine::eeprom(kEepromStart, kDecodedEeprom, kEepromRecords, kEepromImage);
 
 void machine::InitEE() {
   offset_wrw(kOptionNibble, theSettings ? theSettings->GetDefaultOptions() : 0);
   offset_wrw(kFactoryNibble, kFactoryWord);
-}
-
-void machine::LoadEE() {
-  if (fload(kEepromImage, image(kEepromStart), int(kEepromBytes), 0) != 1) ResetEE();
-}
-
-void machine::ResetEE() {
-  std::memset(image(kEepromStart), 0xFF, kEepromBytes);
-  InitEE();
-}
-
-void machine::LoadEE(const uint8_t* eeprom) { std::memcpy(image(kEepromStart), eeprom, kEepromBytes); }
-
-void machine::SaveEE() { fsave(kEepromImage, image(kEepromStart), int(kEepromBytes)); }
-
-void machine::eerom_read(int record, uint8_t* data) {
-  if (record < 0 || record >= kEepromRecords) return;
-  EEPROMREC::RomToRam(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
-}
-
-void machine::eerom_write(int record, const uint8_t* data) {
-  if (record < 0 || record >= kEepromRecords) return;
-  EEPROMREC::RamToRom(image(kEepromStart + uint32_t(record) * EEPROMREC::kRecordBytes), data);
-}
-
-void machine::RomToRam() {
-  for (int r = 0; r < kEepromRecords; ++r) eerom_read(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
-}
-
-void machine::RamToRom() {
-  for (int r = 0; r < kEepromRecords; ++r) eerom_write(r, image(kDecodedEeprom + uint32_t(r) * EEPROMREC::kDataBytes));
-}
-
-// Offsets outside the 30 decoded bytes read 0 and write nothing.
-int machine::eerom_readb(int offset) {
-  RomToRam();
-  if (offset < 0 || offset >= kDecodedBytes) return 0;
-  clocks -= 4;
-  return *image(kDecodedEeprom + uint32_t(offset));
-}
-
-int machine::eerom_readw(int offset) {
-  RomToRam();
-  if (offset < 0 || offset + 1 >= kDecodedBytes) return 0;
-  clocks -= 4;
-  const uint8_t* at = image(kDecodedEeprom + uint32_t(offset));
-  return (at[0] << 8) | at[1];
-}
-
-void machine::eerom_writeb(int offset, int value) {
-  if (offset < 0 || offset >= kDecodedBytes) return;
-  bus_writeb(kDecodedEeprom + uint32_t(offset), unsigned(value));
-  RamToRom();
-}
-
-void machine::eerom_writew(int offset, int value) {
-  if (offset < 0 || offset + 1 >= kDecodedBytes) return;
-  bus_writew(kDecodedEeprom + uint32_t(offset), unsigned(value));
-  RamToRom();
-}
-
-int offset_rdw(int nibble) {
-  machine::RomToRam();
-  return EEPROMREC::OptionWord(image(kDecodedEeprom), kDecodedBytes, nibble);
-}
-
-int offset_wrw(int nibble, int value) {
-  machine::RomToRam();
-  const int word = EEPROMREC::SetOptionWord(image(kDecodedEeprom), kDecodedBytes, nibble, uint16_t(value));
-  machine::RamToRom();
-  return word;
 }
 
 // ---- switches ----

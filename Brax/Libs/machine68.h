@@ -14,6 +14,8 @@
 #include "Trunvel.h"
 #include "generic68.h"
 
+class BoardEeprom;
+
 class machine : public generic68 {
 public:
   // The core variant of this program (address mask, window test, hooks).
@@ -25,6 +27,9 @@ public:
   static void DeInit();
   static void Reset();
 
+  // The board's EEPROM image and decoded bytes. A board that defines it gets
+  // the EEPROM members below, except InitEE, from BoardEeprom.cpp.
+  static const BoardEeprom eeprom;
   // EEPROM image: factory contents, load from the archive, factory reset,
   // load from a 4 KB image in memory, save (writes nothing).
   static void InitEE();

@@ -5,6 +5,7 @@
 
 #include "EEPROMREC.h"
 #include "archive_writer.h"
+#include "tones.h"
 #include "tivvery_board.h"
 
 extern "C" const unsigned char tivvery_program_image[], tivvery_program_image_end[];
@@ -58,18 +59,7 @@ std::vector<uint8_t> EepromImage() {
 }
 
 std::vector<int16_t> SampleWaves(const SampleTone& tone) {
-  std::vector<int16_t> samples;
-  const int perTone = kSampleRate * tone.milliseconds / 1000;
-  const double pi = std::acos(-1.0);
-  for (double hz : tone.hz) {
-    if (hz <= 0) break;
-    for (int i = 0; i < perTone; ++i) {
-      // A short attack and a release so that the tone starts and ends cleanly.
-      const double edge = std::min(1.0, std::min(i, perTone - 1 - i) / (kSampleRate * 0.005));
-      samples.push_back(int16_t(9000.0 * edge * std::sin(2 * pi * hz * i / kSampleRate)));
-    }
-  }
-  return samples;
+  return testsupport::toneSequence(tone.hz, 3, tone.milliseconds, kSampleRate);
 }
 
 SampleTone SampleOf(int id) {
@@ -84,15 +74,9 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
   archive.add(kEepromImage, EepromImage());
   for (int id = 3; id <= 119; ++id) {
     const SampleTone tone = SampleOf(id);
-    const std::vector<int16_t> waves = SampleWaves(tone);
-    std::vector<uint8_t> bytes;
-    for (int16_t s : waves) {
-      bytes.push_back(uint8_t(s & 0xFF));
-      bytes.push_back(uint8_t((s >> 8) & 0xFF));
-    }
     char name[16];
     std::snprintf(name, sizeof name, "%03d.wav", tone.id);
-    archive.add(name, bytes, 1, kSampleRate, 16);
+    archive.add(name, testsupport::pcmBytes(SampleWaves(tone)), 1, kSampleRate, 16);
   }
 }
 
