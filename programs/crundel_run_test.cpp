@@ -5,23 +5,18 @@
 // shows the high score kept through the exchange with the front end.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "handoff.h"
 #include "png_reader.h"
-#include "process.h"
+#include "run_capture.h"
 
 namespace {
 
-const std::string kBin = TAK_BIN_DIR;
+using namespace runcapture;
+
 constexpr int kFields = 377;
-constexpr size_t kWavHeaderBytes = 44;
-constexpr int kPairsPerField = 800;
 
 // Read by VESKAL and again, from its first line, by CRUNDEL:
 //   56-57   Cross: VESKAL's menu (at rest from field 54) starts the highlighted
@@ -38,58 +33,11 @@ constexpr const char* kPadScript =
     "*2 1:select\n*8 -\n*2 1:down\n*2 -\n*2 1:cross\n*2 -\n*2 1:down\n*2 -\n*2 1:cross\n"
     "*70 -\n*2 1:cross\n*53 -\n*2 1:cross\n";
 
-std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// Left channel of fields [from, to) of a captured sound.wav.
-std::vector<int16_t> leftChannel(const std::vector<uint8_t>& wav, int from, int to) {
-  std::vector<int16_t> out;
-  for (size_t i = kWavHeaderBytes + size_t(from) * kPairsPerField * 4;
-       i + 1 < wav.size() && i < kWavHeaderBytes + size_t(to) * kPairsPerField * 4; i += 4)
-    out.push_back(int16_t(wav[i] | wav[i + 1] << 8));
-  return out;
-}
-
-double risingCrossingsHz(const std::vector<int16_t>& s) {
-  int crossings = 0;
-  for (size_t i = 1; i < s.size(); ++i) crossings += s[i - 1] < 0 && s[i] >= 0;
-  return s.empty() ? 0 : crossings * 48000.0 / double(s.size());
-}
-
-int loudest(const std::vector<int16_t>& s) {
-  int peak = 0;
-  for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
-  return peak;
-}
-
-uint64_t fnv1a(const std::vector<uint8_t>& bytes) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (uint8_t b : bytes) h = (h ^ b) * 0x100000001b3ull;
-  return h;
-}
-
 TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      std::filesystem::temp_directory_path() /
-      ("tak-crundel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(capture);
-  std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << kPadScript;
+  const std::filesystem::path capture = freshFolder("crundel");
   // VESKAL comes back to its menu with CRUNDEL's game (22) as the last one
   // played, and auto-save off (no card work before the menu takes input).
-  HandoffArguments sent;
-  EncodeHandoff(HandoffValues{0, 0, 22, 14, 1, 0}, nullptr, nullptr, sent);
-  std::vector<std::string> args{"cdrom0:\\VESKAL.ELF;1"};
-  args.insert(args.end(), sent.strings, sent.strings + sent.count);
-  const HostChildResult result = hostRunChild(kBin + "/VESKAL", args,
-                                              {{"TAK_DISC", ""},
-                                               {"TAK_VIDEO", "headless"},
-                                               {"TAK_PASSES", std::to_string(kFields)},
-                                               {"TAK_CAPTURE", capture.string()},
-                                               {"TAK_CARDS", (capture / "cards").string()},
-                                               {"TAK_PADS", (capture / "pads.txt").string()}});
+  const HostChildResult result = runVeskal(capture, HandoffValues{0, 0, 22, 14, 1, 0}, kFields, kPadScript);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, CRUNDEL accepted game 22"), std::string::npos) << result.output;
 

@@ -139,12 +139,15 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // CRUNDEL runs its test program: its background colour in both places.
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
+  // WUDDLE runs its test program: a motion object over the play field.
+  constexpr Pixel kWuddleBar = {"test program's bar", 300, 284, 248, 64, 248};
+  constexpr Pixel kWuddleWuddle = {"player 1's wuddle", 195, 368, 248, 176, 0};
   const Case kCases[] = {
       {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kBand, kBackdrop8},
       {"HOLMG", kBand, kBackdrop16}, {"ZOFF", kBand, kBackdrop16},    {"GLEDDO", kBand, kBackdrop16},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
-      {"WUDDLE", kBand, kBackdrop8}, {"GRAS", kBand, kBackdrop16}};
+      {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kBand, kBackdrop16}};
   const std::filesystem::path pads = capture / "pads.txt";
   std::ofstream(pads) << "*10 -\n*3 1:cross\n";
   for (const Case& c : kCases) {

@@ -17,6 +17,10 @@ std::vector<int16_t> toneSequence(const double* hz, int count, int milliseconds,
   return samples;
 }
 
+std::vector<int16_t> toneSamples(const SampleTone& tone, int rate) {
+  return toneSequence(tone.hz, 3, tone.milliseconds, rate);
+}
+
 std::vector<uint8_t> pcmBytes(const std::vector<int16_t>& samples) {
   std::vector<uint8_t> bytes;
   bytes.reserve(samples.size() * 2);

@@ -2,6 +2,8 @@
 | line interrupts and the vertical blank each frame), the banked ROM and the
 | routine at the board's sound-command address.
 
+#include "startup68.h"
+
         .section .vectors,"a"
         .long   _stack_top              | initial stack pointer
         .long   _start                  | initial program counter
@@ -15,24 +17,7 @@
 
         .text
         .global _start
-_start:
-        move.w  #0x2700,%sr
-        lea     _stack_top,%sp
-        lea     _data_rom,%a0           | initialised variables from ROM
-        lea     _data,%a1
-        lea     _edata,%a2
-1:      cmp.l   %a2,%a1
-        bcc.s   2f
-        move.b  (%a0)+,(%a1)+
-        bra.s   1b
-2:      lea     _ebss,%a2               | cleared variables
-3:      cmp.l   %a2,%a1
-        bcc.s   4f
-        clr.b   (%a1)+
-        bra.s   3b
-4:      move.w  #0x2300,%sr             | level 4 and up may interrupt
-        jsr     main
-5:      bra.s   5b
+_start: START68 0x2300
 
 ignore: rte
 

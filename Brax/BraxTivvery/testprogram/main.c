@@ -14,13 +14,7 @@
  * C library: 16-bit products and shifts, no division.
  */
 
-typedef unsigned char u8;
-typedef unsigned short u16;
-typedef unsigned long u32;
-
-#define BYTE(a) (*(volatile u8*)(a))
-#define WORD(a) (*(volatile u16*)(a))
-#define LONG(a) (*(volatile u32*)(a))
+#include "test68.h"
 
 /* Board addresses. */
 #define BITMAP 0x200004UL
@@ -227,29 +221,9 @@ static void default_scores(void) {
   }
 }
 
-/* 1 when the 4-byte BCD a is above b. */
-static int bcd_above(const u8* a, volatile const u8* b) {
-  u16 i;
-  for (i = 0; i < 4; ++i)
-    if (a[i] != b[i]) return a[i] > b[i];
-  return 0;
-}
-
-static void bcd_add(u8* n, u8 add) {
-  int i;
-  u16 carry = add;
-  for (i = 3; i >= 0 && carry; --i) {
-    u16 lo = (n[i] & 15) + (carry & 15), hi = (n[i] >> 4) + (carry >> 4);
-    if (lo > 9) lo -= 10, ++hi;
-    carry = 0;
-    if (hi > 9) hi -= 10, carry = 1;
-    n[i] = (u8)((hi << 4) | lo);
-  }
-}
-
 static void enter_score(void) {
   u16 at = ENTRIES, i, j;
-  while (at > 0 && bcd_above(score, entry(at - 1) + 3)) --at;
+  while (at > 0 && bcd_above(score, entry(at - 1) + 3, 4)) --at;
   if (at == ENTRIES) return;
   for (i = ENTRIES - 1; i > at; --i)
     for (j = 0; j < ENTRY_BYTES; ++j) entry(i)[j] = entry(i - 1)[j];
@@ -282,14 +256,6 @@ static void end_round(void) {
   play_sound(SOUND_OVER);
 }
 
-static void count_down(void) {
-  if (++sub_frames < 60) return;
-  sub_frames = 0;
-  if ((seconds_bcd & 15) == 0) seconds_bcd = (u8)(seconds_bcd - 7); /* BCD borrow */
-  else --seconds_bcd;
-  if (seconds_bcd == 0) end_round();
-}
-
 static void player_inputs(void) {
   u16 p;
   u8 start = ~BYTE(START_PORT) & 1;
@@ -301,7 +267,7 @@ static void player_inputs(void) {
     if (pressed & 1) {
       play_sound(SOUND_CROSS + p);
       if (BYTE(IN_PLAY)) {
-        if (*slot(p) & 0x8000) bcd_add(score, points_bcd);
+        if (*slot(p) & 0x8000) bcd_add(score, 4, points_bcd);
         else *slot(p) = 0x8000 | p;
       }
     }
@@ -317,7 +283,7 @@ static void player_inputs(void) {
       BYTE(SOUND_CHIP) = 0x08;
     }
   }
-  if (BYTE(IN_PLAY)) count_down();
+  if (BYTE(IN_PLAY) && bcd_count_down(&sub_frames, &seconds_bcd)) end_round();
 }
 
 /* ---- the picture ---- */

@@ -58,10 +58,6 @@ std::vector<uint8_t> EepromImage() {
   return image;
 }
 
-std::vector<int16_t> SampleWaves(const SampleTone& tone) {
-  return testsupport::toneSequence(tone.hz, 3, tone.milliseconds, kSampleRate);
-}
-
 SampleTone SampleOf(int id) {
   for (const SampleTone& tone : kSamples)
     if (tone.id == id) return tone;
@@ -76,7 +72,7 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
     const SampleTone tone = SampleOf(id);
     char name[16];
     std::snprintf(name, sizeof name, "%03d.wav", tone.id);
-    archive.add(name, testsupport::pcmBytes(SampleWaves(tone)), 1, kSampleRate, 16);
+    archive.add(name, testsupport::pcmBytes(testsupport::toneSamples(tone, kSampleRate)), 1, kSampleRate, 16);
   }
 }
 

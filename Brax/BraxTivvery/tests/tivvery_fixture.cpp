@@ -25,56 +25,7 @@ testsupport::ArchiveWriter standardArchive() {
   return archive;
 }
 
-void TivveryTest::SetUp() {
-  soundtest::powerOffSound();
-  actAsBoardProgram(kTivvery);
-  TivveryPowerOn();
-  hostSetDiscRoot(disc.path());
-}
-
-void TivveryTest::TearDown() {
-  soundtest::powerOffSound();
-  TivveryPowerOn();
-}
-
-void TivveryTest::writeArchive(const testsupport::ArchiveWriter& archive) {
-  disc.archive("Tivvery.sr", archive);
-}
-
-std::string TivveryTest::boot() {
-  testing::internal::CaptureStdout();
-  InitEmulator(kTivvery, nullptr, nullptr);
-  EmulatorWriteCMOS(kTivvery);
-  EmulatorDifficulty(kTivvery, DefaultLives[kTivvery], uint32_t(DefaultVivud[kTivvery]),
-                     uint32_t(DefaultVivud2[kTivvery]), DefaultDifficulty[kTivvery], DefaultLetters[kTivvery]);
-  return testing::internal::GetCapturedStdout();
-}
-
-void TivveryTest::frame(std::initializer_list<uint32_t> held) {
-  int pad = 0;
-  for (uint32_t word : held) controls[pad++] = word;
-  for (; pad < 4; ++pad) controls[pad] = 0;
-  DoCPU(kTivvery, controls, xaxis, yaxis);
-}
-
 void TivveryTest::draw() { UpdateFrame(kTivvery, reinterpret_cast<uint8_t*>(surface.data()), kWidth, kHeight); }
-
-uint8_t* TivveryTest::at(uint32_t address) { return generic68::prog_space + generic68::translate(address); }
-uint32_t TivveryTest::word(uint32_t address) { return (at(address)[0] << 8) | at(address)[1]; }
-void TivveryTest::pokeW(uint32_t address, uint32_t value) {
-  at(address)[0] = uint8_t(value >> 8);
-  at(address)[1] = uint8_t(value);
-}
-void TivveryTest::pokeL(uint32_t address, uint32_t value) {
-  pokeW(address, value >> 16);
-  pokeW(address + 2, value);
-}
-void TivveryTest::code(uint32_t address, std::initializer_list<uint16_t> words) {
-  for (uint16_t w : words) {
-    pokeW(address, w);
-    address += 2;
-  }
-}
 
 int TivveryTest::step() {
   generic68::clocks = 100000;

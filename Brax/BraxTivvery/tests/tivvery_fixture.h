@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "archive_writer.h"
-#include "disc_builder.h"
+#include "board_fixture.h"
+#include "tivvery_program.h"
 
 namespace tivvery_test {
 
@@ -21,40 +20,18 @@ constexpr int kTivvery = 20;
 // The archive's members, to be changed by a test before it boots.
 testsupport::ArchiveWriter standardArchive();
 
-class TivveryTest : public ::testing::Test {
+class TivveryTest : public BoardProgramTest {
 protected:
-  void SetUp() override;
-  void TearDown() override;
-
-  // Writes the archive (the standard one unless given) onto the disc.
-  void writeArchive(const testsupport::ArchiveWriter& archive);
+  TivveryTest() : BoardProgramTest(kTivvery, "Tivvery.sr", TivveryPowerOn) {}
+  using BoardProgramTest::writeArchive;
   void writeArchive() { writeArchive(standardArchive()); }
-  // The game switch's share of the glue: InitEmulator, then EmulatorWriteCMOS
-  // and EmulatorDifficulty with the front end's values. Returns what was printed.
-  std::string boot();
-  // One DoCPU with the pads held as given (pad 0 first), sticks centred.
-  void frame(std::initializer_list<uint32_t> held = {});
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) frame();
-  }
   // Draws the game into a 16-bit surface of kWidth x kHeight pixels.
   void draw();
-
-  static uint8_t* at(uint32_t address);
-  static uint32_t word(uint32_t address);
-  static void pokeW(uint32_t address, uint32_t value);
-  static void pokeL(uint32_t address, uint32_t value);
-  // Places 68000 words at `address` of the image.
-  static void code(uint32_t address, std::initializer_list<uint16_t> words);
   // Runs the instruction at MPC through the core's table (no slice end).
   static int step();
 
   static constexpr int kWidth = 1024, kHeight = 512;
   std::vector<uint16_t> surface = std::vector<uint16_t>(size_t(kWidth) * kHeight, 0);
-  uint32_t controls[4] = {};
-  uint16_t xaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
-  uint16_t yaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
-  testsupport::TempDisc disc;
 };
 
 // FNV-1a of the 336 x 240 game picture at the top left of the surface.
