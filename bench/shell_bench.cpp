@@ -4,8 +4,8 @@
 //   shell-bench [fields]
 //
 // Part 1 runs VESKAL's start-up and main loop in this process, headless, with
-// the scaffold game interface (the shell alone), and reports the host time of
-// one main-loop turn. Part 2 starts each program headless for the same number
+// the scaffold game interface (the shell and the menus), and reports the host
+// time of one main-loop turn at the menu, without and with the picture drawn. Part 2 starts each program headless for the same number
 // of fields as a child process and reports its peak resident memory
 // (getrusage ru_maxrss) and its wall time per field, start-up included; the
 // board programs are started into their game with Cross.
@@ -18,6 +18,7 @@
 #include <fstream>
 #include <string>
 
+#include "gs.h"
 #include "host.h"
 #include "kernel.h"
 #include "process.h"
@@ -61,7 +62,13 @@ int main(int argc, char** argv) {
   // Part 2 first: the children must not inherit this process's GS memory.
   const int overLimit = measurePrograms(fields);
 
+  // Part 1: an empty card folder, so that the menu's automatic load puts
+  // its question on the screen: the menu rests with text to draw.
+  const std::filesystem::path cards =
+      std::filesystem::temp_directory_path() /
+      ("shell-bench-cards-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
   setenv("TAK_VIDEO", "headless", 1);
+  setenv("TAK_CARDS", cards.c_str(), 1);
   unsetenv("TAK_PASSES");
   unsetenv("TAK_CAPTURE");
   unsetenv("TAK_PADS");
@@ -69,12 +76,22 @@ int main(int argc, char** argv) {
   char path[] = "cdrom0:\\VESKAL.ELF;1";
   char* args[] = {path};
   ShellStartUp(1, args);
-  for (int i = 0; i < 30; ++i) ShellMainLoopTurn();  // warm up
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < fields; ++i) ShellMainLoopTurn();
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("shell main loop (VESKAL menu, headless): %.1f us per field over %d fields\n",
-              1e6 * seconds / fields, fields);
+  for (int i = 0; i < 70; ++i) ShellMainLoopTurn();  // the menu's fade-in, then at rest
+  auto perField = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < fields; ++i) ShellMainLoopTurn();
+    return 1e6 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / fields;
+  };
+  // A menu field: the menu step, its three surfaces drawn (text included),
+  // the preview, the sound, the uploads; the console's GS composes the
+  // picture on its own, the headless stand-in does not.
+  std::printf("menu field (menu, preview, text, sound), headless: %.1f us per field over %d fields\n",
+              perField(), fields);
+  // The same with the GS stand-in composing the picture, as in a window.
+  gsDrawAlways(true);
+  std::printf("menu field with the GS stand-in composing the picture: %.1f us per field over %d fields\n",
+              perField(), fields);
+  std::filesystem::remove_all(cards);
   std::fflush(stdout);
   return overLimit == 0 ? 0 : 1;
 }

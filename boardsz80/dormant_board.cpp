@@ -70,16 +70,23 @@ constexpr const char* kPaletteRows[12] = {
     "000 001 600 067 000 470 650 600 000 600 000 600 000 000 600 600",
 };
 
+// The palette as 8-bit levels, built once from the rows above.
+struct ZeltPalette {
+    uint8_t rgb[256][3] = {};
+    ZeltPalette() {
+        for (int e = 0; e < 0xC0; ++e) {
+            const char* digits = kPaletteRows[e >> 4] + 4 * (e & 15);
+            for (int c = 0; c < 3; ++c) rgb[e][c] = uint8_t(((digits[c] - '0') * 255 * 2 + 7) / 14);
+        }
+    }
+};
+const ZeltPalette zeltPalette;
+
 void loadPalette() {
     for (int e = 0; e < 256; ++e) {
-        uint8_t level[3] = {0, 0, 0};
-        if (e < 0xC0) {
-            const char* digits = kPaletteRows[e >> 4] + 4 * (e & 15);
-            for (int c = 0; c < 3; ++c) level[c] = uint8_t(((digits[c] - '0') * 255 * 2 + 7) / 14);
-        }
-        EmulatorRed[e] = level[0];
-        EmulatorGreen[e] = level[1];
-        EmulatorBlue[e] = level[2];
+        EmulatorRed[e] = zeltPalette.rgb[e][0];
+        EmulatorGreen[e] = zeltPalette.rgb[e][1];
+        EmulatorBlue[e] = zeltPalette.rgb[e][2];
     }
 }
 
@@ -222,6 +229,10 @@ void SetZeltHarwinDifficulty(int, uint8_t lives, uint32_t bonus, uint32_t, uint8
 }
 
 void UpdateZeltHarwinFrame(int, uint8_t* surface, int pitch, int height) {
+    // The board's palette never changes; it is put back every frame, as the
+    // other Z80 renderers do theirs, since the front end's loading screen
+    // uses the shared colour arrays after the initialisation set them.
+    loadPalette();
     if (RAM[kDipB] & 0x80) copyScores(SavedScores, RAM + kScores, SavedScores[kScoreBytes], RAM[kScoreExtra]);
     if (!boardsz80::surfaceFits(surfaceCheck, surface, pitch, height)) return;
     Lines lines;

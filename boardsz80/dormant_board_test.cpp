@@ -349,6 +349,31 @@ TEST_F(DormantSound, EnvelopeRestartsOnR13AndDecays) {
     EXPECT_EQ(z80test::peakToPeak(s, 0, 4000), 0);
 }
 
+// The envelope period P (0 read as 65,536) steps the level every
+// P x 48000 / 111844 samples.
+TEST_F(DormantSound, EnvelopeStepIntervals) {
+    struct Case { int period; int decay; };
+    const Case cases[] = {{256, 109}, {44740, 19201}, {65535, 28125}, {0, 28126}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period);
+        std::memset(Regs8910, 0, 32);
+        Regs8910[7] = 0x3E;
+        Regs8910[8] = 0x10;
+        Regs8910[11] = uint8_t(c.period);
+        Regs8910[12] = uint8_t(c.period >> 8);
+        Regs8910[29] = 123;
+        Convert8910Registers();
+        // Period 0: the tone toggles every sample; the level shows on the high ones.
+        int first = SynthSoundBytes(), changedAt = -1;
+        for (int i = 1; i < c.decay + 4 && changedAt < 0; ++i) {
+            const int v = SynthSoundBytes();
+            if (v > -16384 && first > -16384 && v < first) changedAt = i;
+            if (first == -16384) first = v;
+        }
+        EXPECT_NEAR(changedAt, c.decay, 1);
+    }
+}
+
 TEST_F(DormantSound, ExplosionSamplePlaysEachValueTwice) {
     std::memset(Regs8910, 0, 32);
     Regs8910[13] = Regs8910[29] = 123;

@@ -25,15 +25,12 @@ struct Chips {
     int32_t vol[12];
     int32_t envelope[6];
     uint32_t decay[2], etick[2];
-    int64_t noise[2];
+    int64_t noise[2] = {-1, -1};  // shift registers, all ones at program start
 };
 
 Chips g;
 
-void powerOnChips() {
-    std::memset(&g, 0, sizeof g);
-    g.noise[0] = g.noise[1] = -1;
-}
+void powerOnChips() { g = Chips{}; }
 
 uint32_t toSamples(uint32_t period) { return uint32_t(period * kOutputRate / kPeriodTicks); }
 

@@ -27,7 +27,7 @@ constexpr uint8_t kVolume[16] = {0, 0, 1, 2, 3, 5, 7, 9, 12, 15, 19, 23, 27, 32,
 struct Chip {
     uint32_t counter[4];  // tone A, B, C, noise
     uint32_t output[4];   // 0 or all ones
-    int64_t noise;        // shift register, all ones at start
+    int64_t noise = -1;   // shift register, all ones at program start
     uint8_t history[3][16];
     int position;         // history position shared by the three channels
 };
@@ -41,10 +41,7 @@ struct SoundBoard {
 
 SoundBoard board;
 
-void powerOnBoard() {
-    std::memset(&board, 0, sizeof board);
-    board.chip[0].noise = board.chip[1].noise = -1;
-}
+void powerOnBoard() { board = SoundBoard{}; }
 
 // Synthesises one chip over ring positions from `from` up to the write position.
 void synthesiseChip(Chip& chip, const uint8_t* regs, uint8_t* ring, int from) {

@@ -41,12 +41,12 @@ struct Synth {
     uint16_t count;
     int32_t resume, Extended, LeadOutWhenDone;
     int32_t JumpToggle[4];
-    uint16_t improvStep;
-    int32_t lastcmd;
+    uint16_t improvStep = 1;
+    int32_t lastcmd = kStopped;
     int32_t suspend;
-    uint16_t init;
+    uint16_t init = 1;
     uint8_t echoBuffer[kEchoSize];
-    uint16_t echoOffset;
+    uint16_t echoOffset = 1;
     int16_t lastdac;
     int32_t repeat;
     uint16_t dac;
@@ -55,13 +55,7 @@ struct Synth {
 Synth s;
 bool loopReported;  // the diagnostic of a looping piece, once per command
 
-void powerOnSynth() {
-    std::memset(&s, 0, sizeof s);
-    s.improvStep = 1;
-    s.lastcmd = kStopped;
-    s.init = 1;
-    s.echoOffset = 1;
-}
+void powerOnSynth() { s = Synth{}; }
 
 uint16_t word(int32_t n) {
     uint16_t w;

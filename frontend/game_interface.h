@@ -34,6 +34,12 @@ int GetGamePlayers(int game);
 void EmulatorReadCMOS(int game);
 void EmulatorWriteCMOS(int game);
 
+// Sample boards: the game switch of a program that loads them (VESKAL and
+// VIVUD) reads the WAV samples of game 8, respectively 12, after the ROM
+// images and before InitEmulator. Programs without them link empty loaders.
+void LoadFrane2Sounds();
+void LoadSkelmorSounds();
+
 // The CMOS window of the running game, set by InitEmulator.
 extern uint8_t* CMOS;
 extern int32_t CMOSDataSize;

@@ -11,7 +11,6 @@
 #include "pads.h"
 #include "pcm.h"
 #include "program.h"
-#include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "video.h"

@@ -16,7 +16,6 @@
 #include "recording_game.h"
 #include "menu_frame.h"
 #include "menu_layout.h"
-#include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "video.h"
@@ -216,11 +215,16 @@ TEST_F(GameSwitch, VivudOpensTheBonusPageOfTheLastGame) {
     actAsVivud();
     vivud_material = 0;
     first_vivud = 0;
+    // Page positions left by another game's (longer) lists.
+    trivia_page = 7;
+    history_skip_lines = 12;
     EmulatorLastGame = c.lastGame;
     switchTo(kMenuGame);
     EXPECT_EQ(VivudCategory, c.category);
     EXPECT_EQ(vivud_material, 1);
     EXPECT_EQ(first_vivud, 1);
+    EXPECT_EQ(trivia_page, 0);
+    EXPECT_EQ(history_skip_lines, 0);
   }
 }
 

@@ -98,29 +98,7 @@ uint8_t* DefaultDifficulty[26] = {
     HexwindrovesDefaultSettings, CrundelDefaultSettings,    DromquillanDefaultSettings,
     WuddleDefaultSettings,       GraskellonsDefaultSettings};
 
-// Bonus page lists. Their captions, pictures, questions and paragraphs belong
-// to the bonus pages; until those land each present list is empty (only its
-// end marker), which is what the menus and the game switch test for.
-namespace {
-constexpr const char* kEmptyBonusList[] = {""};
-constexpr BonusList E = kEmptyBonusList;
-}  // namespace
-
-BonusList InterviewList[26] = {nullptr, E, E, E, E, E, nullptr, nullptr, E,
-                               nullptr, nullptr, nullptr, E, nullptr, nullptr,
-                               E, nullptr, E, nullptr, nullptr, E, nullptr, E,
-                               E, E, nullptr};
-BonusList GalleryList[26] = {E, E, E, E, E, E, E, E, E, nullptr, E, E, nullptr,
-                             E, nullptr, E, E, nullptr, E, E, nullptr, E,
-                             nullptr, nullptr, nullptr, E};
-BonusList TriviaList[26] = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                            E, E, E, nullptr, E, E, nullptr, nullptr, nullptr,
-                            nullptr, E, nullptr, E, nullptr, nullptr, E, nullptr,
-                            nullptr, nullptr, nullptr};
-BonusList HistoryList[26] = {E, E, E, E, E, E, nullptr, nullptr, E, nullptr,
-                             nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr, nullptr,
-                             nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+// Bonus page lists: bonus_lists.cpp.
 
 const MenuIcon icon[kIconCount] = {
     {15, 0, 0, 35, 20, 55, 70, 0},   {7, 0, 1, 35, 90, 55, 70, 1},

@@ -11,7 +11,7 @@
 #include "menu_items.h"
 #include "menu_layout.h"
 #include "control_help.h"
-#include "scaffold.h"
+#include "menu_sounds.h"
 #include "shell.h"
 #include "text.h"
 #include "video.h"

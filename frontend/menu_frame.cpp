@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "art_picture.h"
+#include "bonus_clips.h"
 #include "card_flows.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
@@ -11,7 +12,8 @@
 #include "menu_items.h"
 #include "menu_layout.h"
 #include "loading_screen.h"
-#include "scaffold.h"
+#include "menu_sounds.h"
+#include "previews.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "text.h"

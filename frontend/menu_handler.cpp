@@ -4,15 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "bonus_clips.h"
 #include "card_flows.h"
+#include "control_help.h"
+#include "loading_screen.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
 #include "menu_draw.h"
 #include "menu_frame.h"
 #include "menu_items.h"
 #include "menu_layout.h"
+#include "menu_sounds.h"
 #include "pads.h"
-#include "scaffold.h"
+#include "pause_menu.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"
@@ -305,7 +309,6 @@ bool anchorIsRestore()
 void menuRows(uint32_t pressed)
 {
     int r = menuselect;
-    const MenuItem* table = menumode;
     if ((pressed & ControlCross) && CancelButton != 0 && menumode[r].text && menumode[r].variable &&
         menumode[r].names != PresentFiles) {
         if (ResolveButtonConflict(r, CancelButton + 2) == 1) {
@@ -328,10 +331,10 @@ void menuRows(uint32_t pressed)
     }
     if ((pressed & ControlCross) && r >= 0 && r < kMaxMenuRows)
         performAction(menumode[r].value);
+    // The highlight moves from the installed table's highlighted row (the
+    // table an action installed starts on its own).
     if (!menumode)
         return;
-    if (menumode != table)
-        r = menuselect;  // another table: its own highlight
     if (pressed & kMenuUp)
         moveHighlight(-1);
     if (pressed & kMenuDown)
@@ -719,4 +722,15 @@ void ResetMenuHandler()
     repeat_count = 0;
     InDemoClip = 0;
     std::memset(viewer_caption, 0, sizeof viewer_caption);
+}
+
+void ResetMenusToPowerOn()
+{
+    ResetMenuItems();
+    ResetMenuDrawing();
+    ResetMenuFrame();
+    ResetMenuHandler();
+    ResetPauseMenu();
+    ResetControlHelp();
+    ResetLoadingScreen();
 }

@@ -29,3 +29,6 @@ void MainMenuHandler(uint32_t controls);
 
 // Power-on state of the menu step.
 void ResetMenuHandler();
+// Power-on state of every menu unit: rows, drawing, frame, step, pause menu,
+// control help and loading screen.
+void ResetMenusToPowerOn();

@@ -3,20 +3,8 @@
 #include <cstring>
 
 #include "pad.h"
-#include "scaffold.h"
+#include "picture_viewer.h"
 #include "shell.h"
-
-// The full-screen picture viewer's zoom and pan belong to the bonus pages'
-// picture unit, which has not landed yet: until it does these stay undefined
-// (weak) and the viewer keys are skipped, as show_fullscreen never becomes 1.
-extern int32_t zoomLevel __attribute__((weak));
-extern int32_t zoomPosX __attribute__((weak));
-extern int32_t zoomPosY __attribute__((weak));
-int CanMoveUp() __attribute__((weak));
-int CanMoveDown() __attribute__((weak));
-int CanMoveLeft() __attribute__((weak));
-int CanMoveRight() __attribute__((weak));
-void UpdateBitmap(int) __attribute__((weak));
 
 uint32_t controls[4];
 uint16_t xaxis[8];
@@ -38,7 +26,6 @@ constexpr int kStickCentre = 128;
 constexpr int kStickLow = 90;
 // A stick at or above this position sets its right or down bit.
 constexpr int kStickHigh = 167;
-constexpr int kMaxZoomLevel = 10;
 
 // Pad word bit -> control word bit. L3 and R3 (pad bits 9 and 10) are not used.
 struct ButtonMap {
@@ -139,12 +126,6 @@ void forgetMultitapPads()
     }
 }
 
-bool viewerLinked()
-{
-    return &zoomLevel && &zoomPosX && &zoomPosY && CanMoveUp && CanMoveDown && CanMoveLeft &&
-           CanMoveRight && UpdateBitmap;
-}
-
 // Pans and zooms the full-screen picture; held directions repeat every pass.
 void pictureViewerKeys()
 {
@@ -166,11 +147,12 @@ void pictureViewerKeys()
         ++zoomPosY;
         UpdateBitmap(0);
     }
-    if ((pressed & ControlCross) && zoomLevel < kMaxZoomLevel) {
+    // L1 zooms in and R1 out, as the viewer's caption says.
+    if ((pressed & ControlL1) && zoomLevel < kMaxZoomLevel) {
         ++zoomLevel;
         UpdateBitmap(1);
     }
-    if ((pressed & ControlCircle) && zoomLevel > 0) {
+    if ((pressed & ControlR1) && zoomLevel > 0) {
         --zoomLevel;
         UpdateBitmap(1);
     }
@@ -256,7 +238,7 @@ void CheckPad()
         readPad(i, multitapMode ? 0 : i, multitapMode ? i : 0);
     lastControls = thisControls;
     thisControls = controls[0] | controls[1] | controls[2] | controls[3];
-    if (thisGame == kMenuGame && show_fullscreen && viewerLinked())
+    if (thisGame == kMenuGame && show_fullscreen)
         pictureViewerKeys();
 }
 

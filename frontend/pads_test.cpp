@@ -9,23 +9,8 @@
 #include "host.h"
 #include "host_testing.h"
 #include "pad.h"
-#include "scaffold.h"
+#include "picture_viewer.h"
 #include "shell.h"
-
-// The full-screen picture viewer's state and tests, as the picture unit will
-// provide them; the test drives what the tests answer.
-int32_t zoomLevel;
-int32_t zoomPosX;
-int32_t zoomPosY;
-namespace {
-bool canMove[4];  // up, down, left, right
-int updateCalls[2];
-}  // namespace
-int CanMoveUp() { return canMove[0]; }
-int CanMoveDown() { return canMove[1]; }
-int CanMoveLeft() { return canMove[2]; }
-int CanMoveRight() { return canMove[3]; }
-void UpdateBitmap(int recompute) { ++updateCalls[recompute ? 1 : 0]; }
 
 namespace {
 
@@ -322,17 +307,24 @@ TEST_F(PadsTest, HeadlessPadScriptDrivesTheControlWordsFieldByField)
     std::remove(path.c_str());
 }
 
+// The keys of the full-screen picture viewer, over a 640 x 448 picture's
+// rectangle shown at zoom step 1: 790 pixels wide from x -50 and 567 frame
+// lines high from line -50 (field lines -25 to 258), so it reaches past all
+// four edges of the 640 x 224 field.
 class PictureViewerTest : public PadsTest {
 protected:
     void SetUp() override
     {
         PadsTest::SetUp();
-        zoomLevel = zoomPosX = zoomPosY = 0;
-        std::fill(std::begin(canMove), std::end(canMove), true);
+        PictureViewerPowerOn();
         settle();
         thisGame = kMenuGame;
+        galleryImageRect = gallerySourceRect = VideoRect{0, 0, 639, 447};
+        show_w = 640;
+        show_h = 448;
         show_fullscreen = 1;
-        updateCalls[0] = updateCalls[1] = 0;
+        zoomLevel = 1;
+        UpdateBitmap(1);
     }
     void hold(uint16_t buttons)
     {
@@ -342,49 +334,55 @@ protected:
     }
 };
 
-TEST_F(PictureViewerTest, HeldDirectionsPanEveryPassWhileThePictureCanMove)
+TEST_F(PictureViewerTest, HeldDirectionsPanEveryPassUntilThePictureMeetsTheEdge)
 {
     struct Case {
         uint16_t button;
-        int canMoveIndex;
         int32_t* position;
-        int step;
+        int32_t stop;  // where the edge of the picture meets the field's edge
     };
-    const Case cases[] = {{kPadRight, 2, &zoomPosX, -1},
-                          {kPadLeft, 3, &zoomPosX, +1},
-                          {kPadDown, 0, &zoomPosY, -1},
-                          {kPadUp, 1, &zoomPosY, +1}};
+    // Right moves the picture left until its right edge (740 + x) is at 640,
+    // left until its left edge (-50 + x) is at 0; down moves it up until its
+    // bottom line ((517 + y) / 2) is 224, up until its top ((-50 + y) / 2) is 0.
+    const Case cases[] = {{kPadRight, &zoomPosX, -100},
+                          {kPadLeft, &zoomPosX, 50},
+                          {kPadDown, &zoomPosY, -68},
+                          {kPadUp, &zoomPosY, 49}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         zoomPosX = zoomPosY = 0;
-        updateCalls[0] = 0;
+        UpdateBitmap(0);
         hold(c.button);
         hold(c.button);
-        EXPECT_EQ(*c.position, 2 * c.step);
-        canMove[c.canMoveIndex] = false;
-        hold(c.button);
-        EXPECT_EQ(*c.position, 2 * c.step);
-        canMove[c.canMoveIndex] = true;
-        EXPECT_EQ(updateCalls[0], 2);
+        EXPECT_EQ(std::abs(*c.position), 2);
+        for (int pass = 0; pass < 200; ++pass)
+            hold(c.button);
+        EXPECT_EQ(*c.position, c.stop);
         hold(0);
     }
 }
 
-TEST_F(PictureViewerTest, CrossAndCircleZoomOnNewPressesWithinZeroToTen)
+TEST_F(PictureViewerTest, L1AndR1ZoomOnNewPressesWithinZeroToTen)
 {
-    hold(kPadCross);
-    hold(kPadCross);  // held: no repeat
+    zoomLevel = 0;
+    hold(kPadL1);
+    hold(kPadL1);  // held: no repeat
     EXPECT_EQ(zoomLevel, 1);
+    EXPECT_EQ(galleryDestRect.x0, -50);
     for (int i = 0; i < 12; ++i) {
         hold(0);
-        hold(kPadCross);
+        hold(kPadL1);
     }
     EXPECT_EQ(zoomLevel, 10);
-    EXPECT_EQ(updateCalls[1], 10);
-    hold(kPadCircle);
+    EXPECT_EQ(galleryDestRect.x0, -500);
+    hold(kPadR1);
     EXPECT_EQ(zoomLevel, 9);
     zoomLevel = 0;
     hold(0);
+    hold(kPadR1);
+    EXPECT_EQ(zoomLevel, 0);
+    // Cross and Circle belong to the menu, not to the zoom.
+    hold(kPadCross);
     hold(kPadCircle);
     EXPECT_EQ(zoomLevel, 0);
 }
@@ -405,9 +403,9 @@ TEST_F(PictureViewerTest, ReleasingTriangleLeavesTheViewerAndShowsDownOnPadOne)
 TEST_F(PictureViewerTest, OnlyInTheMenu)
 {
     thisGame = 3;
-    hold(kPadRight | kPadCross);
+    hold(kPadRight | kPadL1);
     EXPECT_EQ(zoomPosX, 0);
-    EXPECT_EQ(zoomLevel, 0);
+    EXPECT_EQ(zoomLevel, 1);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "game_interface.h"
 #include "game_table.h"
 #include "menu_handler.h"
-#include "scaffold.h"
+#include "menu_sounds.h"
 #include "shell.h"
 #include "text.h"
 #include "video.h"

@@ -2,8 +2,8 @@
 // mixer in the menu, while the game is paused and while a one-shot menu sound
 // plays (which replaces the game's sound; it is not mixed over it).
 #include "game_interface.h"
+#include "menu_sounds.h"
 #include "pcm.h"
-#include "scaffold.h"
 #include "shell.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include "host.h"
 #include "host_testing.h"
 #include "recording_game.h"
-#include "scaffold.h"
 #include "shell.h"
 #include "spu2.h"
 

@@ -8,6 +8,8 @@ struct ProgramProfile {
   int32_t startingGame;     // game switched in when no hand-off is accepted
   bool isVivud;             // opens on the bonus pages; Cross aborts a movie; never starts VIVUD itself
   bool loadsSampleBoards;   // loads the WAV samples of games 8 and 12 on a switch (VESKAL, VIVUD)
+  bool carriesMoviePlayer = false;   // plays bonus clips (VESKAL, VIVUD); elsewhere the movie hooks do nothing
+  bool keepsOnePreviewOpen = false;  // opens only the selected game's preview (HOLMG, GLEDDO, ZOFF, VORQS)
 };
 
 // Mutable so that tests can act as any program.

@@ -42,3 +42,10 @@ void ResetShellState() {
   EmulatorVolume = 9;
   from_black = 0;
 }
+
+// Hooks that do nothing; kept here, apart from the main loop, so that the
+// units calling them (the game switch, the clip player) do not bring it along.
+void ShutDownEmulator() {}
+void YourWaitForVSync() {}
+void WaitFrame(int) {}
+void InterlaceVSync() {}

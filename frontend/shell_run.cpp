@@ -10,12 +10,14 @@
 #include "handoff.h"
 #include "iop.h"
 #include "kernel.h"
+#include "menu_frame.h"
+#include "menu_sounds.h"
 #include "pads.h"
 #include "pcm.h"
-#include "menu_frame.h"
 #include "pause_menu.h"
+#include "picture_viewer.h"
+#include "previews.h"
 #include "program.h"
-#include "scaffold.h"
 #include "shell.h"
 #include "storage.h"
 #include "video.h"
@@ -28,7 +30,6 @@ constexpr const char* kModules[] = {
     "cdrom0:\\MODULES\\PADMAN.IRX;1",  "cdrom0:\\MODULES\\MTAPMAN.IRX;1",
     "cdrom0:\\MODULES\\LIBSD.IRX;1",   "cdrom0:\\MODULES\\SDRDRV.IRX;1",
     "cdrom0:\\MODULES\\CDVDSTM.IRX;1"};
-constexpr uint32_t kCross = 0x40000;
 constexpr int kConsoleColumns = 75;
 constexpr int kConsoleRows = 30;
 // GS primitive coordinates of the picture's top-left corner.
@@ -67,16 +68,6 @@ void WarmUpEmulator(int game) {
   newGame = game;
   SetEmulatorGame();
 }
-
-int CheckAbortMovie() {
-  if (!thisProgram.isVivud) return 0;
-  return ((controls[0] | controls[1] | controls[2] | controls[3]) & kCross) ? 1 : 0;
-}
-
-void ShutDownEmulator() {}
-void YourWaitForVSync() {}
-void WaitFrame(int) {}
-void InterlaceVSync() {}
 
 void EmulatorFrame() {
   if (newGame != thisGame) SetEmulatorGame();

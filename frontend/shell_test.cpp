@@ -17,8 +17,8 @@
 #include "kernel.h"
 #include "pad.h"
 #include "pads.h"
+#include "picture_viewer.h"
 #include "recording_game.h"
-#include "scaffold.h"
 #include "video.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "game_table.h"
 #include "gs.h"
 #include "kernel.h"
-#include "scaffold.h"
+#include "picture_viewer.h"
 #include "shell.h"
 
 uint8_t* surfaces[kSurfaceCount];

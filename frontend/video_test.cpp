@@ -8,8 +8,8 @@
 #include "frontend_power.h"
 #include "game_table.h"
 #include "gs.h"
+#include "picture_viewer.h"
 #include "png_file.h"
-#include "scaffold.h"
 #include "shell.h"
 #include "video.h"
 

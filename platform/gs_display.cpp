@@ -73,6 +73,19 @@ void paceField()
     nextField += kFieldPeriod;
 }
 
+// Shows the picture in a window (at the field pace) and ends the field;
+// returns the parity of the field now shown.
+int endField()
+{
+    if (hostVideo() == HostVideo::Window && windowOpen()) {
+        paceField();
+        windowShowField(picture, kPictureWidth, kPictureHeight);
+    }
+    hostFieldEnded();
+    fieldParity ^= 1;
+    return fieldParity;
+}
+
 void sendPacket(sceGifPacket& packet)
 {
     sceGifPkEnd(&packet);
@@ -142,13 +155,22 @@ int sceGsSyncV(int)
     start();
     if (gsPictureWanted())
         scanOutField();
-    if (hostVideo() == HostVideo::Window && windowOpen()) {
-        paceField();
-        windowShowField(picture, kPictureWidth, kPictureHeight);
-    }
-    hostFieldEnded();
-    fieldParity ^= 1;
-    return fieldParity;
+    return endField();
+}
+
+void gsShowMovieField(const uint32_t* shownPicture)
+{
+    start();
+    if (shownPicture && gsPictureWanted())
+        std::memcpy(picture, shownPicture, sizeof picture);
+    endField();
+}
+
+bool gsFieldDue()
+{
+    if (hostVideo() != HostVideo::Window || !windowOpen())
+        return false;
+    return std::chrono::steady_clock::now() >= nextField;
 }
 
 void sceGsSetDefDBuff(sceGsDBuff* db, int psm, int w, int h, int ztest, int zpsm, int clear)

@@ -24,3 +24,10 @@ void gsMapMemory(bool fresh);
 
 // Bytes per pixel of a pixel format as stored in GS memory (0 = unsupported).
 uint32_t gsBytesPerPixel(uint32_t format);
+
+// The movie player's field: shows `picture` (640 x 448, bytes red, green,
+// blue, 255; null keeps the picture as it is) and ends the field as a
+// vertical blank does (paced in a window, hostFieldEnded).
+void gsShowMovieField(const uint32_t* picture);
+// In a window: whether the next field's time has come. Headless: never.
+bool gsFieldDue();

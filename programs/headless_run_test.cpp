@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "capture_checks.h"
 #include "png_reader.h"
 #include "process.h"
 
 namespace {
+
+using namespace capture;
 
 const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 120;
@@ -30,37 +33,6 @@ struct Pixel {
   int x, y;
   int red, green, blue;
 };
-
-struct Rgb {
-  int red, green, blue;
-};
-
-Rgb pixelAt(const std::vector<uint8_t>& rgb, int x, int y) {
-  const size_t at = (static_cast<size_t>(y) * 640 + x) * 3;
-  return Rgb{rgb[at], rgb[at + 1], rgb[at + 2]};
-}
-
-// Pixels in the rectangle that are menu-row yellow (255, 255, 63 drawn).
-int yellowPixels(const std::vector<uint8_t>& rgb, int x0, int y0, int x1, int y1) {
-  int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const Rgb p = pixelAt(rgb, x, y);
-      n += p.red > 200 && p.green > 200 && p.blue < 140;
-    }
-  return n;
-}
-
-int brightness(const Rgb& p) { return p.red + p.green + p.blue; }
-
-// The menu's pictures are there: black border, the side columns' blue, the
-// light centre band.
-void expectMenuArt(const std::vector<uint8_t>& rgb) {
-  const Rgb border = pixelAt(rgb, 2, 2), side = pixelAt(rgb, 30, 420), band = pixelAt(rgb, 320, 430);
-  EXPECT_EQ(brightness(border), 0);
-  EXPECT_GT(side.blue, side.red + 30) << "side column";
-  EXPECT_GT(brightness(band), 550) << "centre band";
-}
 
 void expectPixels(const std::vector<uint8_t>& rgb, std::initializer_list<Pixel> pixels) {
   ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
@@ -109,7 +81,7 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
   // beside it not.
   expectMenuArt(rgb);
   EXPECT_LT(brightness(pixelAt(rgb, 320, 250)), brightness(pixelAt(rgb, 320, 430))) << "panel";
-  EXPECT_GT(yellowPixels(rgb, 170, 100, 470, 260), 100) << "dialog rows";
+  EXPECT_GT(count(rgb, 170, 100, 470, 260, rowText), 100) << "dialog rows";
   EXPECT_GT(brightness(pixelAt(rgb, 62, 34)), brightness(pixelAt(rgb, 106, 34)) + 150) << "lit icon";
 
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");

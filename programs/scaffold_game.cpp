@@ -10,8 +10,8 @@
 #include "game_table.h"
 #include "menu_frame.h"
 #include "menu_handler.h"
+#include "menu_sounds.h"
 #include "program.h"
-#include "scaffold.h"
 #include "shell.h"
 #include "video.h"
 

@@ -7,17 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "capture_reading.h"
 #include "png_reader.h"
-#include "run_capture.h"
 
 namespace {
 
-using namespace runcapture;
-
+const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 810;
+using namespace capture;
 
 // Read by VESKAL and again, from its first line, by WUDDLE (fields of WUDDLE):
 //   56-57   Cross: VESKAL's menu (at rest from field 54) starts the highlighted
@@ -40,14 +41,19 @@ constexpr const char* kPadScript =
     "*70 -\n*2 1:cross\n*53 -\n*2 1:cross\n";
 
 TEST(WuddleRun, ChosenInVeskalPlaysARoundAndKeepsItsHighScore) {
-  const std::filesystem::path capture = freshFolder("wuddle");
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("tak-wuddle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "pads.txt") << kPadScript;
   // VESKAL comes back to its menu with WUDDLE's game (24) as the last one
   // played, and auto-save off.
-  const HostChildResult result = runVeskal(capture, HandoffValues{0, 0, 24, 14, 1, 0}, kFields, kPadScript);
+  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 24, 14, 1, 0}, folder, kFields);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, WUDDLE accepted game 24"), std::string::npos) << result.output;
 
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
+  const std::vector<uint8_t> wav = readFile(folder / "sound.wav");
   ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
   struct Tone {
     const char* what;
@@ -70,11 +76,11 @@ TEST(WuddleRun, ChosenInVeskalPlaysARoundAndKeepsItsHighScore) {
   // After the new start (looked at): the three layers, and the table with
   // player 1's 000120 fifth.
   uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
+  const std::vector<uint8_t> rgb = readPngRgb((folder / "frame.png").string(), width, height);
   ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 13074808882407303326ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << folder;
+  if (!HasFailure()) std::filesystem::remove_all(folder);
 }
 
 }  // namespace

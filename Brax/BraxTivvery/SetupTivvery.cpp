@@ -42,7 +42,7 @@ constexpr std::array<uint8_t, 150> makeDefaultScores() {
   std::array<uint8_t, 150> block{};
   for (int i = 0; i < 10; ++i) {
     for (int c = 0; c < 3; ++c) block[size_t(i * 15 + c)] = uint8_t(kNames[i][c]);
-    const int hundreds = 50 - 5 * i;  // 5000, 4500, ... 500, in BCD
+    const int hundreds = 10 - i;  // 1000, 900, ... 100, in BCD
     block[size_t(i * 15 + 5)] = uint8_t((hundreds / 10) << 4 | hundreds % 10);
   }
   return block;

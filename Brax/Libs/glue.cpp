@@ -18,7 +18,6 @@
 #include "menu_handler.h"
 #include "pads.h"
 #include "program.h"
-#include "scaffold.h"
 #include "shell.h"
 
 uint8_t* CMOS;

@@ -5,6 +5,7 @@
 #include "boardsz80.h"
 #include "cpu6800.h"
 #include "game_interface.h"
+#include "game_table.h"
 #include "machine_memory.h"
 #include "program.h"
 #include "video.h"
@@ -12,6 +13,8 @@
 uint8_t* CMOS = nullptr;
 int32_t CMOSDataSize = 0;
 ProgramProfile thisProgram = {"VESKAL", 14, false, true};
+// The menus linked with the front end reach the hand-off, which reads it.
+ProgramTable elfNames = MakeProgramTable(kVeskalGames);
 
 namespace {
 std::vector<uint8_t> commands;

@@ -130,24 +130,52 @@ TEST_F(Core68, UnregisteredOpcodePausesOnceAndResets) {
 
 // A two-word image: the stack pointer 0xA0000000 and the program counter 0,
 // so the reset address holds the line-A word 0xA000, which has no handler.
-TEST_F(Core68, ResetAddressWithoutAnInstructionStillEndsTheFrame) {
-  gPauses = 0;
-  gReasons = 0;
-  G::game.pause = [](int r) { ++gPauses; gReasons |= r; };
-  G::game.pauseReasons = [] { return gReasons; };
-  pokeL(0, 0xA0000000);
-  pokeL(4, 0);
-  G::Reset();
-  testboard68::settings.sliceCycles = 100;
-  testboard68::settings.slicesPerFrame = 3;
-  testing::internal::CaptureStdout();
+// In every program variant each frame still returns, the game stays paused
+// and one line reports it.
+TEST_F(Core68, UnregisteredOpcodeAtTheResetAddressStillEndsEveryFrame) {
+  constexpr Program68 kPrograms[] = {Program68::Tivvery, Program68::Gras,   Program68::Hexw,
+                                     Program68::Holmg,   Program68::Wuddle, Program68::Gleddo,
+                                     Program68::Zoff};
+  for (Program68 program : kPrograms) {
+    SCOPED_TRACE(variant68(program).name);
+    powerOn(program);
+    gPauses = 0;
+    gReasons = 0;
+    G::game.pause = [](int r) { ++gPauses; gReasons |= r; };
+    G::game.pauseReasons = [] { return gReasons; };
+    pokeL(0, 0xA0000000);
+    pokeL(4, 0);
+    ASSERT_EQ(G::em_optable[0xA000], G::nothing);
+    testboard68::settings.recordWrites = false;
+    testboard68::settings.sliceCycles = 200;
+    testboard68::settings.slicesPerFrame = 20;
+    G::Reset();
+    ::testing::internal::CaptureStdout();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(G::ongo(), 1);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "68000: no instruction at the reset address 000000; the program does not run\n");
+    EXPECT_EQ(testboard68::framesDone, 3);
+    EXPECT_EQ(gPauses, 1);
+    EXPECT_EQ(gReasons, 0x8000);  // the pause stays
+    EXPECT_EQ(G::MPC, 0u);
+  }
+}
+
+// An unregistered opcode elsewhere still grants the restarted program one
+// instruction before the slice ends.
+TEST_F(Core68, UnregisteredOpcodeAwayFromTheResetAddressGrantsOneInstruction) {
+  pokeL(4, 0x3000);
+  pokeW(0x3000, 0x7005);  // MOVEQ #5,D0
+  code({0xFFFF});
+  testboard68::settings.sliceCycles = 1000;
+  testboard68::settings.slicesPerFrame = 1;
+  G::clocks = 500;
+  ::testing::internal::CaptureStdout();
   EXPECT_EQ(G::ongo(), 1);
-  EXPECT_EQ(G::ongo(), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(),
-            "68000: no instruction at the reset address 000000; the program does not run\n");
-  EXPECT_EQ(testboard68::clockdownCalls, 6);
-  EXPECT_EQ(gPauses, 1);
-  EXPECT_EQ(gReasons, 0x8000);  // the pause stays
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(G::reg68[0], 5u);
+  EXPECT_EQ(G::MPC, 0x3002u);
+  EXPECT_EQ(testboard68::clockdownCalls, 1);
 }
 
 TEST_F(Core68, DelayedIntParksTheSliceAndRestoresIt) {

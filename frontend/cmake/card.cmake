@@ -3,7 +3,8 @@
 # Test-only: a card folder and a disc with the icons, every card unit at
 # power-on. Kept out of the frontend library, which every program links.
 add_library(frontend_cardfixture STATIC
-  ${CMAKE_CURRENT_SOURCE_DIR}/testing/card_fixture.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/testing/card_fixture.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/testing/menu_fixture.cpp)
 target_include_directories(frontend_cardfixture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
 target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest)
 

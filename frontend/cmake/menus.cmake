@@ -41,5 +41,6 @@ target_sources(frontend PRIVATE ${menuart_out}/font_bitmap.cpp ${menuart_out}/me
 add_library(vivud_content OBJECT ${menuart_out}/vivud_art.cpp)
 
 tak_test(frontend_menus_tests LABEL frontend
-  SOURCES text_test.cpp menu_draw_test.cpp
-  LIBS frontend_testgame frontend vivud_content)
+  SOURCES text_test.cpp menu_draw_test.cpp pause_menu_test.cpp loading_screen_test.cpp
+    menu_handler_test.cpp menu_frame_test.cpp
+  LIBS frontend_cardfixture frontend_testgame frontend vivud_content)

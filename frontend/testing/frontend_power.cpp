@@ -1,28 +1,22 @@
 #include "frontend_power.h"
 
+#include "bonus_clips.h"
 #include "card_flows.h"
 #include "devcons.h"
 #include "gs.h"
 #include "host.h"
 #include "iop.h"
 #include "kernel.h"
-#include "pad.h"
-#include "control_help.h"
-#include "loading_screen.h"
 #include "menu_catalogue.h"
-#include "menu_draw.h"
-#include "menu_frame.h"
 #include "menu_handler.h"
-#include "menu_items.h"
+#include "pad.h"
 #include "pads.h"
-#include "pause_menu.h"
 #include "pcm.h"
-#include "scaffold.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "spu2.h"
-#include "text.h"
 #include "storage.h"
+#include "text.h"
 #include "video.h"
 
 namespace {
@@ -76,17 +70,11 @@ void powerOnFrontEnd() {
   DirectPCM_PowerOn();
   ResetSettingsBlock();
   ResetShellState();
-  ResetScaffoldState();
   ResetCardFlows();
   ResetMenuCatalogue();
-  ResetMenuItems();
-  ResetMenuDrawing();
-  ResetMenuFrame();
-  ResetMenuHandler();
-  ResetPauseMenu();
-  ResetControlHelp();
-  ResetLoadingScreen();
+  ResetMenusToPowerOn();
   InitKerning();  // derived from the compiled-in font, as every start-up does
+  ResetMediaToPowerOn();
   scriptPad(1, {});
   InitPad();
   // Let the pads be found and switched to analog mode before a test drives them.

@@ -7,7 +7,7 @@
 #include "program.h"
 #include "shell.h"
 
-ProgramProfile thisProgram = {"VESKAL", kMenuGame, false, true};
+ProgramProfile thisProgram = {"VESKAL", kMenuGame, false, true, true, false};
 ProgramTable elfNames = MakeProgramTable(kVeskalGames);
 uint8_t* CMOS = nullptr;
 int32_t CMOSDataSize = 0;
@@ -15,6 +15,7 @@ int32_t CMOSDataSize = 0;
 namespace {
 std::vector<GameCall> calls;
 GameCallObserver observer = nullptr;
+int playersInGame = 0;
 uint8_t cmosBuffer[4096];
 int cmosSizes[kGameCount];
 uint8_t cmosFill[kGameCount];
@@ -50,6 +51,7 @@ namespace {
 void resetRecording() {
   calls.clear();
   observer = nullptr;
+  playersInGame = 0;
   CMOS = nullptr;
   CMOSDataSize = 0;
   std::memset(cmosOverride, 0, sizeof cmosOverride);
@@ -58,19 +60,21 @@ void resetRecording() {
 
 void actAsVeskal() {
   resetRecording();
-  thisProgram = ProgramProfile{"VESKAL", kMenuGame, false, true};
+  thisProgram = ProgramProfile{"VESKAL", kMenuGame, false, true, true, false};
   elfNames = MakeProgramTable(kVeskalGames);
 }
 
 void actAsVivud() {
   resetRecording();
-  thisProgram = ProgramProfile{"VIVUD", kMenuGame, true, true};
+  thisProgram = ProgramProfile{"VIVUD", kMenuGame, true, true, true, false};
   elfNames = MakeProgramTable(kVeskalGames);
 }
 
 void actAsBoardProgram(int ownGame) {
   resetRecording();
-  thisProgram = ProgramProfile{"BOARD", ownGame, false, false};
+  // HOLMG, GLEDDO, ZOFF and VORQS keep only the selected game's preview open.
+  const bool onePreview = ownGame == 15 || ownGame == 16 || ownGame == 17 || ownGame == 18;
+  thisProgram = ProgramProfile{"BOARD", ownGame, false, false, false, onePreview};
   elfNames = MakeProgramTable(ownGame);
 }
 
@@ -115,8 +119,13 @@ void ClearScores(int game) { record("ClearScores", game); }
 
 int GetGamePlayers(int game) {
   record("GetGamePlayers", game);
-  return game >= kMenuGame ? 35 : 0;
+  return game >= kMenuGame ? 35 : playersInGame;
 }
+
+void setRecordingPlayers(int mask) { playersInGame = mask; }
 
 void EmulatorReadCMOS(int game) { record("EmulatorReadCMOS", game); }
 void EmulatorWriteCMOS(int game) { record("EmulatorWriteCMOS", game); }
+
+void LoadFrane2Sounds() { record("LoadFrane2Sounds", 8); }
+void LoadSkelmorSounds() { record("LoadSkelmorSounds", 12); }

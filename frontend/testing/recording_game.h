@@ -30,6 +30,9 @@ void actAsVeskal();
 void actAsVivud();
 void actAsBoardProgram(int ownGame);
 
+// What GetGamePlayers answers for games below 14 (default 0: attract mode).
+void setRecordingPlayers(int mask);
+
 // An observer called at each recorded call (e.g. to snapshot state).
 using GameCallObserver = void (*)(const GameCall& call);
 void setGameCallObserver(GameCallObserver observer);

@@ -42,7 +42,8 @@ void writeCardSave(const std::filesystem::path& cards, int port, const std::vect
     for (const char* icon : {"static.ico", "copy.ico", "delete.ico"})
         write(dir / icon, std::vector<uint8_t>(64, 1));
     std::vector<uint8_t> file(((payload.size() + 3) & ~size_t(3)) + 4, 0);
-    std::copy(payload.begin(), payload.end(), file.begin() + 4);
+    for (size_t i = 0; i < payload.size(); ++i)
+        file[4 + i] = payload[i];
     const uint32_t sum = payloadSum(file);
     for (int i = 0; i < 4; ++i)
         file[size_t(i)] = uint8_t(sum >> (8 * i));

@@ -50,7 +50,7 @@ static const u16 bank_offset[4] = {0x14, 0x34, 0x54, 0x74};   /* the chip's bank
 static const u8 battles_bcd[4] = {0x05, 0x07, 0x10, 0x15};
 
 /* 5 x 7 glyphs, one byte a row, bit 4 leftmost. */
-static const char glyph_names[] = "0123456789ABCDEFGHIKLMNOPRSTVXY:";
+static const char glyph_names[] = "0123456789ABCDEFGHIKLMNOPRSTUVXY:";
 static const u8 glyphs[][7] = {
     {14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4, 14},     {14, 17, 1, 2, 4, 8, 31},
     {31, 2, 4, 2, 1, 17, 14},     {2, 6, 10, 18, 31, 2, 2},    {31, 16, 30, 1, 1, 17, 14},
@@ -62,6 +62,7 @@ static const u8 glyphs[][7] = {
     {17, 27, 21, 21, 17, 17, 17},
     {17, 17, 25, 21, 19, 17, 17}, {14, 17, 17, 17, 17, 17, 14}, {30, 17, 17, 30, 16, 16, 16},
     {30, 17, 17, 30, 20, 18, 17}, {15, 16, 16, 14, 1, 1, 30},   {31, 4, 4, 4, 4, 4, 4},
+    {17, 17, 17, 17, 17, 17, 14},
     {17, 17, 17, 17, 17, 10, 4},  {17, 17, 10, 4, 10, 17, 17},  {17, 17, 10, 4, 4, 4, 4},
     {0, 12, 12, 0, 12, 12, 0},
 };
@@ -79,7 +80,7 @@ __attribute__((section(".banks"), used)) const u16 banked_rom[4][0x1000] = {
  * BCD score and eight reserved bytes. */
 #define ENTRY_BYTES 15
 #define ENTRIES 10
-static const u8 default_hundreds[ENTRIES] = {0x50, 0x45, 0x40, 0x35, 0x30, 0x25, 0x20, 0x15, 0x10, 0x05};
+static const u8 default_hundreds[ENTRIES] = {0x10, 0x09, 0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
 static const u8 default_names[ENTRIES][3] = {"TIV", "ARC", "BOX", "CAT", "DOT",
                                              "EEL", "FOX", "GEM", "HUT", "INK"};
 
@@ -217,7 +218,7 @@ static void default_scores(void) {
     volatile u8* e = entry(i);
     for (j = 0; j < ENTRY_BYTES; ++j) e[j] = 0;
     e[0] = default_names[i][0], e[1] = default_names[i][1], e[2] = default_names[i][2];
-    e[5] = default_hundreds[i]; /* 5000, 4500, ... 500 */
+    e[5] = default_hundreds[i]; /* 1000, 900, ... 100 */
   }
 }
 

@@ -46,7 +46,7 @@ protected:
   static int ballLeft(int player) { return int(objectWord(1 + player, 2) >> 7); }
 };
 
-TEST_F(Program, TheScreenAfterStartUp) { expectPicture(0xbd3a1b3f, "tivvery-start"); }
+TEST_F(Program, TheScreenAfterStartUp) { expectPicture(0xaca07047, "tivvery-start"); }
 
 TEST_F(Program, EachPadMovesItsOwnBallAndCounters) {
   const int left0 = ballLeft(0), top1 = ballTop(1), left2 = ballLeft(2);
@@ -59,7 +59,7 @@ TEST_F(Program, EachPadMovesItsOwnBallAndCounters) {
   EXPECT_EQ(ballLeft(0), left0 + 80);
   EXPECT_EQ(ballTop(1), top1 - 70);  // seven eighths of the counter's travel
   EXPECT_EQ(ballLeft(2), left2 - 80);
-  expectPicture(0x6c20f3c2, "tivvery-moved");
+  expectPicture(0x688304ea, "tivvery-moved");
 }
 
 TEST_F(Program, CrossOfEachPlayerPlaysItsTone) {
@@ -98,7 +98,7 @@ TEST_F(Program, CircleOfPlayerOneShowsTheNextBankThroughTheChip) {
   }
   frame({kCircle});
   frame();
-  expectPicture(0x5f28ccf7, "tivvery-bank1");
+  expectPicture(0x0a778ebf, "tivvery-bank1");
 }
 
 TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
@@ -111,10 +111,12 @@ TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
   }
   frames(7 * 60);  // seven battles of a second each: the round ends
   EXPECT_EQ(*at(kInPlay), 0);
-  EXPECT_EQ(std::memcmp(at(kHighScores + 9 * 15), "YOU\x00\x00\x06\x00", 7), 0);
+  // 600 points: below the 600 already there, above 500.
+  EXPECT_EQ(std::memcmp(at(kHighScores + 5 * 15), "YOU\x00\x00\x06\x00", 7), 0);
+  EXPECT_EQ(std::memcmp(at(kHighScores + 6 * 15), "EEL\x00\x00\x05\x00", 7), 0);
   EmulatorReadCMOS(kTivvery);
-  EXPECT_EQ(std::memcmp(CMOS + 9 * 15, "YOU\x00\x00\x06\x00", 7), 0);
-  expectPicture(0xcbead6df, "tivvery-round-over");
+  EXPECT_EQ(std::memcmp(CMOS + 5 * 15, "YOU\x00\x00\x06\x00", 7), 0);
+  expectPicture(0xf0abbee7, "tivvery-round-over");
 }
 
 }  // namespace

@@ -7,4 +7,8 @@ tak_test(braxlibs_picture_tests LABEL Brax
     ${CMAKE_CURRENT_SOURCE_DIR}/Planes/TilePlane_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Planes/SpriteCache_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Planes/TivveryPlanes_test.cpp
-  LIBS braxlibs cpu68000 cpu68000_testboard)
+    # A program profile and table, and a board: the menus that the pad maps
+    # link reach the hand-off and the game interface.
+    ${CMAKE_CURRENT_SOURCE_DIR}/testing/board_program.cpp
+  LIBS braxplaceholder braxlibs cpu68000 cpu68000_testboard)
+target_include_directories(braxlibs_picture_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing)

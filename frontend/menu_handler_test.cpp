@@ -1,0 +1,364 @@
+// The menu step through its entry point, pass by pass: the icon screen, the
+// text menus, the bonus pages, the fades and the memory-card steps, with a
+// real card folder behind the storage layer.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "card_flows.h"
+#include "game_table.h"
+#include "menu_catalogue.h"
+#include "menu_draw.h"
+#include "menu_fixture.h"
+#include "menu_frame.h"
+#include "menu_handler.h"
+#include "menu_items.h"
+#include "settings_block.h"
+#include "shell.h"
+#include "storage.h"
+
+namespace {
+
+constexpr uint32_t kUp = 0x40, kDown = 0x80, kLeft = 0x100, kRight = 0x200, kCross = 0x40000,
+                   kCircle = 0x80000, kTriangle = 0x100000, kSquare = 0x200000, kL1 = 0x400000,
+                   kR1 = 0x800000, kL2 = 0x1000000;
+
+class MenuHandlerTest : public MenuFixture {
+public:
+    int rowOf(const char* text)
+    {
+        for (int i = 0; menumode && menumode[i].text; ++i)
+            if (std::strcmp(menumode[i].text, text) == 0)
+                return i;
+        ADD_FAILURE() << "no row " << text;
+        return 0;
+    }
+    // Puts the highlight on `text` in the installed menu and presses Cross.
+    void choose(const char* text)
+    {
+        menuselect = rowOf(text);
+        press(kCross);
+    }
+};
+
+TEST_F(MenuHandlerTest, IconHighlightWrapsAtBothEndsOfRowsAndColumns)
+{
+    struct Case {
+        const char* what;
+        int from;
+        uint32_t button;
+        int to;
+    };
+    const Case cases[] = {
+        {"left of the leftmost icon: the rightmost of the row", 15, kLeft, 6},
+        {"right of the rightmost: the leftmost", 6, kRight, 15},
+        {"above the top row: the bottom of the column", 15, kUp, 16},
+        {"below the bottom row: the top", 16, kDown, 15},
+        {"a step inside the grid", 4, kLeft, 17},
+        {"no icon chosen yet: from the first icon entry", 14, kRight, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmulatorLastGame = c.from;
+        startMenu(false);
+        press(c.button);
+        EXPECT_EQ(EmulatorLastGame, c.to);
+    }
+}
+
+TEST_F(MenuHandlerTest, HeldDirectionsRepeatAfterNinetyPassesThenEveryThirty)
+{
+    struct Case {
+        const char* what;
+        int heldBefore;  // passes L2 (which the menu ignores) is held before Down
+        std::vector<int> moves;
+    };
+    const Case cases[] = {{"down alone", 0, {0, 90, 120, 150, 180}},
+                          {"after 80 passes of L2", 80, {80, 90, 120, 150, 180}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmulatorLastGame = 15;
+        startMenu(false);
+        std::vector<int> moves;
+        for (int p = 0; p < 200; ++p) {
+            const int before = EmulatorLastGame;
+            pass(kL2 | (p >= c.heldBefore ? kDown : 0));
+            if (EmulatorLastGame != before)
+                moves.push_back(p);
+        }
+        EXPECT_EQ(moves, c.moves);
+        pass(0);
+    }
+}
+
+// A button that goes down while the menu fades in (from step 0) and is held
+// until it rests counts as a new press then; one held from before does not.
+TEST_F(MenuHandlerTest, PressesDuringTheFadeInCountWhenTheMenuRests)
+{
+    struct Case {
+        int pressedAtFade;
+        bool starts;
+    };
+    for (const Case& c : {Case{5, true}, Case{-8, false}}) {
+        SCOPED_TRACE(c.pressedAtFade);
+        EmulatorAutoSave = 0;
+        InitMainMenu();
+        while (fade < 45)
+            pass(fade + 1 >= c.pressedAtFade ? kCross : 0);
+        pass(kCross);
+        EXPECT_EQ(leaving, c.starts ? 1 : 0);
+    }
+}
+
+TEST_F(MenuHandlerTest, StartingAGameFadesOutThenRequestsIt)
+{
+    struct Case {
+        int lastGame;
+        bool random;
+    };
+    for (const Case& c : {Case{7, false}, Case{kMenuGame, true}}) {
+        SCOPED_TRACE(c.lastGame);
+        EmulatorLastGame = c.lastGame;
+        newGame = thisGame = kMenuGame;
+        from_black = 0;
+        startMenu(false);
+        press(kCross);
+        const int passes = passUntil([] { return newGame != kMenuGame; });
+        // The press and its release (fade 46), 44 passes to 90, one more to
+        // request the game.
+        EXPECT_EQ(passes, 45);
+        EXPECT_EQ(newGame, c.random ? random_game : 7);
+        EXPECT_EQ(from_black, 1);
+        EXPECT_EQ(EmulatorPlayers, GameEmulatorPlayers[newGame]);
+    }
+}
+
+TEST_F(MenuHandlerTest, ValuesStepAndWrapAtTheirEnds)
+{
+    struct Case {
+        MenuItem* table;
+        const char* row;
+        int32_t from;
+        uint32_t button;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {PlinsetOptions, "Lives at start", 1, kLeft, 99},
+        {PlinsetOptions, "Lives at start", 99, kRight, 1},
+        {PlinsetOptions, "Lives at start", 3, kRight, 4},
+        {KaltivorOptions, "_lVivud life every", 25000, kRight, 30000},
+        {KaltivorOptions, "_lVivud life every", 50000, kRight, 0},
+        {KaltivorOptions, "_lVivud life every", 0, kLeft, 50000},
+        {KaltivorOptions, "_lVivud life every", 20000, kLeft, 0},
+        {KaltivorOptions, "_lVivud life every", 27000, kRight, 0},
+        {KaltivorOptions, "_lVivud life every", 27000, kLeft, 30000},
+        {QivGossinOptions, "Length of timed phase", 60, kRight, 90},
+        {QivGossinOptions, "Length of timed phase", 90, kRight, 60},
+    };
+    startMenu(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " from " + std::to_string(c.from));
+        SetupMenu(c.table);
+        menuselect = rowOf(c.row);
+        options[menuselect] = c.from;
+        press(c.button);
+        EXPECT_EQ(options[rowOf(c.row)], c.to);
+    }
+}
+
+TEST_F(MenuHandlerTest, OptionsChangedInAMenuReachTheGameAndTheSettingsBlock)
+{
+    EmulatorLastGame = 3;
+    startMenu(false);
+    press(kCircle);
+    ASSERT_EQ(menumode, MainOptions);
+    EXPECT_EQ(menuselect, 2) << "Game options";
+    press(kCircle);
+    EXPECT_EQ(menumode, MainOptions) << "Circle does nothing here";
+    choose("Game options");
+    ASSERT_EQ(menumode, FraneOptions);
+    const uint8_t lives = DefaultLives[3];
+    menuselect = rowOf("Lives at start");
+    press(kRight);
+    EXPECT_EQ(DefaultLives[3], lives) << "the working value only";
+    press(kTriangle);  // cancel
+    EXPECT_EQ(menumode, MainOptions);
+    EXPECT_EQ(DefaultLives[3], lives);
+    choose("Game options");
+    menuselect = rowOf("Lives at start");
+    press(kRight);
+    press(kCross);  // Cross on a value row accepts the menu
+    EXPECT_EQ(menumode, MainOptions);
+    EXPECT_EQ(DefaultLives[3], lives + 1);
+    pass(kTriangle);  // leave the menus: the block has changed
+    EXPECT_EQ(menumode, nullptr);
+    EXPECT_EQ(autosave_pending, 2);
+    pass(0);
+    EXPECT_EQ(autosave_pending, 0) << "dropped: auto-save is off";
+}
+
+TEST_F(MenuHandlerTest, ControlsClaimedTwiceAreSwappedAndTheMenuStays)
+{
+    EmulatorLastGame = 1;
+    startMenu(false);
+    SetupMenu(ControllerMenus[1]);
+    for (int i = 0; i < 3; ++i)
+        press(kDown);  // Movement, Directional buttons, Allow left/right, Fire
+    ASSERT_EQ(menuselect, rowOf("Fire"));
+    press(kRight);  // Fire from Cross to Circle, which Smart Bomb holds
+    press(kCross);
+    EXPECT_EQ(menumode, VelquardControls) << "refused: the menu stays";
+    EXPECT_EQ(ConflictMessage, 1);
+    EXPECT_EQ(options[rowOf("Smart Bomb")], 1) << "Smart Bomb takes Cross";
+    press(kLeft);
+    EXPECT_EQ(ConflictMessage, 0) << "cleared by the next press";
+    press(kRight);
+    press(kCross);
+    EXPECT_EQ(menumode, MainOptions);
+    EXPECT_EQ(ControlMap[1][0], 2);
+    EXPECT_EQ(ControlMap[1][1], 1);
+}
+
+TEST_F(MenuHandlerTest, HighScoreResetAsksFirst)
+{
+    for (const char* answer : {"No", "Yes"}) {
+        SCOPED_TRACE(answer);
+        EmulatorLastGame = 5;
+        SaveBuffer[5] = 1;
+        startMenu(false);
+        press(kCircle);
+        choose("Reset game's high scores");
+        ASSERT_EQ(menumode, ConfirmHSReset);
+        EXPECT_NE(std::string(FreeSpace).find("Murgaste?"), std::string::npos);
+        choose(answer);
+        EXPECT_EQ(menumode, MainOptions);
+        EXPECT_EQ(SaveBuffer[5], std::string(answer) == "Yes" ? 0 : 1);
+    }
+}
+
+TEST_F(MenuHandlerTest, TriangleCancelsAChooser)
+{
+    startMenu(false);
+    SetupMenu(SelectLoad);
+    press(kTriangle);
+    EXPECT_EQ(menumode, MainOptions);
+}
+
+TEST_F(MenuHandlerTest, BonusPagesOpenOnTheGamesFirstCategoryAndGoRound)
+{
+    EmulatorLastGame = 8;  // all four kinds of material
+    startMenu(false);
+    press(kSquare);
+    EXPECT_EQ(passUntil([] { return vivud_material == 75; }), 72);
+    EXPECT_EQ(VivudCategory, 3) << "history";
+    press(kR1);
+    EXPECT_EQ(VivudCategory, 0) << "R1 from history: interviews";
+    press(kL1);
+    EXPECT_EQ(VivudCategory, 3) << "L1 from interviews: history";
+    press(kTriangle);
+    // 75 passes back, the press and its release included.
+    EXPECT_EQ(passUntil([] { return vivud_material == 0; }), 73);
+    EXPECT_EQ(vivud_pulse, 0);
+}
+
+TEST_F(MenuHandlerTest, TriviaQuestionsGoRoundAndWrongAnswersAreMarked)
+{
+    EmulatorLastGame = 7;  // two questions with answers
+    startMenu(false);
+    press(kSquare);
+    passUntil([] { return vivud_material == 75; });
+    VivudCategory = 1;
+    press(kR1);
+    press(kL1);  // back on trivia, first item shown
+    ASSERT_EQ(VivudCategory, 1);
+    press(kRight);
+    EXPECT_EQ(trivia_page, 1);
+    press(kRight);
+    EXPECT_EQ(trivia_page, 0) << "after the last question, the first";
+    press(kLeft);
+    EXPECT_EQ(trivia_page, 1) << "before the first, the last";
+    press(kCross);  // the first answer of question 2 is wrong
+    EXPECT_EQ(trivia_wrong, 88) << "90, less one for each pass drawn since";
+    press(kDown);
+    EXPECT_EQ(menuselect, 1);
+    trivia_wrong = 0;
+    press(kCross);  // the second answer is right
+    EXPECT_EQ(trivia_wrong, 0);
+}
+
+// ---- memory card ----------------------------------------------------------------------
+
+// A settings block as the menus store it, with Frane's lives changed.
+std::vector<uint8_t> blockWithFraneLives(uint8_t lives)
+{
+    const uint8_t saved = DefaultLives[3];
+    DefaultLives[3] = lives;
+    UpdateToSaveBuffer();
+    std::vector<uint8_t> block(SaveBuffer, SaveBuffer + kSaveBufferSize);
+    DefaultLives[3] = saved;
+    UpdateToSaveBuffer();
+    return block;
+}
+
+TEST_F(MenuHandlerTest, AutomaticLoadAppliesTheSaveWithoutADialog)
+{
+    insertFormatted(0);
+    const std::vector<uint8_t> block = blockWithFraneLives(7);
+    ASSERT_EQ(saveBlock(0, block.data()), 0);
+    ResetMenuCatalogue();
+    DefaultLives[3] = 5;
+    startMenu(true);
+    passUntil([] { return autosave_activity == 0 && memcard_mode == 0 && !menumode; }, 200);
+    EXPECT_EQ(menumode, nullptr) << "no LOAD COMPLETE dialog";
+    EXPECT_EQ(DefaultLives[3], 7);
+    EXPECT_EQ(std::memcmp(LastBuffer, SaveBuffer, kSaveBufferSize), 0);
+}
+
+TEST_F(MenuHandlerTest, ChangedSettingsAreSavedAutomaticallyBeforeTheGameStarts)
+{
+    insertFormatted(0);
+    EmulatorLastGame = 3;
+    startMenu(true);  // the automatic load finds no save
+    passUntil([] { return autosave_activity == 0; }, 100);
+    DefaultLives[3] = 9;
+    pass(kCross);
+    EXPECT_EQ(autosave_pending, 2);
+    pass(0);
+    EXPECT_EQ(autosave_activity, 1) << "the automatic save runs first";
+    const int passes = passUntil([] { return newGame != kMenuGame; });
+    EXPECT_LT(passes, 1000);
+    EXPECT_EQ(newGame, 3);
+    std::vector<uint8_t> onCard(kSaveBufferSize);
+    ASSERT_EQ(loadBlock(0, onCard.data()), 0);
+    EXPECT_EQ(std::memcmp(onCard.data(), SaveBuffer, kSaveBufferSize), 0);
+    EXPECT_EQ(memcard_last, 0);
+}
+
+// A save on the card that cannot be read is the player's, not ours to
+// overwrite: the overwrite check shows the load error and the save stays.
+TEST_F(MenuHandlerTest, UnreadableSaveIsKeptAndAutoSaveTurnsOff)
+{
+    insertFormatted(0);
+    const std::vector<uint8_t> theirs = blockWithFraneLives(8);
+    ASSERT_EQ(saveBlock(0, theirs.data()), 0);
+    const auto file = saveDir(0) / kSaveName;
+    std::vector<uint8_t> damaged = readFile(file);
+    damaged[100] ^= 0x55;
+    writeFile(file, damaged);
+
+    startMenu(false);
+    EmulatorAutoSave = 1;
+    DefaultLives[3] = 4;
+    press(kCircle);
+    choose("Save scores and settings");
+    passUntil([] { return memcard_mode == 0 && menumode != OverwriteCheck; }, 200);
+    EXPECT_EQ(menumode, LoadError);
+    EXPECT_EQ(EmulatorAutoSave, 0);
+    EXPECT_EQ(readFile(file), damaged) << "the save on the card is untouched";
+    choose("Cancel");
+    EXPECT_EQ(menumode, MainOptions);
+}
+
+}  // namespace
