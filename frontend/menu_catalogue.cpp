@@ -409,7 +409,9 @@ MenuItem TumbrickOptions[] = {
     OPTIONS_BEGIN("TUMBRICK GAME OPTIONS", 19),
     LISTED("_lLives at start", 4, TumbrickLives, InfiniteVivudLives, &DefaultLives[19]),
     LISTED("_lVivud lives at", 15000, TumbrickVivud, NoVivudLives, &DefaultVivud[19]),
-    Byte("Difficulty", 2, 1, 4, TumbrickDifficulty, &TumbrickDefaultSettings[0]),
+    // Byte 0 is the steering device of the controller table: the difficulty
+    // takes the first byte no other row of the game uses.
+    Byte("Difficulty", 2, 1, 4, TumbrickDifficulty, &TumbrickDefaultSettings[2]),
     OPTIONS_END,
 };
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -175,6 +176,25 @@ TEST_F(CatalogueTest, EveryRowIsConsistent)
             }
         }
     }
+}
+
+// Rows that store one variable (the auto-save switch in every game's options)
+// take the same values: two rows on one byte with different ranges would load
+// a value one of them cannot take.
+TEST_F(CatalogueTest, RowsStoringOneVariableTakeTheSameValues)
+{
+    std::map<const void*, const MenuItem*> first;
+    for (int g = 0; g < 26; ++g)
+        for (MenuItem* table : {GameOptions[g], ControllerMenus[g]})
+            for (int i = 0; table && i < rows(table); ++i) {
+                const MenuItem& r = table[i];
+                if (!MenuRowStored(r))
+                    continue;
+                const MenuItem& o = *first.emplace(r.variable, &r).first->second;
+                EXPECT_TRUE(o.min == r.min && o.max == r.max && o.step == r.step && o.list == r.list &&
+                            MenuStoredWidth(o) == MenuStoredWidth(r))
+                    << "game " << g << ": \"" << r.text << "\" and \"" << o.text << "\" store one variable";
+            }
 }
 
 TEST_F(CatalogueTest, NameListsAndBargraphs)
@@ -519,7 +539,7 @@ const char* const kOwnOptionRows[26] = {
     /*18*/ "Difficulty 1..5 Bargraph0to4 byte 0; Two player continue 0..1 DisabledEnabled byte 1",
     /*19*/ "_lLives at start 0..5 list TumbrickLives InfiniteVivudLives lives; "
            "_lVivud lives at 0..20000 list TumbrickVivud NoVivudLives vivud; "
-           "Difficulty 1..4 TumbrickDifficulty byte 0",
+           "Difficulty 1..4 TumbrickDifficulty byte 2",
     /*20*/ "_lNumber of multiplayer battles 5..15 list TivveryBattles lives; "
            "Difficulty 1..3 EasyMediumHard byte 0",
     /*21*/ "Difficulty 0..3 EasyMediumHard byte 4; Maximum continues 3..6 Unlimited byte 3; "

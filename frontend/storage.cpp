@@ -35,7 +35,7 @@ const int32_t SaveFileScript[] = {
     SelectFile1, CreateFile, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
     SelectFile2, CreateFile, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
     SelectFile3, CreateFile, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
-    SelectFile4, CreateTemp, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
+    SelectFile4, DeleteTemp, Sync, CreateTemp, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
     GetDir, Sync, ValidateTemp, CommitTemp, Sync,
     GetDir, Sync, Validate, EndScript};
 const int32_t LoadFileScript[] = {SelectFile4, OpenFile, Sync, ReadFile, Sync,
@@ -60,6 +60,7 @@ struct ScriptState {
     char SearchDir[32] = {};
     void* LoadDataPtr = nullptr;
     int LoadDataSize = 0;
+    bool DeletingTemp = false;  // the delete now running may find nothing to delete
 };
 
 ScriptState s;
@@ -137,6 +138,7 @@ void startScript(const int32_t* script, int port)
     s.NumRetries = kMaxRetries;
     s.Script = script;
     s.ScriptIndex = 0;
+    s.DeletingTemp = false;
 }
 
 const char* savePath(const char* file)
@@ -200,6 +202,8 @@ bool commandSucceeded(int func, int result)
     case McFuncClose:
         s.FileOpen = false;
         return result == 0;
+    case McFuncDelete:
+        return result == 0 || (s.DeletingTemp && result == McNotFound);
     default:
         return result == 0;
     }
@@ -218,7 +222,9 @@ int doSync()
     if (answer != 1)
         return kStorageBusy;
     s.NumRetries = kMaxRetries;
-    if (commandSucceeded(command, result)) {
+    const bool succeeded = commandSucceeded(command, result);
+    s.DeletingTemp = false;
+    if (succeeded) {
         ++s.ScriptIndex;
         return kStorageBusy;
     }
@@ -346,6 +352,11 @@ int runStep()
         return registered(sceMcRename(port, 0, from, pathBuffer),
                           "MemoryCard, Unable to register FileRename command\n");
     }
+    case DeleteTemp:
+        s.DeletingTemp = true;
+        savePath(tempName);
+        return registered(sceMcDelete(port, 0, pathBuffer),
+                          "MemoryCard, Unable to register FileDelete command\n");
     case CheckSum:
         return doCheckSum();
     case EndScript:
@@ -399,6 +410,15 @@ int runStep()
 }
 
 unsigned clustersOf(unsigned bytes) { return (bytes + 1023) / 1024; }
+
+// The save file's temporary name, in tempName.
+const char* formTempName()
+{
+    std::snprintf(tempName, sizeof tempName, "%s%s", kSaveName, kTempSuffix);
+    return tempName;
+}
+
+bool isLeftoverTemp(const char* entry) { return stricmp(entry, formTempName()) == 0; }
 
 int unusableCard(const char* message)
 {
@@ -634,10 +654,12 @@ int StorageStatus(int port, int size)
             bool ours = stricmp(entry, kSaveName) == 0;
             for (const char* icon : kIconNames)
                 ours = ours || stricmp(entry, icon) == 0;
-            if (!ours)
-                continue;
-            ++count;
-            used += int(clustersOf(s.DirFileList[i].fileSizeByte));
+            // The temporary file of an interrupted save is removed by the
+            // next save: its space counts as free.
+            if (ours || isLeftoverTemp(entry))
+                used += int(clustersOf(s.DirFileList[i].fileSizeByte));
+            if (ours)
+                ++count;
         }
         used += (count + 1) / 2;
         if (count == 5)
@@ -672,7 +694,7 @@ int StorageSave(int port, const void* data, int size)
     copyName(FileList[4].name, sizeof FileList[4].name, kSaveName);
     FileList[4].data = MC_WorkBuff;
     FileList[4].size = total;
-    std::snprintf(tempName, sizeof tempName, "%s%s", kSaveName, kTempSuffix);
+    formTempName();
     startScript(SaveFileScript, port);
     copyName(s.SearchDir, sizeof s.SearchDir, kSaveName);
     return kStorageBusy;

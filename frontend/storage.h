@@ -61,6 +61,9 @@ enum StorageOp : int32_t {
     CreateTemp = 24,
     ValidateTemp = 25,
     CommitTemp = 26,
+    // A temporary save file that an interrupted save left behind is removed
+    // before the new one is written (its absence is no failure).
+    DeleteTemp = 27,
 };
 
 // One file of the save: name, data and size.

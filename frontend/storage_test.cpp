@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -362,6 +363,44 @@ TEST_F(StorageTest, StatusFlagsByCardState)
         c.prepare(*this);
         EXPECT_EQ(StorageStatus(c.port, kSaveBufferSize), c.flags);
     }
+}
+
+// A first save whose final rename never happened leaves the icons and the
+// temporary save file. Its space counts as free, the next save removes it,
+// and afterwards the folder holds the five files and nothing else.
+TEST_F(StorageTest, LeftoverTemporarySaveCountsAsFreeAndGoesWithTheNextSave)
+{
+    auto block = blockPattern(70);
+    struct Case {
+        int freeClusters;
+        int flags;
+    };
+    // Needed 26 clusters; the icons, their entries and the 14-cluster
+    // temporary file count 25 of them.
+    const Case cases[] = {{1, 1 + 2 + 4 + 32}, {0, 1 + 2 + 4 + 32 + 64}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.freeClusters);
+        removeCardFolder(0);
+        insertFormatted(0);
+        hostCardFailNext(McFuncRename, McNotFound);
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(saveBlock(0, block.data()), kStorageFailed);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(fs::exists(saveDir(0) / "BISLUS-47312xx.tmp"));
+        fillCard(0, c.freeClusters);
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
+    }
+
+    ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(saveDir(0)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"BISLUS-47312xx", "copy.ico", "delete.ico",
+                                               "icon.sys", "static.ico"}));
+    std::vector<uint8_t> back(kSaveBufferSize);
+    ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
+    EXPECT_EQ(back, block);
 }
 
 TEST_F(StorageTest, UnexpectedCardAnswersReportAnUnusableCard)

@@ -437,6 +437,27 @@ TEST_F(GsTest, HeadlessWithoutCaptureDrawsNothingButStillTransfers)
     hostReloadSettings();
 }
 
+// A capture of a run that a pass limit ends draws its last fields only.
+TEST_F(GsTest, CaptureWithAPassLimitDrawsTheLastFieldsOnly)
+{
+    gsDrawAlways(false);
+    setenv("TAK_CAPTURE", "/tmp", 1);
+    setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + 10).c_str(), 1);
+    hostReloadSettings();
+    EXPECT_FALSE(gsPictureWanted());
+    frameSetUp();
+    flatSprite(0, 0, 8, 8, 0x80FFFFFF);
+    EXPECT_EQ(framePixel(1, 1), 0u) << "not drawn ten fields before the end";
+    setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + kCaptureFields).c_str(), 1);
+    hostReloadSettings();
+    EXPECT_TRUE(gsPictureWanted());
+    flatSprite(0, 0, 8, 8, 0x80FFFFFF);
+    EXPECT_EQ(framePixel(1, 1), 0x80FFFFFFu) << "drawn in the last fields";
+    unsetenv("TAK_CAPTURE");
+    unsetenv("TAK_PASSES");
+    hostReloadSettings();
+}
+
 TEST_F(GsTest, HalfOffsetAddsHalfALine)
 {
     sceGsDBuff db;

@@ -2,6 +2,9 @@
 
 #include "host.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +32,7 @@ struct OpenFile {
     std::string finalPath;
     std::string partialPath;
     std::FILE* file = nullptr;
+    long replaces = 0;  // clusters of the finished file this write replaces
 };
 
 struct Port {
@@ -124,8 +128,48 @@ fs::path partialOf(const fs::path& finalPath)
            (std::string(kPartialPrefix) + finalPath.filename().string() + kPartialSuffix);
 }
 
+bool isPartialName(const std::string& n)
+{
+    const size_t pre = std::strlen(kPartialPrefix), suf = std::strlen(kPartialSuffix);
+    return n.size() > pre + suf && n.compare(0, pre, kPartialPrefix) == 0 &&
+           n.compare(n.size() - suf, suf, kPartialSuffix) == 0;
+}
+
+// The finished file a partial file belongs to.
+fs::path finishedOf(const fs::path& partial)
+{
+    const std::string n = partial.filename().string();
+    const size_t pre = std::strlen(kPartialPrefix), suf = std::strlen(kPartialSuffix);
+    return partial.parent_path() / n.substr(pre, n.size() - pre - suf);
+}
+
+// A card keeps what it was told to keep through a power cut: file data and
+// folder entries reach the disk before a command reports success.
+bool syncFile(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+
+bool syncFolder(const fs::path& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = fsync(fd) == 0;
+    close(fd);
+    return ok;
+}
+
 long clustersOf(uintmax_t bytes) { return long((bytes + McClusterBytes - 1) / McClusterBytes); }
 
+// The descriptor writing to a partial file, or null.
+const OpenFile* writerOf(const fs::path& partial)
+{
+    for (const OpenFile& f : state.files)
+        if (f.used && f.writing && fs::path(f.partialPath) == partial)
+            return &f;
+    return nullptr;
+}
+
+// A card overwrites an existing file in place: while it is rewritten the
+// file takes the larger of its old and its new size, not both.
 long usedClusters(int port)
 {
     long used = 0;
@@ -134,10 +178,13 @@ long usedClusters(int port)
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path().filename() == kMarker)
             continue;
-        if (it->is_directory(ec))
+        if (it->is_directory(ec)) {
             used += 1;
-        else if (it->is_regular_file(ec))
-            used += clustersOf(it->file_size(ec));
+        } else if (it->is_regular_file(ec)) {
+            const long clusters = clustersOf(it->file_size(ec));
+            const OpenFile* writer = writerOf(it->path());
+            used += writer ? std::max(0L, clusters - writer->replaces) : clusters;
+        }
     }
     return used;
 }
@@ -254,6 +301,8 @@ int doOpen(int port, const std::string& name, int mode)
     } else {
         if (!exists && !(mode & McCreate))
             return McNotFound;
+        if (exists)
+            f.replaces = clustersOf(fs::file_size(finalPath, ec));
         if ((mode & McCreate) || !exists) {
             f.file = std::fopen(partial.string().c_str(), "w+b");
         } else {
@@ -276,7 +325,7 @@ int doClose(int fd)
         dropFile(*f);
         return McNoCard;
     }
-    bool ok = std::fflush(f->file) == 0;
+    bool ok = f->writing ? syncFile(f->file) : true;
     ok = std::fclose(f->file) == 0 && ok;
     f->file = nullptr;
     int result = McOk;
@@ -284,7 +333,7 @@ int doClose(int fd)
         std::error_code ec;
         if (ok)
             fs::rename(f->partialPath, f->finalPath, ec);
-        if (!ok || ec)
+        if (!ok || ec || !syncFolder(fs::path(f->finalPath).parent_path()))
             result = McNoSpace;
     }
     dropFile(*f);
@@ -321,7 +370,9 @@ int doWrite(int fd, const void* buffer, int size)
     long end = std::ftell(f->file);
     std::fseek(f->file, pos, SEEK_SET);
     long newEnd = std::max(end, pos + long(size));
-    if (clustersOf(uintmax_t(newEnd)) - clustersOf(uintmax_t(end)) > freeClusters(f->port))
+    const long before = std::max(clustersOf(uintmax_t(end)), f->replaces);
+    const long after = std::max(clustersOf(uintmax_t(newEnd)), f->replaces);
+    if (after - before > freeClusters(f->port))
         return McNoSpace;
     return int(std::fwrite(buffer, 1, size_t(size), f->file));
 }
@@ -349,7 +400,7 @@ int doMkdir(int port, const std::string& name)
         return McNotFound;
     if (freeClusters(port) < 1)
         return McNoSpace;
-    return fs::create_directory(dir, ec) && !ec ? McOk : McNoSpace;
+    return fs::create_directory(dir, ec) && !ec && syncFolder(dir.parent_path()) ? McOk : McNoSpace;
 }
 
 int doChdir(int port, const std::string& name, char* oldDir)
@@ -410,11 +461,11 @@ int doGetDir(int port, const std::string& name, int maxEntries, McDirEntry* tabl
             continue;
         }
         // A partial file with no finished file shows as an unclosed file.
-        size_t pre = std::strlen(kPartialPrefix), suf = std::strlen(kPartialSuffix);
-        if (n.size() > pre + suf && n.compare(n.size() - suf, suf, kPartialSuffix) == 0) {
-            std::string base = n.substr(pre, n.size() - pre - suf);
-            if (!fs::exists(dir / base, ec))
-                listed.push_back({base, uint32_t(fs::file_size(p, ec)), uint16_t(rwx | McAttrFile)});
+        if (isPartialName(n)) {
+            const fs::path finished = finishedOf(p);
+            if (!fs::exists(finished, ec))
+                listed.push_back({finished.filename().string(), uint32_t(fs::file_size(p, ec)),
+                                  uint16_t(rwx | McAttrFile)});
         }
     }
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
@@ -466,7 +517,9 @@ int doRename(int port, const std::string& from, const std::string& to)
     if (!fs::is_regular_file(src, ec))
         return McNotFound;
     fs::rename(src, dst, ec);
-    return ec ? McNotFound : McOk;
+    if (ec)
+        return McNotFound;
+    return syncFolder(dst.parent_path()) ? McOk : McNoSpace;
 }
 
 void clearCard(int port)
@@ -498,10 +551,31 @@ int doUnformat(int port)
     return McOk;
 }
 
+// A partial file beside its finished file is what a writer that died before
+// its close left behind (the host process was killed): the finished file is
+// the card's content and the partial one only takes space, so a card seen
+// for the first time drops it.
+void dropLeftoverPartials(int port)
+{
+    std::error_code ec;
+    std::vector<fs::path> leftovers;
+    for (auto it = fs::recursive_directory_iterator(portFolder(port), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const fs::path& p = it->path();
+        if (isPartialName(p.filename().string()) && it->is_regular_file(ec) &&
+            fs::exists(finishedOf(p), ec) && !writerOf(p))
+            leftovers.push_back(p);
+    }
+    for (const fs::path& p : leftovers)
+        fs::remove(p, ec);
+}
+
 int infoResult(int port, int* type, int* freeCount, int* format)
 {
     if (!cardPresent(port))
         return McNoCard;
+    if (!state.ports[port].seen)
+        dropLeftoverPartials(port);
     bool formatted = cardFormatted(port);
     if (type)
         *type = 2;

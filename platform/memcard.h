@@ -17,7 +17,15 @@
 // renamed into place when it is closed, so a card pulled out during a write
 // keeps the previous file. A partial file without a finished file of the same
 // name is listed under that name without the closed attribute, as a card
-// shows a file whose writer never closed it.
+// shows a file whose writer never closed it. A partial file beside its
+// finished file, left by a host process killed while writing, is removed when
+// the card is first seen (its first sceMcGetInfo after start or insertion).
+// Space is counted as on a card that rewrites a file in place: a file being
+// rewritten takes the larger of its old and new size.
+//
+// Power cuts: a close syncs the file's data before the rename and the folder
+// after it; a rename, a new directory and a close report success only once
+// they are on the disk.
 #pragma once
 #include <cstdint>
 

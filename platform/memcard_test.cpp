@@ -149,6 +149,42 @@ TEST_F(MemcardTest, PulledCardKeepsThePreviousFile)
               McNewFormattedCard);
 }
 
+// A writer killed before its close leaves a partial file. Beside its
+// finished file it takes no space once the card is seen again and is gone;
+// without one it is an unclosed file and stays; one being written now stays.
+TEST_F(MemcardTest, LeftoverPartialFilesBesideFinishedOnesGoWhenTheCardIsSeen)
+{
+    formattedCard(0);
+    const fs::path d = root / "0" / "D";
+    fs::create_directories(d);
+    std::ofstream(d / "KEPT") << "old";
+    std::ofstream(d / ".KEPT.partial") << std::string(5000, 'x');
+    std::ofstream(d / ".UNCLOSED.partial") << "half";
+    int fd = run(sceMcOpen(0, 0, "/D/OPEN", McCreate | McWrite), McFuncOpen);
+    ASSERT_GE(fd, 0);
+    std::ofstream(d / "OPEN") << "finished before";  // the open write replaces it on close
+    EXPECT_EQ(run(sceMcWrite(fd, "new", 3), McFuncWrite), 3);
+    EXPECT_EQ(run(sceMcFlush(fd), McFuncFlush), 0);
+
+    int type, freeClusters, format;
+    EXPECT_EQ(run(sceMcGetInfo(0, 0, &type, &freeClusters, &format), McFuncGetInfo),
+              McNewFormattedCard);
+    EXPECT_FALSE(fs::exists(d / ".KEPT.partial"));
+    EXPECT_TRUE(fs::exists(d / ".UNCLOSED.partial"));
+    EXPECT_TRUE(fs::exists(d / ".OPEN.partial"));
+    // D, KEPT, OPEN, the unclosed file and the partial file being written.
+    EXPECT_EQ(freeClusters, McCardClusters - 5);
+
+    McDirEntry table[8];
+    ASSERT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), 5);
+    EXPECT_STREQ(table[2].entryName, "KEPT");
+    EXPECT_STREQ(table[3].entryName, "OPEN");
+    EXPECT_STREQ(table[4].entryName, "UNCLOSED");
+    EXPECT_FALSE(table[4].attrFile & McAttrClosed);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+    EXPECT_EQ(fs::file_size(d / "OPEN"), 3u);
+}
+
 TEST_F(MemcardTest, CommandsCompleteOnALaterPollAndOneAtATime)
 {
     formattedCard(0);
@@ -204,6 +240,14 @@ TEST_F(MemcardTest, SpaceAndNames)
     EXPECT_EQ(run(sceMcWrite(fd, two.data(), 2048), McFuncWrite), McNoSpace);
     EXPECT_EQ(run(sceMcWrite(fd, two.data(), 1024), McFuncWrite), 1024);
     EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+
+    // The card is full; rewriting F reuses its own cluster, and only that one.
+    fd = run(sceMcOpen(0, 0, "/F", McCreate | McWrite), McFuncOpen);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(run(sceMcWrite(fd, two.data(), 1000), McFuncWrite), 1000);
+    EXPECT_EQ(run(sceMcWrite(fd, two.data(), 100), McFuncWrite), McNoSpace);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+    EXPECT_EQ(fs::file_size(root / "0" / "F"), 1000u);
 
     for (const char* bad : {"/../x", "/.tak-formatted", "/a/./b", "/0123456789012345678901234567890123"}) {
         SCOPED_TRACE(bad);

@@ -41,13 +41,18 @@ void writeCardSave(const std::filesystem::path& cards, int port, const std::vect
     write(dir / "icon.sys", std::vector<uint8_t>(964, 0));
     for (const char* icon : {"static.ico", "copy.ico", "delete.ico"})
         write(dir / icon, std::vector<uint8_t>(64, 1));
+    write(dir / kSaveName, cardSaveFile(payload));
+}
+
+std::vector<uint8_t> cardSaveFile(const std::vector<uint8_t>& payload)
+{
     std::vector<uint8_t> file(((payload.size() + 3) & ~size_t(3)) + 4, 0);
     for (size_t i = 0; i < payload.size(); ++i)
         file[4 + i] = payload[i];
     const uint32_t sum = payloadSum(file);
     for (int i = 0; i < 4; ++i)
         file[size_t(i)] = uint8_t(sum >> (8 * i));
-    write(dir / kSaveName, file);
+    return file;
 }
 
 std::vector<uint8_t> readCardSave(const std::filesystem::path& cards, int port, size_t payloadSize)

@@ -11,6 +11,8 @@ namespace testsupport {
 
 // <cards>/<port>/ with the stand-in's formatted marker.
 void formatCard(const std::filesystem::path& cards, int port);
+// The save file holding `payload`: checksum word, payload, zero padding.
+std::vector<uint8_t> cardSaveFile(const std::vector<uint8_t>& payload);
 // Puts a complete save holding `payload` on the card in `port` (formatting it).
 void writeCardSave(const std::filesystem::path& cards, int port, const std::vector<uint8_t>& payload);
 // The payload of the save on the card in `port`; empty when there is none or
