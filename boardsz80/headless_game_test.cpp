@@ -122,6 +122,15 @@ TEST_P(HeadlessGame, ShowsItsPictureReactsAndSounds) {
         EXPECT_LT(toneShare(quiet, 600) + toneShare(quiet, 900), 0.05);
         return;
     }
+    if (g.game == 11) {
+        // Background music is on by default: the test tune's C major scale
+        // climbs a note every quarter second (12.5 fields) over the tones.
+        const struct { int from; double hz; } notes[] = {{10, 523.25}, {40, 659.26}, {90, 880.0}};
+        for (const auto& n : notes) {
+            SCOPED_TRACE(n.hz);
+            EXPECT_GT(toneShare(window(run.left, start + n.from, start + n.from + 10), n.hz), 0.08);
+        }
+    }
     // Chip 0 (left): period 250, 500 Hz; with FIRE period 125, 1000 Hz.
     // Chip 1 (right): period 125, 1000 Hz.
     const auto fire = window(run.left, start + 60, start + 80);

@@ -59,33 +59,34 @@ const int32_t SaveScoreSize[26] = {1024, 1024, 1024, 1024, 1024, 1024, 1024,
 const int32_t NumMovies[27] = {0, 8, 5, 7, 6, 4, 1, 7, 3, 0, 7, 4, 6, 0,
                                0, 2, 0, 6, 0, 0, 2, 0, 10, 4, 6, 0, 2};
 
-// Option bytes of each game; the option menus carry their defaults and
-// capture them into the settings block.
-uint8_t PlinsetDefaultSettings[kGameSettingsSize];
-uint8_t VelquardDefaultSettings[kGameSettingsSize];
-uint8_t Velquard2DefaultSettings[kGameSettingsSize];
-uint8_t FraneDefaultSettings[kGameSettingsSize];
-uint8_t KaltivorDefaultSettings[kGameSettingsSize];
-uint8_t MurgasteDefaultSettings[kGameSettingsSize];
-uint8_t DrupoDefaultSettings[kGameSettingsSize];
-uint8_t VorthanDefaultSettings[kGameSettingsSize];
-uint8_t Frane2DefaultSettings[kGameSettingsSize];
+// Option bytes of each game, at the defaults their option and controller
+// menus show (a fresh start captures these values as the rows' defaults).
+// Game 11's steering and gas steps (bytes 4 and 5) have no menu row.
+uint8_t PlinsetDefaultSettings[kGameSettingsSize] = {5};
+uint8_t VelquardDefaultSettings[kGameSettingsSize] = {5, 15, 5, 0};
+uint8_t Velquard2DefaultSettings[kGameSettingsSize] = {0, 0, 0, 0, 0, 10, 5, 10, 0, 3};
+uint8_t FraneDefaultSettings[kGameSettingsSize] = {5, 0};
+uint8_t KaltivorDefaultSettings[kGameSettingsSize] = {5};
+uint8_t MurgasteDefaultSettings[kGameSettingsSize] = {5, 0};
+uint8_t DrupoDefaultSettings[kGameSettingsSize] = {5, 60};
+uint8_t VorthanDefaultSettings[kGameSettingsSize] = {5};
+uint8_t Frane2DefaultSettings[kGameSettingsSize] = {5, 1, 1};
 uint8_t ZeltHarwinDefaultSettings[kGameSettingsSize];
-uint8_t BrimmoDefaultSettings[kGameSettingsSize];
-uint8_t QivGossinDefaultSettings[kGameSettingsSize];
-uint8_t SkelmorDefaultSettings[kGameSettingsSize];
-uint8_t MorvekDunlenDefaultSettings[kGameSettingsSize];
-uint8_t VorqDefaultSettings[kGameSettingsSize];
-uint8_t HolmgardDefaultSettings[kGameSettingsSize];
-uint8_t ZOFFDefaultSettings[kGameSettingsSize];
-uint8_t GleddoPerriskDefaultSettings[kGameSettingsSize];
-uint8_t TumbrickDefaultSettings[kGameSettingsSize];
-uint8_t TivveryDefaultSettings[kGameSettingsSize];
-uint8_t HexwindrovesDefaultSettings[kGameSettingsSize];
-uint8_t CrundelDefaultSettings[kGameSettingsSize];
-uint8_t DromquillanDefaultSettings[kGameSettingsSize];
-uint8_t WuddleDefaultSettings[kGameSettingsSize];
-uint8_t GraskellonsDefaultSettings[kGameSettingsSize];
+uint8_t BrimmoDefaultSettings[kGameSettingsSize] = {5};
+uint8_t QivGossinDefaultSettings[kGameSettingsSize] = {5, 60, 1, 1, 8, 4};
+uint8_t SkelmorDefaultSettings[kGameSettingsSize] = {2, 0};
+uint8_t MorvekDunlenDefaultSettings[kGameSettingsSize] = {5};
+uint8_t VorqDefaultSettings[kGameSettingsSize] = {1, 1, 3};
+uint8_t HolmgardDefaultSettings[kGameSettingsSize] = {4, 3, 1, 1};
+uint8_t ZOFFDefaultSettings[kGameSettingsSize] = {2};
+uint8_t GleddoPerriskDefaultSettings[kGameSettingsSize] = {3, 1};
+uint8_t TumbrickDefaultSettings[kGameSettingsSize] = {0, 0, 2};
+uint8_t TivveryDefaultSettings[kGameSettingsSize] = {2};
+uint8_t HexwindrovesDefaultSettings[kGameSettingsSize] = {0, 0, 0, 3, 1, 0, 1, 0, 0};
+uint8_t CrundelDefaultSettings[kGameSettingsSize] = {2};
+uint8_t DromquillanDefaultSettings[kGameSettingsSize] = {0, 0, 0, 2, 2, 3};
+uint8_t WuddleDefaultSettings[kGameSettingsSize] = {2, 3, 1, 4};
+uint8_t GraskellonsDefaultSettings[kGameSettingsSize] = {3, 4, 2, 1, 1, 0};
 
 uint8_t* DefaultDifficulty[26] = {
     PlinsetDefaultSettings,      VelquardDefaultSettings,   Velquard2DefaultSettings,

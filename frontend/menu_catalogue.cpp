@@ -890,6 +890,7 @@ MenuItem* const kAllDialogs[] = {
 struct CompiledTables {
     std::vector<std::pair<MenuItem*, std::vector<MenuItem>>> tables;
     uint8_t controlMap[26][12];
+    uint8_t optionBytes[26][kGameSettingsSize];
 
     void capture(MenuItem* table)
     {
@@ -911,6 +912,9 @@ struct CompiledTables {
         for (MenuItem* t : kAllDialogs)
             capture(t);
         std::memcpy(controlMap, kInitialControlMap, sizeof controlMap);
+        for (int g = 0; g < 26; ++g)
+            if (DefaultDifficulty[g])
+                std::memcpy(optionBytes[g], DefaultDifficulty[g], kGameSettingsSize);
     }
 };
 
@@ -943,6 +947,9 @@ void ResetMenuCatalogue()
         for (size_t i = 0; i < rows.size(); ++i)
             table[i] = rows[i];
     std::memcpy(ControlMap, compiled().controlMap, sizeof ControlMap);
+    for (int g = 0; g < 26; ++g)
+        if (DefaultDifficulty[g])
+            std::memcpy(DefaultDifficulty[g], compiled().optionBytes[g], kGameSettingsSize);
     std::memset(EmulatorStickMode, 0, sizeof EmulatorStickMode);
     std::memset(EmulatorDPadMode, 0, sizeof EmulatorDPadMode);
     dummy = 0;

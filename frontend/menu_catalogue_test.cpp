@@ -197,6 +197,28 @@ TEST_F(CatalogueTest, RowsStoringOneVariableTakeTheSameValues)
             }
 }
 
+// A fresh start captures every in-range variable as its row's default, so
+// the compiled option values must be the defaults the rows show: a byte
+// left at 0 would turn "Background music" (and every other option whose
+// range includes 0) off for good, and "Restore original options" with it.
+// (The compiled button slots are the boards' own layouts and stay apart.)
+TEST_F(CatalogueTest, CompiledVariablesHoldTheRowsDefaults)
+{
+    for (int g = 0; g < 26; ++g)
+        for (MenuItem* table : {GameOptions[g], ControllerMenus[g]})
+            for (int i = 1; table && i < rows(table); ++i) {
+                const MenuItem& r = table[i];
+                const auto* at = static_cast<const uint8_t*>(r.variable);
+                if (!MenuRowStored(r) || r.variable == &EmulatorAutoSave ||
+                    (at >= ControlMap[0] && at < ControlMap[0] + sizeof ControlMap))
+                    continue;
+                const int32_t v = ReadMenuVariable(r);
+                if (MenuValueInRange(r, v)) {
+                    EXPECT_EQ(v, r.value) << "game " << g << ": \"" << r.text << "\"";
+                }
+            }
+}
+
 TEST_F(CatalogueTest, NameListsAndBargraphs)
 {
     const char* const* bars[] = {Bargraph0to9, Bargraph0to8, Bargraph0to7, Bargraph0to4};

@@ -45,10 +45,6 @@ namespace {
 constexpr int kNoIcon = 99;
 constexpr int kPanelTop = 100, kPanelBottom = 340;
 
-// The preview player is set up once and stays until the menu hands over to a
-// game (DeInitPreview), so that entering the menu again never sets it up twice.
-bool previewReady = false;
-
 // The menu's own pseudo-random sequence (the panel edges' flicker and the
 // default game): the same from every start, so runs can be compared.
 uint32_t randomState = 1;
@@ -395,10 +391,10 @@ bool TriviaHasAnswers(const char* const* item) { return item[0][0] && item[1][0]
 
 void InitMainMenu()
 {
-    if (!previewReady) {
-        InitPreview();
-        previewReady = true;
-    }
+    // Every start sets the preview player up again: a game switch in between
+    // made another archive current (InitPreview releases what it set up
+    // before).
+    InitPreview();
     leaving = 0;
     menumode = nullptr;
     last_controls = -1;
@@ -428,12 +424,6 @@ void InitMainMenu()
     UsesPaletteAlpha[1] = 0;
     UsesPaletteAlpha[2] = 1;
     SetMenuSound(MenuSoundFlare, 1, 0);
-}
-
-void ReleaseMenuPreview()
-{
-    DeInitPreview();
-    previewReady = false;
 }
 
 void UpdateMenuFrame(uint8_t* surface, int pitch, int height)
@@ -477,6 +467,5 @@ void ResetMenuFrame()
     frame = 0;
     last_controls = -1;
     autosave_pending = 0;
-    previewReady = false;
     randomState = 1;
 }

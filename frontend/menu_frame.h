@@ -59,9 +59,6 @@ void UpdateMenuFrame(uint8_t* surface, int pitch, int height);
 void StartGamePreview();
 // Stops the bonus clip and the preview.
 void UnloadAllVideo();
-// Releases the preview player when the menu hands over to a game; the next
-// InitMainMenu sets it up again.
-void ReleaseMenuPreview();
 
 // The game the menus, the bonus pages and the loading screen are about:
 // EmulatorLastGame, or random_game while that is 14.

@@ -16,6 +16,7 @@
 #include "menu_layout.h"
 #include "menu_sounds.h"
 #include "pads.h"
+#include "previews.h"
 #include "pause_menu.h"
 #include "settings_block.h"
 #include "shell.h"
@@ -690,7 +691,7 @@ void MainMenuCPU(uint32_t controls)
         if (fade < 90) {
             ++fade;
         } else {
-            ReleaseMenuPreview();
+            DeInitPreview();
             newGame = SelectedGame();
             EmulatorPlayers = GameEmulatorPlayers[newGame];
             from_black = 1;

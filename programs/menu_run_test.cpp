@@ -123,6 +123,10 @@ TEST_F(MenuRun, MenuRestsWithItsLegendAndIconsWrapRoundRowsAndColumns)
     EXPECT_GT(lit, brightness(iconTop(rgb, 3, 4)) + 150) << "Graskellons lit, Wuddle above it not";
     EXPECT_GT(lit, brightness(iconTop(rgb, 0, 0)) + 150) << "Vorq no longer lit";
     EXPECT_GT(lit, brightness(iconTop(rgb, 3, 0)) + 150) << "Drupo passed over";
+    // The highlighted game's animated preview plays in the panel (its frames
+    // are not black).
+    EXPECT_GT(count(rgb, 180, 110, 460, 300, [](const Rgb& p) { return brightness(p) > 60; }), 20000)
+        << "preview";
 }
 
 TEST_F(MenuRun, OptionChangedInTheMenuIsSavedByAutoSaveAndLoadedOnTheNextStart)

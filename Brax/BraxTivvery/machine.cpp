@@ -13,8 +13,11 @@
 //                      sound decoder
 //   0x6C0000-0x6C0007  position counters
 // Every other write is dropped, including writes into the ROM.
-#include "BoardEeprom.h"
+#include <cstring>
+
 #include "BraxSettings.h"
+#include "EepromWindow.h"
+#include "SimpleIO.h"
 #include "glue.h"
 #include "machine68.h"
 #include "mac65_Tivvery.h"
@@ -33,15 +36,10 @@ bool inDirectRange(uint32_t address) {
   return (address >= kRamStart && address <= kRamEnd) || (address >= kEepromStart && address <= kEepromEnd);
 }
 
-// Stores a write of `size` bytes in 68000 byte order when it starts where the
-// board stores directly (the image has spare bytes past its end); every other
-// address goes to HW_special, which stores nothing.
+// What the board does not store directly goes to HW_special, which stores nothing.
 void decodeWrite(unsigned address, unsigned value, int size) {
-  if (inDirectRange(address)) {
-    for (int i = 0; i < size; ++i) generic68::prog_space[address + i] = uint8_t(value >> (8 * (size - 1 - i)));
-    return;
-  }
-  generic68::HW_special(address, value);
+  if (inDirectRange(address)) StoreWrite(address, value, size);
+  else generic68::HW_special(address, value);
 }
 
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
@@ -109,14 +107,25 @@ void machine::DeInit() { m65.DeInit(); }
 
 bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomBytes)); }
 
-// ---- EEPROM: three records over the decoded option bytes ----
+// ---- EEPROM ----
 
-const BoardEeprom machine::eeprom(kEepromStart, kDecodedEeprom, kEepromRecords, kEepromImage);
+const EepromWindow kBoardEeprom{kEepromStart, kDecodedEeprom, kEepromRecords};
 
 void machine::InitEE() {
   offset_wrw(kOptionNibble, theSettings ? theSettings->GetDefaultOptions() : 0);
   offset_wrw(kFactoryNibble, kFactoryWord);
 }
+
+void machine::LoadEE() {
+  if (!kBoardEeprom.load(kEepromImage)) ResetEE();
+}
+
+void machine::ResetEE() {
+  kBoardEeprom.erase();
+  InitEE();
+}
+
+void machine::SaveEE() { fsave(kEepromImage, image(kEepromStart), int(kEepromBytes)); }
 
 // ---- switches ----
 
@@ -139,15 +148,9 @@ void machine::analog(int, int) {}
 void machine::op_vinterrupt() { raise_int(4); }
 
 // The reply path of the contract; nothing on this board calls it.
-void machine::op_cominterrupt() {
-  *image(kReplyAddress) = m65.read();
-  DelayedInt(1000, 6);
-}
+void machine::op_cominterrupt() { PostReplyLater(kReplyAddress, m65.read()); }
 
-void Send68K(unsigned value) {
-  *image(tivvery::kReplyAddress) = uint8_t(value);
-  generic68::raise_int(6);
-}
+void Send68K(unsigned value) { PostReplyNow(kReplyAddress, value); }
 
 void Suck68K() { machine::writebufferfull(false); }
 void BGMessages() {}

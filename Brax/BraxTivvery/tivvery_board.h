@@ -42,7 +42,6 @@ constexpr uint32_t kCounterY[3] = {0x6C0005, 0x6C0001, 0x6C0000};
 // Frame timing.
 constexpr int32_t kLineCycles = 497;
 constexpr int32_t kLines = 240;
-constexpr int32_t kBlankCycles = 17900;
 
 // Archive members.
 constexpr const char* kProgramRom = "fixedcpu.Tiv";

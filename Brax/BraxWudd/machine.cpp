@@ -13,9 +13,10 @@
 // Every other write is dropped, including writes into the ROM and graphics.
 #include <cstring>
 
-#include "BoardEeprom.h"
 #include "BraxSettings.h"
+#include "EepromWindow.h"
 #include "Game.h"
+#include "SimpleIO.h"
 #include "glue.h"
 #include "mac65_Wudd.h"
 #include "machine68.h"
@@ -59,12 +60,10 @@ bool storedDirectly(uint32_t address) {
   return (address >= kVideoStart && address <= kVideoEnd) || (address >= kEeprom && address <= kDirectEnd);
 }
 
-// Stores a write of `size` bytes in 68000 byte order where the board keeps it
-// (the image has spare bytes past its end); the registers decide for
+// Video, palette, EEPROM and work RAM are stored; the registers decide for
 // themselves through HW_special.
 void decodeWrite(unsigned address, unsigned value, int size) {
-  if (!storedDirectly(address) && !generic68::HW_special(address, value)) return;
-  for (int i = 0; i < size; ++i) generic68::prog_space[address + i] = uint8_t(value >> (8 * (size - 1 - i)));
+  if (storedDirectly(address) || generic68::HW_special(address, value)) StoreWrite(address, value, size);
 }
 
 // Sets or clears an active-low status bit.
@@ -153,13 +152,23 @@ void BGMessages() {}
 
 // ---- EEPROM: records 0 and 1 over the option bytes ----
 
-const BoardEeprom machine::eeprom(kEeprom, kOptionBytes, kEepromRecords, kEepromImage);
+const EepromWindow kBoardEeprom{kEeprom, kOptionBytes, kEepromRecords};
 
 void machine::InitEE() {
   eerom_writew(kGameOptionOffset, theSettings ? theSettings->GetDefaultOptions() : 0);
   eerom_writew(kFactoryWordOffset, kFactoryWord);
 }
 
+void machine::LoadEE() {
+  if (!kBoardEeprom.load(kEepromImage)) ResetEE();
+}
+
+void machine::ResetEE() {
+  kBoardEeprom.erase();
+  InitEE();
+}
+
+void machine::SaveEE() { fsave(kEepromImage, image(kEeprom), int(EepromWindow::kImageBytes)); }
 
 // ---- switches (active low in the status byte) ----
 
@@ -174,6 +183,9 @@ int machine::writebufferfull() { return (*image(kStatus) & kWriteBufferBit) == 0
 void machine::writebufferfull(bool full) {
   if (writebufferfull() != int(full)) statusBit(kWriteBufferBit, full);
 }
+
+// The board has no vertical-blank interrupt: its frame is timed by scan lines.
+void machine::op_vinterrupt() {}
 
 // The reply byte, then its interrupt 1000 cycles later.
 void machine::op_cominterrupt() {

@@ -1,6 +1,8 @@
 // Members of the 68000 board contract that are the same on every board.
 #include "machine68.h"
 
+#include "Sound65.h"
+
 void machine::setbswitch(unsigned value, unsigned mask, uint32_t address) {
   uint8_t& cell = prog_space[translate(address)];
   cell = uint8_t((cell & ~mask) | (value & mask));
@@ -12,4 +14,28 @@ void machine::setwswitch(unsigned value, unsigned mask, uint32_t address) {
   const unsigned word = (old & ~mask) | (value & mask);
   prog_space[at] = uint8_t(word >> 8);
   prog_space[at + 1] = uint8_t(word);
+}
+
+int BlankEndFrame(bool tickSound) {
+  if (tickSound && theSound) theSound->Update();
+  if (generic68::serviceDelayedInt()) return 0;
+  if (machine::in_vbl) {
+    machine::vblank(false);
+    generic68::clocks = kDisplayCycles;
+    return 1;
+  }
+  machine::vblank(true);
+  generic68::clocks = kBlankCycles;
+  machine::op_vinterrupt();
+  return 0;
+}
+
+void PostReplyLater(uint32_t replyAddress, int reply) {
+  generic68::prog_space[generic68::translate(replyAddress)] = uint8_t(reply);
+  generic68::DelayedInt(1000, 6);
+}
+
+void PostReplyNow(uint32_t replyAddress, unsigned value) {
+  generic68::prog_space[generic68::translate(replyAddress)] = uint8_t(value);
+  generic68::raise_int(6);
 }

@@ -14,8 +14,6 @@
 #include "Trunvel.h"
 #include "generic68.h"
 
-class BoardEeprom;
-
 class machine : public generic68 {
 public:
   // The core variant of this program (address mask, window test, hooks).
@@ -27,9 +25,6 @@ public:
   static void DeInit();
   static void Reset();
 
-  // The board's EEPROM image and decoded bytes. A board that defines it gets
-  // the EEPROM members below, except InitEE, from BoardEeprom.cpp.
-  static const BoardEeprom eeprom;
   // EEPROM image: factory contents, load from the archive, factory reset,
   // load from a 4 KB image in memory, save (writes nothing).
   static void InitEE();
@@ -56,8 +51,9 @@ public:
   static void switches(int value);
   static int writebufferfull();
   static void writebufferfull(bool full);
-  static void trakball(int player, int x, int y);
-  static void analog(int x, int y);
+  // Trackball counts x and y of input n; analog input n.
+  static void trakball(int x, int y, int n);
+  static void analog(int n, int value);
 
   static void op_vinterrupt();
   static void op_cominterrupt();
@@ -92,3 +88,25 @@ void Suck68K();                // the 68000 took the reply
 void BGMessages();             // once a frame, at the blank
 int offset_rdw(int nibble);    // 16-bit option word at a nibble of the decoded EEPROM bytes
 int offset_wrw(int nibble, int value);
+
+// Stores a write of `size` bytes (1, 2 or 4) at a translated address in
+// 68000 byte order; the image has spare bytes past its end for a write at
+// its last address. The boards' write decoding calls it for what they store.
+inline void StoreWrite(unsigned address, unsigned value, int size) {
+  for (int i = 0; i < size; ++i) generic68::prog_space[address + i] = uint8_t(value >> (8 * (size - 1 - i)));
+}
+
+// The contract's sound reply at the board's reply address: the latch's reply
+// posted with a level-6 interrupt 1000 cycles later (op_cominterrupt), or a
+// value with the interrupt at once (Send68K).
+void PostReplyLater(uint32_t replyAddress, int reply);
+void PostReplyNow(uint32_t replyAddress, unsigned value);
+
+// The frame timing that GRAS, GLEDDO and ZOFF share: 101,433 cycles of display,
+// then 17,900 cycles of vertical blank, which begins with the level-4
+// interrupt (op_vinterrupt); the frame ends when the blank ends. A delayed
+// interrupt that falls due is raised first. With tickSound the sample
+// player's Update runs at every call. The boards' clockdown is this.
+int BlankEndFrame(bool tickSound);
+constexpr int32_t kDisplayCycles = 101433;
+constexpr int32_t kBlankCycles = 17900;

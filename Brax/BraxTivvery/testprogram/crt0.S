@@ -1,8 +1,9 @@
-| Start-up of the TIVVERY test program: vectors, the level-4 interrupt (three
-| line interrupts and the vertical blank each frame), the banked ROM and the
-| routine at the board's sound-command address.
+| Vectors of the TIVVERY test program, the level-4 interrupt (three line
+| interrupts and the vertical blank each frame) and the routine at the board's
+| sound-command address (start-up: startup.S).
 
-#include "startup68.h"
+        .global _main_sr
+        .set    _main_sr, 0x2300        | level 4 and up may interrupt main
 
         .section .vectors,"a"
         .long   _stack_top              | initial stack pointer
@@ -16,11 +17,6 @@
         .long   ignore, ignore, ignore  | levels 5 to 7
 
         .text
-        .global _start
-_start: START68 0x2300
-
-ignore: rte
-
 | Bit 3 of 0x640000 is set during the vertical blank: count blanks only.
 level4:
         btst    #3,0x640000

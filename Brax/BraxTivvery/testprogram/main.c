@@ -14,7 +14,7 @@
  * C library: 16-bit products and shifts, no division.
  */
 
-#include "test68.h"
+#include "../../Libs/testing/m68k/testprog.h"
 
 /* Board addresses. */
 #define BITMAP 0x200004UL
@@ -49,23 +49,7 @@ static const u16 counter_y[3] = {0x5, 0x1, 0x0};
 static const u16 bank_offset[4] = {0x14, 0x34, 0x54, 0x74};   /* the chip's bank words */
 static const u8 battles_bcd[4] = {0x05, 0x07, 0x10, 0x15};
 
-/* 5 x 7 glyphs, one byte a row, bit 4 leftmost. */
-static const char glyph_names[] = "0123456789ABCDEFGHIKLMNOPRSTUVXY:";
-static const u8 glyphs[][7] = {
-    {14, 17, 19, 21, 25, 17, 14}, {4, 12, 4, 4, 4, 4, 14},     {14, 17, 1, 2, 4, 8, 31},
-    {31, 2, 4, 2, 1, 17, 14},     {2, 6, 10, 18, 31, 2, 2},    {31, 16, 30, 1, 1, 17, 14},
-    {6, 8, 16, 30, 17, 17, 14},   {31, 1, 2, 4, 8, 8, 8},      {14, 17, 17, 14, 17, 17, 14},
-    {14, 17, 17, 15, 1, 2, 12},   {14, 17, 17, 31, 17, 17, 17}, {30, 17, 17, 30, 17, 17, 30},
-    {14, 17, 16, 16, 16, 17, 14}, {28, 18, 17, 17, 17, 18, 28}, {31, 16, 16, 30, 16, 16, 31},
-    {31, 16, 16, 30, 16, 16, 16}, {14, 17, 16, 23, 17, 17, 15}, {17, 17, 17, 31, 17, 17, 17},
-    {14, 4, 4, 4, 4, 4, 14},      {17, 18, 20, 24, 20, 18, 17}, {16, 16, 16, 16, 16, 16, 31},
-    {17, 27, 21, 21, 17, 17, 17},
-    {17, 17, 25, 21, 19, 17, 17}, {14, 17, 17, 17, 17, 17, 14}, {30, 17, 17, 30, 16, 16, 16},
-    {30, 17, 17, 30, 20, 18, 17}, {15, 16, 16, 14, 1, 1, 30},   {31, 4, 4, 4, 4, 4, 4},
-    {17, 17, 17, 17, 17, 17, 14},
-    {17, 17, 17, 17, 17, 10, 4},  {17, 17, 10, 4, 10, 17, 17},  {17, 17, 10, 4, 4, 4, 4},
-    {0, 12, 12, 0, 12, 12, 0},
-};
+#include "../../Libs/testing/m68k/glyphs5x7.h"
 
 /* The banked ROM: each 8 KB bank carries its number and a colour at 0x200. */
 #define BANK_MARK 0x100 /* word index of the mark in a bank */
@@ -109,7 +93,7 @@ static void fill(u16 x, u16 y, u16 w, u16 h, u8 colour) {
   }
 }
 
-static const u8* glyph(char c) {
+static const unsigned char* glyph(char c) {
   const char* name = glyph_names;
   u16 i = 0;
   for (; *name; ++name, ++i)
@@ -120,7 +104,7 @@ static const u8* glyph(char c) {
 /* Text at twice the glyph size: 12 pixels a character. */
 static void text(u16 x, u16 y, const char* s, u8 colour, u8 background) {
   for (; *s; ++s, x += 12) {
-    const u8* g = glyph(*s);
+    const unsigned char* g = glyph(*s);
     u16 row, col;
     fill(x, y, 12, 14, background);
     if (!g) continue;
@@ -223,13 +207,8 @@ static void default_scores(void) {
 }
 
 static void enter_score(void) {
-  u16 at = ENTRIES, i, j;
-  while (at > 0 && bcd_above(score, entry(at - 1) + 3, 4)) --at;
-  if (at == ENTRIES) return;
-  for (i = ENTRIES - 1; i > at; --i)
-    for (j = 0; j < ENTRY_BYTES; ++j) entry(i)[j] = entry(i - 1)[j];
-  entry(at)[0] = 'Y', entry(at)[1] = 'O', entry(at)[2] = 'U';
-  for (j = 0; j < 4; ++j) entry(at)[3 + j] = score[j];
+  u8 e[ENTRY_BYTES] = {'Y', 'O', 'U', score[0], score[1], score[2], score[3]};
+  table_insert(entry(0), ENTRIES, ENTRY_BYTES, 3, 4, e);
 }
 
 /* ---- the round ---- */
@@ -255,6 +234,14 @@ static void end_round(void) {
   for (p = 0; p < 3; ++p) *slot(p) = 0;
   enter_score();
   play_sound(SOUND_OVER);
+}
+
+static void count_down(void) {
+  if (++sub_frames < 60) return;
+  sub_frames = 0;
+  if ((seconds_bcd & 15) == 0) seconds_bcd = (u8)(seconds_bcd - 7); /* BCD borrow */
+  else --seconds_bcd;
+  if (seconds_bcd == 0) end_round();
 }
 
 static void player_inputs(void) {
@@ -284,7 +271,7 @@ static void player_inputs(void) {
       BYTE(SOUND_CHIP) = 0x08;
     }
   }
-  if (BYTE(IN_PLAY) && bcd_count_down(&sub_frames, &seconds_bcd)) end_round();
+  if (BYTE(IN_PLAY)) count_down();
 }
 
 /* ---- the picture ---- */

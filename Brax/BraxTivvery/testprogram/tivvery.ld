@@ -7,7 +7,7 @@ ENTRY(_start)
 SECTIONS
 {
   .vectors 0x0 : { KEEP(*(.vectors)) }
-  .text 0x400 : { *(.text .text.*) *(.rodata .rodata.*) }
+  .text 0x400 : { KEEP(*(.start)) *(.text .text.*) *(.rodata .rodata.*) }
   ASSERT(. <= 0xF000, "program code reaches the board's hooked addresses")
   .soundhook 0x1A1FC : { KEEP(*(.soundhook)) }
   .banks 0x40000 : { KEEP(*(.banks)) }

@@ -5,7 +5,7 @@
 
 #include "EEPROMREC.h"
 #include "archive_writer.h"
-#include "tones.h"
+#include "test_content.h"
 #include "tivvery_board.h"
 
 extern "C" const unsigned char tivvery_program_image[], tivvery_program_image_end[];
@@ -32,11 +32,8 @@ std::vector<uint8_t> ObjectRom() {
   std::vector<uint8_t> rom(kObjectRomBytes, 0xFF);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
-      const double dx = x - 7.5, dy = y - 7.5;
-      if (dx * dx + dy * dy > 7.6 * 7.6) continue;
-      const double hx = x - 5.0, hy = y - 5.0;
-      int shade = 15 - int(std::sqrt(hx * hx + hy * hy) * 1.4);
-      shade = shade < 1 ? 1 : shade;
+      const int shade = testcontent::BallShade(x, y, 16);
+      if (shade == 0) continue;
       const int tile = 1 + (y / 8) * 2 + x / 8;
       const size_t at = size_t(tile) * 32 + size_t(y % 8) * 4 + size_t(x % 8) / 2;
       const uint8_t pixels = uint8_t(~rom[at]);
@@ -49,13 +46,10 @@ std::vector<uint8_t> ObjectRom() {
 // The factory contents: the option word 0xC015 (its nibble past the decoded
 // area is not kept: difficulty 2, seven battles) and the factory word.
 std::vector<uint8_t> EepromImage() {
-  std::vector<uint8_t> image(kEepromBytes, 0xFF);
   uint8_t decoded[kDecodedBytes] = {};
   EEPROMREC::SetOptionWord(decoded, kDecodedBytes, kOptionNibble, 0xC015);
   EEPROMREC::SetOptionWord(decoded, kDecodedBytes, kFactoryNibble, kFactoryWord);
-  for (int r = 0; r < kEepromRecords; ++r)
-    EEPROMREC::RamToRom(image.data() + r * EEPROMREC::kRecordBytes, decoded + r * EEPROMREC::kDataBytes);
-  return image;
+  return testcontent::EepromImage(decoded, kEepromRecords);
 }
 
 SampleTone SampleOf(int id) {
@@ -70,9 +64,10 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
   archive.add(kEepromImage, EepromImage());
   for (int id = 3; id <= 119; ++id) {
     const SampleTone tone = SampleOf(id);
+    const std::vector<uint8_t> bytes = testcontent::PcmBytes(testcontent::Tones(tone, kSampleRate));
     char name[16];
     std::snprintf(name, sizeof name, "%03d.wav", tone.id);
-    archive.add(name, testsupport::pcmBytes(testsupport::toneSamples(tone, kSampleRate)), 1, kSampleRate, 16);
+    archive.add(name, bytes, 1, kSampleRate, 16);
   }
 }
 

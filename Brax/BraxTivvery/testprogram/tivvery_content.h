@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tones.h"
+#include "test_content.h"
 
 namespace testsupport {
 class ArchiveWriter;
@@ -22,7 +22,7 @@ std::vector<uint8_t> EepromImage();  // "EEROM.Tiv"
 // loads them at start); these are the ones the test program plays, the others
 // a short tone each. One sample: its sound id, and the tones it plays one
 // after the other.
-using testsupport::SampleTone;
+using testcontent::SampleTone;
 extern const SampleTone kSamples[6];
 constexpr int kSampleRate = 22050;
 // The tones of sound id `id` (3 to 119).

@@ -1,7 +1,8 @@
-| Start-up of the WUDDLE test program: vectors, the scan-line interrupt
-| (level 1) and the sound board's reply interrupt (level 2).
+| Vectors of the WUDDLE test program, the scan-line interrupt (level 1) and
+| the sound board's reply interrupt (level 2) (start-up: startup.S).
 
-#include "startup68.h"
+        .global _main_sr
+        .set    _main_sr, 0x2000        | every level may interrupt main
 
         .section .vectors,"a"
         .long   _stack_top              | initial stack pointer
@@ -17,11 +18,6 @@
         .endr
 
         .text
-        .global _start
-_start: START68 0x2000
-
-ignore: rte
-
 level1:
         movem.l %d0-%d1/%a0-%a1,-(%sp)
         jsr     line_interrupt

@@ -20,7 +20,7 @@
  * C library: 16-bit products and shifts, no division.
  */
 #include "layout.h"
-#include "test68.h"
+#include "../../Libs/testing/m68k/testprog.h"
 
 /* Board addresses. */
 #define PLAYFIELD_MAP 0xC00000UL
@@ -323,12 +323,20 @@ static int keep_table(void) {
 
 static void enter_score(u16 player) {
   static const char names[2][3] = {{'O', 'N', 'E'}, {'T', 'W', 'O'}};
-  u16 at = HS_ENTRIES, i, j;
-  while (at > 0 && bcd_above(score[player], entry(at - 1) + 3, 3)) --at;
-  if (at == HS_ENTRIES) return;
-  for (i = HS_ENTRIES - 1; i > at; --i)
-    for (j = 0; j < HS_ENTRY_BYTES; ++j) entry(i)[j] = entry(i - 1)[j];
-  for (j = 0; j < 3; ++j) entry(at)[j] = (u8)names[player][j], entry(at)[3 + j] = score[player][j];
+  u8 e[HS_ENTRY_BYTES] = {0};
+  u16 j;
+  for (j = 0; j < 3; ++j) e[j] = (u8)names[player][j], e[3 + j] = score[player][j];
+  table_insert(entry(0), HS_ENTRIES, HS_ENTRY_BYTES, 3, 3, e);
+}
+
+/* The round's clock at 60 frames a second: counts the frame and, once a
+ * second, takes one from the BCD seconds; 1 when they reach 0. */
+static int bcd_count_down(u16* sub_frames, u8* seconds_bcd) {
+  if (++*sub_frames < 60) return 0;
+  *sub_frames = 0;
+  if ((*seconds_bcd & 15) == 0) *seconds_bcd = (u8)(*seconds_bcd - 7); /* BCD borrow */
+  else --*seconds_bcd;
+  return *seconds_bcd == 0;
 }
 
 /* ---- players ---- */

@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "EEPROMREC.h"
 #include "SoundWudd.h"
 #include "archive_writer.h"
 #include "layout.h"
-#include "tones.h"
+#include "test_content.h"
 #include "wudd_board.h"
 
 extern "C" const unsigned char wuddle_program_image[], wuddle_program_image_end[];
@@ -35,35 +34,13 @@ void storeSmallTile(const Picture& upright, uint8_t* tile) {
     for (int c = 0; c < 8; ++c) tile[r * 8 + c] = upright.get(7 - c, r);
 }
 
-// ---- the font: 5 x 7 glyphs, one byte a row, bit 4 leftmost ----
-
-struct Glyph {
-  char c;
-  uint8_t rows[7];
-};
-constexpr Glyph kFont[] = {
-    {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},     {'2', {14, 17, 1, 2, 4, 8, 31}},
-    {'3', {31, 2, 4, 2, 1, 17, 14}},     {'4', {2, 6, 10, 18, 31, 2, 2}},    {'5', {31, 16, 30, 1, 1, 17, 14}},
-    {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},      {'8', {14, 17, 17, 14, 17, 17, 14}},
-    {'9', {14, 17, 17, 15, 1, 2, 12}},   {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}},
-    {'C', {14, 17, 16, 16, 16, 17, 14}}, {'D', {28, 18, 17, 17, 17, 18, 28}}, {'E', {31, 16, 16, 30, 16, 16, 31}},
-    {'F', {31, 16, 16, 30, 16, 16, 16}}, {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}},
-    {'I', {14, 4, 4, 4, 4, 4, 14}},      {'J', {7, 2, 2, 2, 2, 18, 12}},     {'K', {17, 18, 20, 24, 20, 18, 17}},
-    {'L', {16, 16, 16, 16, 16, 16, 31}}, {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 17, 25, 21, 19, 17, 17}},
-    {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}}, {'Q', {14, 17, 17, 17, 21, 18, 13}},
-    {'R', {30, 17, 17, 30, 20, 18, 17}}, {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},
-    {'U', {17, 17, 17, 17, 17, 17, 14}}, {'V', {17, 17, 17, 17, 17, 10, 4}},  {'W', {17, 17, 17, 21, 21, 21, 10}},
-    {'X', {17, 17, 10, 4, 10, 17, 17}},  {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'Z', {31, 1, 2, 4, 8, 16, 31}},
-    {':', {0, 12, 12, 0, 12, 12, 0}},    {'-', {0, 0, 0, 31, 0, 0, 0}},
-};
+// ---- the font ----
 
 // Colour 1 the glyph (columns 1-5, rows 0-6), colour 2 its shadow one pixel
 // down and right.
-Picture glyphPicture(const Glyph& g) {
+Picture glyphPicture(char ch) {
   Picture p(8, 8);
-  for (int r = 0; r < 7; ++r)
-    for (int c = 0; c < 5; ++c)
-      if (g.rows[r] & (16 >> c)) p.at(r, c + 1) = 1;
+  testcontent::GlyphTile(p.pixels.data(), ch, 1);
   for (int r = 0; r < 7; ++r)
     for (int c = 1; c < 7; ++c)
       if (p.get(r, c) == 1 && p.get(r + 1, c + 1) == 0) p.at(r + 1, c + 1) = 2;
@@ -167,15 +144,14 @@ void storeObject(const Picture& upright, int code, std::vector<uint8_t>& tiles) 
 
 // ---- EEPROM ----
 
-void optionRecords(std::vector<uint8_t>& image) {
+std::vector<uint8_t> optionRecords() {
   uint8_t decoded[kOptionByteCount] = {};
   const uint16_t words[][2] = {{kFactoryWordOffset, kFactoryWord}, {kGameOptionOffset, kDefaultOptions}};
   for (const auto& w : words) {
     decoded[w[0]] = uint8_t(w[1] >> 8);
     decoded[w[0] + 1] = uint8_t(w[1]);
   }
-  for (int r = 0; r < kEepromRecords; ++r)
-    EEPROMREC::RamToRom(image.data() + r * EEPROMREC::kRecordBytes, decoded + r * EEPROMREC::kDataBytes);
+  return testcontent::EepromImage(decoded, kEepromRecords);
 }
 
 bool playsASample(int32_t action) {
@@ -210,10 +186,7 @@ std::vector<uint8_t> AlphaRom() {
   constexpr int kTiles = int(kAlphaRomBytes / 16);
   std::vector<uint8_t> pixels(size_t(kTiles) * 64, 0);
   for (int ch = 0x20; ch < 0x60; ++ch) {
-    const Glyph* g = nullptr;
-    for (const Glyph& f : kFont)
-      if (f.c == ch) g = &f;
-    if (g) storeSmallTile(glyphPicture(*g), pixels.data() + size_t(ch) * 64);
+    if (testcontent::Glyph(char(ch))) storeSmallTile(glyphPicture(char(ch)), pixels.data() + size_t(ch) * 64);
   }
   std::vector<uint8_t> rom(kAlphaRomBytes, 0);
   EncodePlanar(pixels.data(), kTiles, 8, rom.data(), nullptr);
@@ -240,9 +213,7 @@ std::vector<uint8_t> ObjectRom() {
 }
 
 std::vector<uint8_t> EepromImage() {
-  std::vector<uint8_t> image(kEepromBytes, 0xFF);
-  optionRecords(image);
-  return image;
+  return optionRecords();
 }
 
 const SampleTone kSamples[7] = {
@@ -266,7 +237,7 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
   archive.add(kEepromImage, EepromImage());
   for (const s_data& record : SoundWudd::DATA) {
     if (record.id < 0 || !playsASample(record.action)) continue;
-    archive.add(record.file.name, testsupport::pcmBytes(testsupport::toneSamples(SampleOf(record.id), kSampleRate)), 1, kSampleRate, 16);
+    archive.add(record.file.name, testcontent::PcmBytes(testcontent::Tones(SampleOf(record.id), kSampleRate)), 1, kSampleRate, 16);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tones.h"
+#include "test_content.h"
 
 namespace testsupport {
 class ArchiveWriter;
@@ -28,7 +28,7 @@ void EncodePlanar(const uint8_t* pixels, int tiles, int side, uint8_t* a, uint8_
 
 // The sample the test program's sound commands play: its tones one after the
 // other (0 ends the list) and how long each lasts.
-using testsupport::SampleTone;
+using testcontent::SampleTone;
 extern const SampleTone kSamples[7];
 constexpr int kSampleRate = 22050;
 // The tones of sound id `id`: its entry in kSamples, else a short quiet tone.

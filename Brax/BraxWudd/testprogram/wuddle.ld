@@ -7,7 +7,7 @@ ENTRY(_start)
 SECTIONS
 {
   .vectors 0x0 : { KEEP(*(.vectors)) }
-  .text 0x400 : { *(.text .text.*) *(.rodata .rodata.*) }
+  .text 0x400 : { KEEP(*(.start)) *(.text .text.*) *(.rodata .rodata.*) }
   ASSERT(. <= 0x7F000, "the program fits its ROM")
   .data 0xFFB000 : AT(ADDR(.text) + SIZEOF(.text)) { _data = .; *(.data .data.*) _edata = .; }
   _data_rom = LOADADDR(.data);

@@ -47,18 +47,24 @@ struct ColorMapK {
   static inline uint16_t PaletteMap[65536];
   static inline uint16_t BasicPalette[16];
 
-  // shifts and widths: red, green, blue (widths 1 to 8 bits).
+  // The output pixel of one colour index: each 8-bit component cut to its
+  // width and moved to its shift (red, green, blue; widths 1 to 8 bits).
+  static uint16_t Convert(uint32_t index, const int* shifts, const int* widths) {
+    int c[3];
+    Color::rgb8(index, c[0], c[1], c[2]);
+    uint32_t pixel = 0;
+    for (int k = 0; k < 3; ++k) pixel |= uint32_t(c[k] >> (8 - widths[k])) << shifts[k];
+    return uint16_t(pixel);
+  }
   static void InitializeMap(const int* shifts, const int* widths) {
-    for (uint32_t i = 0; i < 65536; ++i) {
-      int c[3];
-      Color::rgb8(i, c[0], c[1], c[2]);
-      uint32_t pixel = 0;
-      for (int k = 0; k < 3; ++k) pixel |= uint32_t(c[k] >> (8 - widths[k])) << shifts[k];
-      PaletteMap[i] = uint16_t(pixel);
-    }
+    for (uint32_t i = 0; i < 65536; ++i) PaletteMap[i] = Convert(i, shifts, widths);
     for (int n = 0; n < 16; ++n) BasicPalette[n] = PaletteMap[BasicMapping[n]];
   }
 };
+
+// The later 68000 programs name their colour map ColorMap16; it is the same map.
+template <class Color>
+using ColorMap16 = ColorMapK<Color>;
 
 // Palette base: the source (first entry in the memory image) and the converted
 // colours, read through outbits.

@@ -96,16 +96,20 @@ public:
   using CellType = Cell;
   using TileType = Tile;
 
-  // `count` decoded tiles; tile numbers wrap at the largest power of two not
-  // above it, so a decoded number never leaves the store.
+  // `count` decoded tiles; a number inside the store is used as it is, one
+  // past its end wraps at the largest power of two not above the count, so a
+  // decoded number never leaves the store.
   void AssignTiles(const Tile* store, uint32_t count) {
     tiles = count ? store : nullptr;
+    tileCount = count;
     tileMask = count ? std::bit_floor(count) - 1 : 0;
   }
+  const Tile& TileAt(uint32_t n) const { return tiles[n < tileCount ? n : n & tileMask]; }
   // The cell map in the memory image.
   void AssignMap(const uint8_t* map) { cells = map; }
 
   const Tile* tiles = nullptr;
+  uint32_t tileCount = 0;
   uint32_t tileMask = 0;
   const uint8_t* cells = nullptr;
 };
@@ -223,19 +227,24 @@ public:
   };
   // The board's decoding of one map cell (as a 68000 word or long).
   virtual TileRef DecodeCell(Cell value) const = 0;
+  // The same for the cell at a map row and column, for boards whose decoding
+  // depends on where the cell lies.
+  virtual TileRef DecodeCellAt(Cell value, int /*row*/, int /*column*/) const { return DecodeCell(value); }
 
   // Draws into the plane's buffer, then copies the window to the surface;
   // 0 for a plane without a buffer.
   int Render() override {
     cellsDrawn = 0;
     if (!this->buffer) return 0;
-    if (this->palette && this->tiles && this->cells) drawChangedCells();
+    if (this->palette && this->tiles && this->cells) drawChangedCells(columnMajor);
     if (gVideo) this->Transfer(this->buffer.get(), gVideo, gWidth);
     return 1;
   }
 
   // Cells drawn by the last Render.
   int cellsDrawn = 0;
+  // The map holds the cells column by column (see drawChangedCells).
+  bool columnMajor = false;
 
 protected:
   Cell readCell(int index) const {
@@ -271,11 +280,11 @@ protected:
         if (this->valid[index] && this->mirror[index] == v) continue;
         this->mirror[index] = v;
         this->valid[index] = 1;
-        const TileRef ref = DecodeCell(v);
+        const TileRef ref = DecodeCellAt(v, row, column);
         unsigned bank = unsigned(ref.bank);
         if (bank >= unsigned(banks)) bank %= unsigned(banks);
         this->tags[index] = pbits[bank];
-        drawTile<kSide>(this->tiles[ref.tile & this->tileMask].pixel, bankColours[bank],
+        drawTile<kSide>(this->TileAt(ref.tile).pixel, bankColours[bank],
                         target + row * kSide * this->kBufferWidth + column * kSide, this->kBufferWidth, ref.flip);
         ++cellsDrawn;
       }

@@ -65,7 +65,7 @@ void H_SpritePlane::PreRender() {
     int object = heads[16 * k + 1];  // low byte of head word k
     while (!visited[object]) {
       visited[object] = true;
-      if ((word(object, 1) & 0x7FFF) != 0 && mobptr > 0) mobstak[--mobptr] = {object, top, bottom};
+      if ((word(object, 1) & codeMask) != 0 && mobptr > 0) mobstak[--mobptr] = {object, top, bottom};
       object = word(object, 0) & 0xFF;
     }
     top = (top + kBandRows) & 255;
@@ -100,7 +100,11 @@ void H_SpritePlane::Image(int object) {
   const int right = (x + w) & 511;
   x &= 511;
   int top = -((int16_t(w3) >> 7) + h);
-  const int bottom = top + h;
+  int bottom = top + h;
+  if (linesWrap) {
+    top &= 255;
+    bottom &= 255;
+  }
 
   if (right > ww) {
     w -= right - ww;
@@ -133,7 +137,7 @@ void H_SpritePlane::Image(int object) {
     top = MIN_Y;
   }
 
-  const uint8_t* image = cache.Fetch(uint16_t(w1 & 0x7FFF), {cx, cy});
+  const uint8_t* image = cache.Fetch(uint16_t(w1 & codeMask), {cx, cy});
   if (!image || !palette) return;
   const uint16_t* colours = palette->outbits(w2 & 15);
   const int imageWidth = cx * 8;

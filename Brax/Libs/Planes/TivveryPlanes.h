@@ -16,6 +16,11 @@
 // list k draws in the band of rows 64k .. 64k + 64 (below 240), lists 4-7 the
 // same bands again. Objects are drawn in list order, later over earlier, with
 // pixel 0 transparent.
+//
+// ZOFF's board has the same motion objects with two differences, set on its
+// plane: a 12-bit code (codeMask) and a vertical position that wraps at 256
+// lines (linesWrap: the top line is (512 - y - height) AND 255, so an object
+// near y 0 shows at the bottom of the screen).
 #pragma once
 
 #include <array>
@@ -82,6 +87,9 @@ public:
     int32_t object, top, bottom;
   };
 
+  // The sprite cache's index entries and pool bytes.
+  explicit H_SpritePlane(int cacheEntries = 32768, int cachePool = 0x200000) : cache(cacheEntries, cachePool, 64) {}
+
   // Motion RAM (256 objects of 8 bytes) and the link heads in the memory image.
   void AssignHW(const uint8_t* motionObjects, const uint8_t* linkHeads) {
     objects = motionObjects;
@@ -101,6 +109,9 @@ public:
   int32_t MIN_Y = 0, MAX_Y = 0;
   uint16_t* destination = nullptr;
   int32_t pitch = 0;
+  // The code bits of word 1, and the vertical form (see above).
+  uint16_t codeMask = 0x7FFF;
+  bool linesWrap = false;
 
 protected:
   uint16_t word(int object, int n) const;

@@ -9,7 +9,7 @@
 #include "disc.h"
 #include "platfile.h"
 #include "shell.h"
-#include "tones.h"
+#include "test_content.h"
 
 namespace soundtest {
 
@@ -39,7 +39,7 @@ int nonSilent(const std::vector<int16_t>& samples)
 
 std::vector<uint8_t> pcmBytes(const std::vector<int16_t>& samples)
 {
-    return testsupport::pcmBytes(samples);
+    return testcontent::PcmBytes(samples);
 }
 
 std::vector<int16_t> countingSamples(size_t n, int start)

@@ -1,0 +1,135 @@
+// ZOFF's board: memory map, write decoding, frame timing, switches, ROM and
+// EEPROM loading (the board contract of machine68.h; the map is zoff_board.h).
+#include <cstring>
+
+#include "BraxSettings.h"
+#include "EepromWindow.h"
+#include "SimpleIO.h"
+#include "glue.h"
+#include "mac65_Zoff.h"
+#include "machine68.h"
+#include "zoff_board.h"
+
+using namespace zoff;
+
+const Program68 machine::program = Program68::Zoff;
+int32_t machine::scanline;
+Trunvel machine::trun(Trunvel::Revision::Later);  // the board carries none; the contract names it
+machine mac;
+mac65_Zoff m65;
+const EepromWindow kBoardEeprom{kEepromImage, kEepromWork, kEepromRecords};
+
+namespace {
+
+uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
+
+bool storedDirectly(uint32_t address) {
+  return (address >= kEepromImage && address <= kEepromLast) || address >= kRamStart;
+}
+
+// What the board does not store directly goes to HW_special.
+void decodeWrite(unsigned address, unsigned value, int size) {
+  if (storedDirectly(address) || generic68::HW_special(address, value)) StoreWrite(address, value, size);
+}
+
+}  // namespace
+
+// ---- the core's side of the contract ----
+
+void generic68::HW_WCHECKb(unsigned address, unsigned value) { decodeWrite(address, value & 0xFF, 1); }
+void generic68::HW_WCHECKw(unsigned address, unsigned value) { decodeWrite(address, value & 0xFFFF, 2); }
+void generic68::HW_WCHECKl(unsigned address, unsigned value) { decodeWrite(address, value, 4); }
+
+int generic68::HW_special(unsigned address, unsigned value) {
+  switch (address) {
+    case kPlayer1Port:
+      if (!(value & 1)) m65.ResetReply();
+      break;
+    case kSoundPort: m65.write(uint8_t(value)); break;
+    default: break;  // ROM and the input ports: dropped
+  }
+  return 0;
+}
+
+// Display, then the blank with its level-4 interrupt; nothing ticks the
+// sample player on this board.
+int generic68::clockdown() { return BlankEndFrame(false); }
+
+void generic68::TRUNIT(unsigned) {}
+void generic68::HIT_ROM(unsigned) {}
+
+// ---- board set-up ----
+
+bool machine::Init() {
+  const bool loaded = LoadRomFiles();
+  Reset();
+  clocks = -15;
+  m65.Init();
+  return loaded;
+}
+
+void machine::DeInit() { m65.DeInit(); }
+
+void machine::Reset() {
+  generic68::Reset();
+  selftest(false);
+  vblank(false);
+}
+
+bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomBytes)); }
+
+// ---- EEPROM ----
+
+void machine::InitEE() {
+  eerom_writew(kOptionOffset, theSettings ? theSettings->GetDefaultOptions() : kDefaultOptions);
+  eerom_writew(kFactoryOffset, kFactoryWord);
+}
+
+void machine::LoadEE() {
+  if (!kBoardEeprom.load(kEepromMember)) ResetEE();
+}
+
+void machine::ResetEE() {
+  kBoardEeprom.erase();
+  InitEE();
+}
+
+void machine::SaveEE() { fsave(kEepromMember, image(kEepromImage), int(EepromWindow::kImageBytes)); }
+
+// ---- switches ----
+
+int machine::selftest() { return (*image(kPlayer2Port) & kSelfTestBit) == 0; }
+void machine::selftest(bool on) { setbswitch(on ? 0 : kSelfTestBit, kSelfTestBit, kPlayer2Port); }
+
+int machine::vblank() { return int(in_vbl); }
+void machine::vblank(bool on) {
+  in_vbl = on;
+  if (!on) pending[4] = 0;
+}
+
+void machine::switches(int) {}
+int machine::writebufferfull() { return 0; }
+void machine::writebufferfull(bool) {}
+void machine::trakball(int, int, int) {}
+void machine::analog(int, int) {}
+
+void machine::op_vinterrupt() { raise_int(4); }
+
+// The reply path of the contract; the sample chip never posts a reply.
+void machine::op_cominterrupt() { PostReplyLater(kSoundPort, m65.read()); }
+
+void Send68K(unsigned value) { PostReplyNow(kSoundPort, value); }
+
+void Suck68K() {}
+void BGMessages() {}
+
+// ---- planes: no scrolling ----
+
+int machine::PlfBank() { return 0; }
+int machine::Hscroll() { return 0; }
+int machine::Vscroll() { return 0; }
+void machine::PlfBank(int) {}
+void machine::Hscroll(int) {}
+void machine::Vscroll(int) {}
+int machine::Slip(int) { return 0; }
+int machine::ScanLine() { return scanline; }
