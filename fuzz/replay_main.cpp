@@ -6,6 +6,7 @@
 //   fuzz-NAME [--mutations N] [--write-seeds DIR] [PATH...]
 //
 // Mutations are deterministic (a fixed generator), so a failure repeats.
+// With paths and no --mutations only the paths run (a finding reproduced).
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -114,7 +115,7 @@ bool runPath(const fs::path& path, int& count)
 
 int main(int argc, char** argv)
 {
-    long mutations = 200;
+    long mutations = -1;
     std::vector<fs::path> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -129,8 +130,12 @@ int main(int argc, char** argv)
             paths.push_back(arg);
         }
     }
+    const bool onlyPaths = mutations < 0 && !paths.empty();
+    if (mutations < 0)
+        mutations = 200;
     FuzzSeeds seeds;
-    fuzzSeeds(seeds);
+    if (!onlyPaths)
+        fuzzSeeds(seeds);
     const auto& all = seeds.all();
     int count = 0;
     for (const auto& seed : all) {

@@ -63,7 +63,11 @@ constexpr int kVolumeUnity = 0x3FFF;
 constexpr double kFieldSeconds = 1001.0 / 60000.0;
 constexpr int kIoBufferBytes = 32768;
 
-enum class Wait { Nothing, Input, Output };
+// What the decoder waits for when it gives the turn back: nothing (it has
+// decoded a picture), more of the stream, room in its output, or the next
+// field (it decodes at most one picture a field, as the console's decoder
+// keeps pace with the display).
+enum class Wait { Nothing, Input, Output, Field };
 
 struct Player {
     bool setUp = false;
@@ -106,6 +110,7 @@ struct Player {
     Wait waiting = Wait::Nothing;
 
     // Display.
+    bool pictureThisField = false;  // a picture was decoded since the last field
     bool displayStarted = false;
     double displayTime = 0;
     double nextPictureTime = 0;
@@ -290,6 +295,8 @@ struct Decoder {
             fail("picture without size");
             return;
         }
+        while (p.pictureThisField && !p.abort)
+            yieldToCaller(Wait::Field);
         while (p.pictureCount == kPictureQueue && !p.abort)
             yieldToCaller(Wait::Output);
         if (p.abort)
@@ -301,6 +308,7 @@ struct Decoder {
         }
         ++p.pictureCount;
         ++videoDec.mpeg.frameCount;
+        p.pictureThisField = true;
         yieldToCaller(Wait::Nothing);  // one picture a turn
     }
 
@@ -475,10 +483,16 @@ bool scaleOldestPicture()
     return p.scaler != nullptr;
 }
 
-// One field of the display: the next picture when its time has come.
+// One field: once the display has started, the next picture when its time
+// has come; before, the picture stays as it was.
 void showField()
 {
     Player& p = player();
+    p.pictureThisField = false;
+    if (!p.displayStarted) {
+        gsShowMovieField(nullptr);
+        return;
+    }
     if (p.pictureCount > 0 && p.nextPictureTime <= p.displayTime + 1e-9) {
         if (!scaleOldestPicture()) {
             fail("picture format it cannot show");
@@ -669,17 +683,17 @@ void switchThread()
     if (!p.setUp)
         return;
     runDecoderTurn();
-    if (!p.displayStarted) {
-        // Once the whole stream is handed over, the display starts as soon as
-        // the decoder waits for it (also for a clip too short to fill the
-        // output buffer).
-        if (!(p.inputComplete && decoderStalled() && !p.failed && !p.abort && p.pictureCount > 0))
-            return;
+    // Once the whole stream is handed over, the display starts as soon as the
+    // decoder waits for it (also for a clip too short to fill the output).
+    if (!p.displayStarted && p.inputComplete && decoderStalled() && !p.failed && !p.abort &&
+        p.pictureCount > 0) {
         startDisplay(1);
         if (isWithAudio)
             audioDecStart(&audioDec);
     }
-    bool due = decoderStalled() || gsFieldDue();
+    // Headless, a field passes whenever the decoder cannot go on without one;
+    // in a window also when the clock says so.
+    const bool due = decoderStalled() || p.waiting == Wait::Field || gsFieldDue();
     if (due && !(p.failed || p.abort))
         showField();
 }

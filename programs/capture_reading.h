@@ -40,6 +40,21 @@ inline HostChildResult runVeskal(const std::string& bin, const HandoffValues& va
                        {"TAK_PADS", (folder / "pads.txt").string()}});
 }
 
+// Runs `program` from `bin` headless on the demo disc as if started from the
+// disc, for `fields` fields, with the pads of <folder>/pads.txt, the cards in
+// `cards` and its captures in <folder>.
+inline HostChildResult runFromDisc(const std::string& bin, const std::string& program,
+                                   const std::filesystem::path& folder, const std::filesystem::path& cards,
+                                   int fields) {
+  return hostRunChild(bin + "/" + program, {"cdrom0:\\" + program + ".ELF;1"},
+                      {{"TAK_DISC", ""},
+                       {"TAK_VIDEO", "headless"},
+                       {"TAK_PASSES", std::to_string(fields)},
+                       {"TAK_CAPTURE", folder.string()},
+                       {"TAK_CARDS", cards.string()},
+                       {"TAK_PADS", (folder / "pads.txt").string()}});
+}
+
 inline std::vector<uint8_t> readFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

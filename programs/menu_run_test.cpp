@@ -23,6 +23,7 @@
 #include "menu_catalogue.h"
 #include "png_reader.h"
 #include "process.h"
+#include "program_run.h"
 #include "settings_block.h"
 #include "shell.h"
 
@@ -30,55 +31,7 @@ namespace {
 
 using namespace capture;
 
-const std::string kBin = TAK_BIN_DIR;
-
-class MenuRun : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        root = std::filesystem::temp_directory_path() /
-               ("tak-menus-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        cards = root / "cards";
-        testsupport::formatCard(cards, 0);
-    }
-    void TearDown() override
-    {
-        if (!HasFailure() && !std::getenv("TAK_KEEP_CAPTURES"))
-            std::filesystem::remove_all(root);
-    }
-
-    // Runs `program` for `fields` with the pad script; returns the captured
-    // picture (kept as <name>.png in the test's folder).
-    std::vector<uint8_t> run(const std::string& name, const std::string& program, const std::string& pads,
-                             int fields)
-    {
-        const std::filesystem::path capture = root / name;
-        std::filesystem::create_directories(capture);
-        std::ofstream(capture / "pads.txt") << pads;
-        const HostChildResult result =
-            hostRunChild(kBin + "/" + program, {"cdrom0:\\" + program + ".ELF;1"},
-                         {{"TAK_DISC", ""},
-                          {"TAK_VIDEO", "headless"},
-                          {"TAK_PASSES", std::to_string(fields)},
-                          {"TAK_CAPTURE", capture.string()},
-                          {"TAK_CARDS", cards.string()},
-                          {"TAK_PADS", (capture / "pads.txt").string()}});
-        output = result.output;
-        EXPECT_EQ(result.status, 0) << result.output;
-        uint32_t width = 0, height = 0;
-        std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-        EXPECT_EQ(rgb.size(), 640u * 448u * 3u) << name;
-        if (rgb.size() != 640u * 448u * 3u)
-            rgb.assign(640u * 448u * 3u, 0);
-        return rgb;
-    }
-
-    std::filesystem::path root, cards;
-    std::string output;
-};
+using MenuRun = ProgramRun;
 
 // Where things are in the captured picture: the game window maps the menu's
 // 640 x 480 surfaces onto 600 x 428 picture pixels from (20, 10).

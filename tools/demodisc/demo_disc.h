@@ -37,6 +37,8 @@ public:
 
     // Writes the collected archives.
     void finish();
+    // The collected archives by name (upper case).
+    const std::map<std::string, testsupport::ArchiveWriter>& archives() const { return archives_; }
 
 private:
     testsupport::DiscBuilder& builder_;

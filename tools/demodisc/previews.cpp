@@ -62,7 +62,8 @@ std::vector<uint8_t> previewFrame(const Canvas& picture)
                 if (tileOf.size() == 256)
                     throw std::runtime_error("demo disc: a preview frame needs more than 256 tiles");
                 const uint8_t tile = uint8_t(tileOf.size());
-                tiles[tile].fill(colour);
+                // A pixel's first byte is its blue, the third its red.
+                tiles[tile].fill((colour & 0xFF) << 16 | (colour & 0xFF00) | colour >> 16);
                 found = tileOf.emplace(colour, tile).first;
             }
             map[size_t(y * kTilesAcross + x)] = found->second;
