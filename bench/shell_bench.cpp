@@ -3,12 +3,14 @@
 //
 //   shell-bench [fields]
 //
-// Part 1 runs VESKAL's start-up and main loop in this process, headless, with
-// the scaffold game interface (the shell and the menus), and reports the host
-// time of one main-loop turn at the menu, without and with the picture drawn. Part 2 starts each program headless for the same number
+// The menu field: VESKAL's start-up and main loop run in this process,
+// headless, with the scaffold game interface (the shell and the menus), and
+// the host time of one main-loop turn at the menu is reported, without and
+// with the picture drawn. The programs: each starts headless for the same number
 // of fields as a child process and reports its peak resident memory
 // (getrusage ru_maxrss) and its wall time per field, start-up included; the
-// board programs are started into their game with Cross.
+// board programs are started into their game with Cross, and VIVUD is run
+// once more through its picture viewer and a clip.
 // Run it from a Release build; the demo disc must have been built.
 #include <algorithm>
 #include <chrono>
@@ -37,21 +39,33 @@ int measurePrograms(int fields) {
       ("shell-bench-pads-" +
        std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + ".txt");
   std::ofstream(padScript) << "*10 -\n*3 1:cross\n";
+  // VIVUD once more with its pictures and a clip: Cross shows the gallery's
+  // first picture full-screen, L1 zooms it, Right pans it, Triangle leaves
+  // it; L1 twice goes to the interviews, where Cross plays their first clip
+  // (some 150 fields long).
+  const std::filesystem::path clipScript = padScript.string() + "-clip";
+  std::ofstream(clipScript) << "*110 -\n*2 1:cross\n*6 -\n*2 1:l1\n*2 -\n*2 1:l1\n*2 -\n*40 1:right\n*4 -\n"
+                               "*2 1:triangle\n*8 -\n*2 1:l1\n*4 -\n*2 1:l1\n*20 -\n*2 1:cross\n";
   int overLimit = 0;
-  std::printf("%-8s %12s %16s %s\n", "program", "peak RSS", "ms per field", "status");
-  for (const char* program : kPrograms) {
-    const bool menu = std::string(program) == "VESKAL" || std::string(program) == "VIVUD";
+  auto measure = [&](const char* label, const char* program, const std::string& pads, int passes) {
     const HostChildResult result =
         hostRunChild(hostProgramFolder() + program, {std::string("cdrom0:\\") + program + ".ELF;1"},
                      {{"TAK_VIDEO", "headless"},
-                      {"TAK_PASSES", std::to_string(fields)},
+                      {"TAK_PASSES", std::to_string(passes)},
                       {"TAK_CAPTURE", ""},
-                      {"TAK_PADS", menu ? "" : padScript.string()}});
+                      {"TAK_PADS", pads}});
     const bool over = result.peakKilobytes > kMemoryLimitKilobytes;
     overLimit += over;
-    std::printf("%-8s %9.1f MB %16.3f %d%s\n", program, result.peakKilobytes / 1024.0,
-                1000.0 * result.seconds / fields, result.status, over ? "  OVER 64 MB" : "");
+    std::printf("%-11s %9.1f MB %16.3f %d%s\n", label, result.peakKilobytes / 1024.0,
+                1000.0 * result.seconds / passes, result.status, over ? "  OVER 64 MB" : "");
+  };
+  std::printf("%-11s %12s %16s %s\n", "program", "peak RSS", "ms per field", "status");
+  for (const char* program : kPrograms) {
+    const bool menu = std::string(program) == "VESKAL" || std::string(program) == "VIVUD";
+    measure(program, program, menu ? "" : padScript.string(), fields);
   }
+  measure("VIVUD clip", "VIVUD", clipScript.string(), std::max(fields, 400));
+  std::filesystem::remove(clipScript);
   std::filesystem::remove(padScript);
   return overLimit;
 }
@@ -59,10 +73,10 @@ int measurePrograms(int fields) {
 
 int main(int argc, char** argv) {
   const int fields = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
-  // Part 2 first: the children must not inherit this process's GS memory.
+  // The programs first: the children must not inherit this process's GS memory.
   const int overLimit = measurePrograms(fields);
 
-  // Part 1: an empty card folder, so that the menu's automatic load puts
+  // The menu field: an empty card folder, so that the menu's automatic load puts
   // its question on the screen: the menu rests with text to draw.
   const std::filesystem::path cards =
       std::filesystem::temp_directory_path() /

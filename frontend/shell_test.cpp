@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 
 #include <string>
@@ -203,5 +205,40 @@ TEST_F(StartUp, BoardProgramHandedAGameOfVeskalStartsVeskal) {
   EXPECT_EQ(recordedExecutions()[0].path, "cdrom0:\\VESKAL.ELF;1");
   EXPECT_TRUE(recordedGameCalls().empty());
 }
+
+// A pad script means what it says from a program's first field: a press in
+// any of the fields in which the pads cannot be read yet (the start-up's own
+// fields, a pad being found and put into analog mode) is still seen, in
+// order, by the main loop's pad reads.
+class PressInTheFirstFields : public StartUp, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PressInTheFirstFields, IsSeenByThePadReaders) {
+  const long start = hostFieldsElapsed();  // fields other tests ended
+  const std::string script = disc.path() + "/pads.txt";
+  {
+    std::ofstream out(script);
+    if (start + GetParam() > 0) out << "*" << start + GetParam() << " -\n";
+    out << "1:right\n1:cross\n";
+  }
+  setenv("TAK_PADS", script.c_str(), 1);
+  hostReloadSettings();
+  useHostPadScript();
+  char path[] = "cdrom0:\\VESKAL.ELF;1";
+  char* argv[] = {path};
+  ShellStartUp(1, argv);
+  clearRecordedGameCalls();
+  for (int turn = 0; turn < 16; ++turn) ShellMainLoopTurn();
+  // The presses the menu's logic was given, each held press once.
+  std::vector<int64_t> presses;
+  for (const GameCall& call : recordedGameCalls())
+    if (call.name == "DoCPU" && call.arguments[0] != 0 &&
+        (presses.empty() || presses.back() != call.arguments[0]))
+      presses.push_back(call.arguments[0]);
+  EXPECT_EQ(presses, (std::vector<int64_t>{0x200, 0x40000}));
+  unsetenv("TAK_PADS");
+  hostReloadSettings();
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldsZeroToSeven, PressInTheFirstFields, ::testing::Range(0, 8));
 
 }  // namespace

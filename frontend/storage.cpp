@@ -547,24 +547,25 @@ int LoadFile(const char* name, void** data, unsigned* size)
     std::printf("Loading: %s\n", path);
     // A missing or unreadable disc file leaves an empty image: the program
     // goes on, and a save then carries an empty icon.
+    // Every failure line names the file.
     int fd = sceOpen(path, SCE_RDONLY);
     if (fd < 0) {
-        std::printf("LoadFile, Unable to open file\n");
+        std::printf("LoadFile, Unable to open file %s\n", path);
         return -1;
     }
     int length = sceLseek(fd, 0, SCE_SEEK_END);
     void* buffer = nullptr;
     const char* failure = nullptr;
     if (length < 0 || sceLseek(fd, 0, SCE_SEEK_SET) != 0)
-        failure = "LoadFile, Unable to read data\n";
+        failure = "LoadFile, Unable to read data";
     else if (!(buffer = std::malloc(length > 0 ? size_t(length) : 1)))
-        failure = "LoadFile, Out of memory\n";
+        failure = "LoadFile, Out of memory";
     else if (length > 0 && sceRead(fd, buffer, length) != length)
-        failure = "LoadFile, Unable to read data\n";
+        failure = "LoadFile, Unable to read data";
     if (sceClose(fd) < 0 && !failure)
-        failure = "sceClose, Unable to close file\n";
+        failure = "sceClose, Unable to close file";
     if (failure) {
-        std::printf("%s", failure);
+        std::printf("%s %s\n", failure, path);
         std::free(buffer);
         return -1;
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <chrono>
 #include <filesystem>
@@ -70,12 +71,12 @@ TEST(SaveKilled, EveryKillLeavesThePreviousOrTheNewSaveIntact)
     const int kills = asked ? std::atoi(asked) : 12;
     for (int kill = 0; kill < kills; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
-        HostStartedChild saver =
-            hostStartChild(kSaver, {"card-saver", "loop", std::to_string(next)}, environment);
+        HostChild saver = hostStartChild(kSaver, {"card-saver", "loop", std::to_string(next)}, environment);
         const std::string after = "\nstep " + std::to_string(step(random)) + "\n";
-        ASSERT_TRUE(hostAwaitChildOutput(saver, after, 20000));
+        ASSERT_TRUE(hostChildWaitForOutput(saver, after, 20));
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        const HostChildResult killed = hostFinishChild(saver, true);
+        hostSignalChild(saver, SIGKILL);
+        const HostChildResult killed = hostFinishChild(saver);
         ASSERT_EQ(killed.status, 128 + 9) << killed.output;
         const long confirmed = std::max(lastNumber(killed.output, "saved"), next - 1);
 

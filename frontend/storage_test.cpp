@@ -489,7 +489,7 @@ TEST_F(StorageTest, MissingIconLeavesAnEmptyImage)
     ::testing::internal::CaptureStdout();
     StorageInit();
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Loading: cdrom0:\\ICONS\\COPY.ICO;1\nLoadFile, Unable to open file\n"),
+    EXPECT_NE(out.find("Loading: cdrom0:\\ICONS\\COPY.ICO;1\nLoadFile, Unable to open file cdrom0:\\ICONS\\COPY.ICO;1\n"),
               std::string::npos);
     EXPECT_EQ(CopyIconSize, 0u);
     EXPECT_EQ(StaticIconSize, kStaticIcon.size());

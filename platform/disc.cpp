@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -91,6 +92,17 @@ const std::string& hostDiscRoot()
 void hostSetDiscRoot(const std::string& folder)
 {
     discRoot() = folder;
+}
+
+std::string hostDescribeDisc()
+{
+    std::error_code ec;
+    const std::string folder = std::filesystem::path(hostDiscRoot()).lexically_normal().string();
+    if (!std::filesystem::is_directory(folder, ec))
+        return "Disc: folder " + folder + " is missing; set TAK_DISC to a disc folder";
+    if (std::filesystem::is_empty(folder, ec))
+        return "Disc: folder " + folder + " is empty; set TAK_DISC to a disc folder";
+    return "Disc: folder " + folder;
 }
 
 bool hostDiscPath(const char* consolePath, std::string& hostPath)

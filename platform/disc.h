@@ -6,6 +6,9 @@
 const std::string& hostDiscRoot();
 // Overrides the disc folder (tests, tools).
 void hostSetDiscRoot(const std::string& folder);
+// One line saying which disc folder is in use, and when it is missing or
+// empty, that it is and that TAK_DISC names the disc folder.
+std::string hostDescribeDisc();
 
 // Maps a console path ("cdrom0:\A\B.C;1", "\A\B.C", "A/B.C") to an existing
 // host file or folder under the disc folder. Each component matches

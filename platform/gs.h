@@ -47,15 +47,14 @@ const uint32_t* gsPicture();
 // Writes frame.png of the last picture into `folder` (the capture writer).
 void gsWriteCapture(const char* folder);
 
-// The picture is drawn only where someone can see it: in a window, or when a
-// capture folder is set (TAK_CAPTURE), and then, when a pass limit ends the
-// run (TAK_PASSES), only in its last kCaptureFields fields, whose frames make
-// up the captured picture. Otherwise sprites are not rasterized and fields not
-// scanned out; register writes, palette loads and image transfers still
-// happen, so GS memory outside the frame buffers is the same either way. Tests
-// and benches that look at the picture or the frame buffers switch drawing
-// on; power-on switches it off again.
-constexpr long kCaptureFields = 4;
+// The picture is drawn only where someone can see it: in a window, and in a
+// captured run (TAK_CAPTURE) for its last fields, those that frame.png keeps
+// (host.h: hostRunEndsSoon; the front end draws every frame afresh into a
+// buffer that its swap clears). Otherwise a headless run skips rasterizing
+// sprites and scanning out fields; register writes, palette loads and image
+// transfers still happen, so GS memory outside the frame buffers is the same
+// either way. Tests and benches that look at the picture or the frame buffers
+// switch drawing on; power-on switches it off again.
 void gsDrawAlways(bool on);
 bool gsPictureWanted();
 

@@ -118,14 +118,7 @@ void gsDrawAlways(bool on) { drawAlways = on; }
 
 bool gsPictureWanted()
 {
-    if (drawAlways || hostVideo() == HostVideo::Window)
-        return true;
-    if (hostCaptureDir().empty())
-        return false;
-    // A capture keeps the last picture only: with a pass limit, the fields
-    // before the last few need not be drawn (every frame is drawn whole).
-    const long limit = hostPassLimit();
-    return limit < 0 || hostFieldsElapsed() + kCaptureFields >= limit;
+    return drawAlways || hostVideo() == HostVideo::Window || (!hostCaptureDir().empty() && hostRunEndsSoon());
 }
 
 void gsPowerOn()

@@ -416,7 +416,7 @@ TEST_F(GsTest, FieldsAlternateAndFillEverySecondPictureLine)
     EXPECT_EQ(picture[0], 0xFF0000FFu) << "even lines keep the last even field";
 }
 
-TEST_F(GsTest, HeadlessWithoutCaptureDrawsNothingButStillTransfers)
+TEST_F(GsTest, HeadlessWithoutCaptureOrNearEndDrawsNothingButStillTransfers)
 {
     gsDrawAlways(false);
     EXPECT_FALSE(gsPictureWanted());
@@ -428,11 +428,13 @@ TEST_F(GsTest, HeadlessWithoutCaptureDrawsNothingButStillTransfers)
         data[i] = uint8_t(i + 1);
     load(9000, 1, GS_PSMT8, 0, 0, 64, 1, data);
     EXPECT_EQ(gsLocalMemory()[9000 * 256 + 63], 64);
+    // A capture without a pass limit draws nothing either until a stop is
+    // asked for (the last fields of a pass limit: the test below).
     setenv("TAK_CAPTURE", "/tmp", 1);
     hostReloadSettings();
-    EXPECT_TRUE(gsPictureWanted());
+    EXPECT_FALSE(gsPictureWanted());
     flatSprite(0, 0, 8, 8, 0x80FFFFFF);
-    EXPECT_EQ(framePixel(1, 1), 0x80FFFFFFu);
+    EXPECT_EQ(framePixel(1, 1), 0u);
     unsetenv("TAK_CAPTURE");
     hostReloadSettings();
 }
@@ -448,7 +450,7 @@ TEST_F(GsTest, CaptureWithAPassLimitDrawsTheLastFieldsOnly)
     frameSetUp();
     flatSprite(0, 0, 8, 8, 0x80FFFFFF);
     EXPECT_EQ(framePixel(1, 1), 0u) << "not drawn ten fields before the end";
-    setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + kCaptureFields).c_str(), 1);
+    setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + kHostLastPictureFields).c_str(), 1);
     hostReloadSettings();
     EXPECT_TRUE(gsPictureWanted());
     flatSprite(0, 0, 8, 8, 0x80FFFFFF);

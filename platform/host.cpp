@@ -1,12 +1,23 @@
 #include "host.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
+#include "disc.h"
+#include "pad.h"
+
 namespace {
+
+constexpr const char* kFieldsRunVariable = "TAK_FIELDS_RUN";
+// Larger field counts are refused as malformed (some 500 years of fields).
+constexpr long kMaxFields = 1000000000000L;
 
 struct HostSettings {
     bool loaded = false;
@@ -15,6 +26,8 @@ struct HostSettings {
     std::string capture;
     std::string pads;
     long passes = -1;
+    long fieldsRun = 0;
+    bool continuesRun = false;
 };
 
 HostSettings current;
@@ -38,12 +51,91 @@ std::vector<HostFieldListener>& fieldListeners()
     return listeners;
 }
 
+std::vector<HostHandOverListener>& handOverListeners()
+{
+    static std::vector<HostHandOverListener> listeners;
+    return listeners;
+}
+
 long fieldCount = 0;
+bool fieldCountTaken = false;  // the run's count taken over from the environment
+long stopAtField = -1;
+// The stop signal's number once one has arrived.
+volatile std::sig_atomic_t stopSignal = 0;
 
 std::string envOr(const char* name, const std::string& fallback)
 {
     const char* v = std::getenv(name);
     return (v && *v) ? std::string(v) : fallback;
+}
+
+bool displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+
+// A whole number of fields, 0 or more; false for anything else.
+bool parseFields(const std::string& text, long& value)
+{
+    if (text.empty() || text.size() > 13)
+        return false;
+    long n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > kMaxFields)
+        return false;
+    value = n;
+    return true;
+}
+
+template <typename T>
+void addOnce(std::vector<T>& list, T item)
+{
+    for (T existing : list)
+        if (existing == item)
+            return;
+    list.push_back(item);
+}
+
+// A second signal of the same kind ends the program at once, in case the
+// orderly end never comes.
+void onStopSignal(int signal)
+{
+    if (stopSignal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    stopSignal = signal;
+}
+
+void installStopSignals()
+{
+    struct sigaction action{};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+// The folder exists (or has just been made) and can be written.
+bool makeWritableFolder(const std::string& folder, std::string& why)
+{
+    if (mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat info{};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        why = "not a folder";
+        return false;
+    }
+    if (access(folder.c_str(), W_OK) != 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -54,34 +146,31 @@ void hostReloadSettings()
     fresh.loaded = true;
 
     std::string video = envOr("TAK_VIDEO", "");
-    bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    if (video == "window")
-        fresh.video = HostVideo::Window;
-    else if (video == "headless")
-        fresh.video = HostVideo::Headless;
-    else {
-        if (!video.empty())
-            std::printf("Host: unknown TAK_VIDEO \"%s\", using %s\n", video.c_str(),
-                        display ? "window" : "headless");
-        fresh.video = display ? HostVideo::Window : HostVideo::Headless;
-    }
+    fresh.video = video == "window"     ? HostVideo::Window
+                  : video == "headless" ? HostVideo::Headless
+                  : displayAvailable()  ? HostVideo::Window
+                                        : HostVideo::Headless;
 
     std::string data = envOr("XDG_DATA_HOME", envOr("HOME", ".") + "/.local/share");
     fresh.cards = envOr("TAK_CARDS", data + "/tolven-arcade-keepsakes/cards");
     fresh.capture = envOr("TAK_CAPTURE", "");
     fresh.pads = envOr("TAK_PADS", "");
 
-    std::string passes = envOr("TAK_PASSES", "");
-    if (!passes.empty()) {
-        char* end = nullptr;
-        long n = std::strtol(passes.c_str(), &end, 10);
-        if (end && *end == 0 && n >= 0)
-            fresh.passes = n;
-        else
-            std::printf("Host: ignoring malformed TAK_PASSES \"%s\"\n", passes.c_str());
-    }
+    long n = 0;
+    if (parseFields(envOr("TAK_PASSES", ""), n))
+        fresh.passes = n;
+    fresh.continuesRun = !envOr(kFieldsRunVariable, "").empty();
+    if (parseFields(envOr(kFieldsRunVariable, ""), n))
+        fresh.fieldsRun = n;
 
     current = fresh;
+    // Once per process: a program that executes the next one without running
+    // a field (the stand-in for the programs outside the set) passes the
+    // count on unchanged.
+    if (!fieldCountTaken) {
+        fieldCountTaken = true;
+        fieldCount = fresh.fieldsRun;
+    }
 }
 
 HostVideo hostVideo() { return settings().video; }
@@ -89,32 +178,87 @@ const std::string& hostCardsRoot() { return settings().cards; }
 const std::string& hostCaptureDir() { return settings().capture; }
 const std::string& hostPadScript() { return settings().pads; }
 long hostPassLimit() { return settings().passes; }
+bool hostContinuesRun() { return settings().continuesRun; }
 
-void hostAddCaptureWriter(HostCaptureWriter writer)
+bool hostCheckSettings(std::string& problem)
 {
-    for (HostCaptureWriter w : captureWriters())
-        if (w == writer)
-            return;
-    captureWriters().push_back(writer);
+    hostReloadSettings();
+    long n = 0;
+    std::string video = envOr("TAK_VIDEO", "");
+    if (!video.empty() && video != "window" && video != "headless") {
+        problem = "TAK_VIDEO=\"" + video + "\": expected window or headless";
+        return false;
+    }
+    for (const char* name : {"TAK_PASSES", kFieldsRunVariable}) {
+        const char* value = std::getenv(name);
+        if (value && *value && !parseFields(value, n)) {
+            problem = std::string(name) + "=\"" + value + "\": expected a whole number of fields (0 or more)";
+            return false;
+        }
+    }
+    std::string why;
+    const std::string& capture = hostCaptureDir();
+    if (!capture.empty() && !makeWritableFolder(capture, why)) {
+        problem = "TAK_CAPTURE=\"" + capture + "\": cannot write captures there (" + why + ")";
+        return false;
+    }
+    std::vector<HostPadScriptLine> script;
+    if (!hostPadScript().empty() && !hostLoadPadScript(hostPadScript(), script, why)) {
+        problem = "TAK_PADS=\"" + hostPadScript() + "\": " + why;
+        return false;
+    }
+    return true;
 }
 
-long hostFieldsElapsed() { return fieldCount; }
-
-void hostAddFieldListener(HostFieldListener listener)
+void hostBeginRun()
 {
-    for (HostFieldListener l : fieldListeners())
-        if (l == listener)
-            return;
-    fieldListeners().push_back(listener);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::string problem;
+    if (!hostCheckSettings(problem)) {
+        std::fprintf(stderr, "Host: %s\n", problem.c_str());
+        std::exit(2);
+    }
+    installStopSignals();
+    if (!hostContinuesRun())
+        std::printf("%s\n", hostDescribeDisc().c_str());
 }
+
+void hostAddCaptureWriter(HostCaptureWriter writer) { addOnce(captureWriters(), writer); }
+void hostAddFieldListener(HostFieldListener listener) { addOnce(fieldListeners(), listener); }
+void hostAddHandOverListener(HostHandOverListener listener) { addOnce(handOverListeners(), listener); }
+
+void hostHandOverRun()
+{
+    for (HostHandOverListener l : handOverListeners())
+        l();
+    setenv(kFieldsRunVariable, std::to_string(hostFieldsElapsed()).c_str(), 1);
+    std::fflush(stdout);
+}
+
+long hostFieldsElapsed()
+{
+    settings();  // takes over the run's count
+    return fieldCount;
+}
+
+bool hostRunEndsSoon()
+{
+    long limit = hostPassLimit();
+    return stopSignal != 0 || (limit >= 0 && fieldCount >= limit - kHostLastPictureFields);
+}
+
+void hostRequestStop() { stopSignal = SIGTERM; }
 
 void hostFieldEnded()
 {
     for (HostFieldListener l : fieldListeners())
         l();
+    settings();
     ++fieldCount;
+    if (stopSignal != 0 && stopAtField < 0)
+        stopAtField = fieldCount + kHostLastPictureFields;
     long limit = hostPassLimit();
-    if (limit >= 0 && fieldCount >= limit)
+    if ((limit >= 0 && fieldCount >= limit) || (stopAtField >= 0 && fieldCount >= stopAtField))
         hostPowerOff(0);
 }
 

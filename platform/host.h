@@ -1,4 +1,4 @@
-// Host settings and the end of a run.
+// Host settings, the start and the end of a run.
 //
 // The console has no command line for the host's needs (argv carries the
 // hand-off between programs), so host configuration comes from environment
@@ -6,9 +6,16 @@
 //   TAK_DISC     disc folder                 (disc.h)
 //   TAK_CARDS    memory-card folder          default $XDG_DATA_HOME/tolven-arcade-keepsakes/cards
 //   TAK_VIDEO    "window" or "headless"      default window when a display exists
-//   TAK_PASSES   end with status 0 after this many fields
-//   TAK_CAPTURE  folder receiving frame.png and sound.wav at the end
+//   TAK_PASSES   end with status 0 once this many fields have run
+//   TAK_CAPTURE  folder receiving frame.png and sound.wav
 //   TAK_PADS     pad script for headless runs
+//
+// A run is one program, or a chain of programs that execute each other (the
+// player choosing a game another program holds). The chain counts its fields
+// as one: a program that executes another puts the fields run so far into
+// TAK_FIELDS_RUN, and the next program carries on counting from there. So
+// TAK_PASSES bounds the whole chain, the pad script carries on where the
+// previous program left it, and sound.wav holds the sound of every program.
 #pragma once
 #include <string>
 
@@ -22,24 +29,61 @@ const std::string& hostCaptureDir();
 const std::string& hostPadScript();
 // Negative when the run has no field limit.
 long hostPassLimit();
+// True when this program was executed by another one of the same run
+// (TAK_FIELDS_RUN is set).
+bool hostContinuesRun();
 
-// Re-reads the environment (tests change it between cases).
+// Re-reads the environment (tests change it between cases). A value that
+// cannot be understood keeps its default here; hostBeginRun rejects it.
 void hostReloadSettings();
+
+// Checks every TAK_ setting: false, with one line saying which and why in
+// `problem`, when one cannot be understood (an unknown TAK_VIDEO, a TAK_PASSES
+// or TAK_FIELDS_RUN that is not a whole number of fields, a capture folder
+// that cannot be made, a pad script that cannot be read or has a bad line).
+bool hostCheckSettings(std::string& problem);
+
+// The start of a program of the set, before anything else: checks the
+// settings (a bad one ends the program with status 2 and its line on standard
+// error), makes standard output line-buffered, turns SIGTERM and SIGINT into
+// an orderly end of the run, takes over the field count of the run, and (in
+// the first program of a run) says which disc folder is in use.
+void hostBeginRun();
 
 // A capture writer is called once when the run ends through hostPowerOff or
 // the field limit, with the capture folder (only when TAK_CAPTURE is set).
 using HostCaptureWriter = void (*)(const std::string& folder);
 void hostAddCaptureWriter(HostCaptureWriter writer);
 
+// A hand-over listener is called just before this program executes the next
+// one of the run (what it streams must be complete on disk by then).
+using HostHandOverListener = void (*)();
+void hostAddHandOverListener(HostHandOverListener listener);
+// Called by program execution before execv: runs the hand-over listeners and
+// puts the field count into the environment for the next program.
+void hostHandOverRun();
+
 // A field listener runs at the end of every displayed field (headless sound
 // advances its play position there, so runs are deterministic).
 using HostFieldListener = void (*)();
 void hostAddFieldListener(HostFieldListener listener);
 
-// Called once per displayed field by the vertical-sync stand-in. After
-// TAK_PASSES fields it writes the captures and ends the program with status 0.
+// Called once per displayed field by the vertical-sync stand-in. Ends the
+// program with status 0 once TAK_PASSES fields have run, and a few fields
+// after a stop was asked for (SIGTERM, SIGINT), so that the picture the
+// capture keeps is a whole one.
 void hostFieldEnded();
+// Fields run so far in this run (counting those of the programs before).
 long hostFieldsElapsed();
+// Fields that a run draws before its end so that its last picture is whole:
+// the double buffer shows a frame one field after it is drawn, and a picture
+// is two fields.
+constexpr long kHostLastPictureFields = 8;
+// True when the run ends within kHostLastPictureFields fields: a limit is
+// near or a stop was asked for.
+bool hostRunEndsSoon();
+// Tests: asks for an orderly stop as SIGTERM does.
+void hostRequestStop();
 
 // Ends the program the way the console's power switch does: captures are
 // written, then the process exits with `status`.

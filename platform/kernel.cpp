@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "host.h"
+
 namespace {
 HostExecInterceptor execInterceptor = nullptr;
 KernelCallCounts counts;
@@ -80,7 +82,7 @@ void LoadExecPS2(const char* path, int argc, char** args) {
   argv.push_back(const_cast<char*>(path));
   for (int i = 0; i < argc; ++i) argv.push_back(args[i]);
   argv.push_back(nullptr);
-  std::fflush(stdout);
+  hostHandOverRun();
   execv(executable.c_str(), argv.data());
   std::printf("LoadExecPS2: cannot execute %s: %s\n", executable.c_str(), std::strerror(errno));
   std::fflush(stdout);

@@ -1,5 +1,6 @@
 #include "pad.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -14,6 +15,12 @@ constexpr int kPorts = 2;
 constexpr int kSlots = 4;
 constexpr int kModeChangePolls = 2;
 constexpr int kReadBytes = 32;
+// Changes of one pad's buttons that wait to be read; a longer backlog keeps
+// its newest state in the last entry.
+constexpr int kQueuedChanges = 32;
+// Fields of a pad script caught up at most at once (a longer gap only ever
+// leaves the backlog's newest states).
+constexpr long kMaxCatchUpFields = 4096;
 
 // One pad as the library sees it.
 struct PadDevice {
@@ -24,13 +31,45 @@ struct PadDevice {
     unsigned char pendingMode = kPadModeDigital;
 };
 
+// The button words a pad went through that its reader has not seen yet. Each
+// read takes the oldest, so a press that begins and ends between two reads
+// (a short tap, or a press while the pad cannot be read yet) is still seen,
+// once, and in the order the presses came.
+struct PadChanges {
+    uint16_t queued[kQueuedChanges] = {};
+    int count = 0;
+    uint16_t delivered = 0;  // what the last read gave
+
+    void push(uint16_t buttons)
+    {
+        if (buttons == (count ? queued[count - 1] : delivered))
+            return;
+        if (count == kQueuedChanges)
+            queued[count - 1] = buttons;
+        else
+            queued[count++] = buttons;
+    }
+    uint16_t read()
+    {
+        if (count > 0) {
+            delivered = queued[0];
+            for (int i = 1; i < count; ++i)
+                queued[i - 1] = queued[i];
+            --count;
+        }
+        return delivered;
+    }
+};
+
 struct PadsState {
     bool opened[kPorts][kSlots] = {};
     bool multitapPortOpen = false;
     PadDevice device[4];
+    PadChanges changes[4];
     bool overridden = false;
     HostPadsInput input;
-    long inputField = -1;  // field the input was last taken for
+    long inputField = -1;  // last field whose input has been taken
+    bool started = false;  // inputField is valid
     bool scriptLoaded = false;
     std::vector<HostPadScriptLine> script;
     bool windowReady = false;
@@ -42,36 +81,47 @@ void loadScript()
 {
     pads.scriptLoaded = true;
     const std::string& path = hostPadScript();
-    if (path.empty())
-        return;
-    std::ifstream file(path);
-    if (!file) {
-        std::printf("Pads: unable to read pad script %s\n", path.c_str());
-        return;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
-    std::vector<std::string> errors;
-    pads.script = hostParsePadScript(text.str(), errors);
-    for (const std::string& e : errors)
-        std::printf("%s\n", e.c_str());
+    std::string problem;
+    if (!path.empty() && !hostLoadPadScript(path, pads.script, problem))
+        std::printf("Pads: %s: %s\n", path.c_str(), problem.c_str());  // a bad line holds nothing
 }
 
+// Takes this field's input into `pads.input`, pushing every change of the
+// buttons since the last field taken into the pads' change queues: each field
+// of a pad script, each key and button event of a window.
 const HostPadsInput& currentInput()
 {
     if (pads.overridden)
         return pads.input;
     long field = hostFieldsElapsed();
-    if (field == pads.inputField)
+    if (pads.started && field == pads.inputField)
         return pads.input;
-    pads.inputField = field;
+    auto take = [](const HostPadsInput& in) {
+        for (int p = 0; p < 4; ++p) {
+            if (in.pad[p].plugged)
+                pads.changes[p].push(in.pad[p].buttons);
+            else
+                pads.changes[p] = PadChanges{};
+        }
+    };
     if (hostVideo() == HostVideo::Window) {
-        padWindowRead(pads.input);
-        return pads.input;
+        PadWindowSteps steps;
+        padWindowRead(pads.input, steps);
+        for (int p = 0; p < 4; ++p)
+            for (int i = 0; i < steps.count[p]; ++i)
+                pads.changes[p].push(steps.words[p][i]);
+        take(pads.input);
+    } else {
+        if (!pads.scriptLoaded)
+            loadScript();
+        long first = pads.started ? std::max(pads.inputField + 1, field - kMaxCatchUpFields) : field;
+        for (long f = first; f <= field; ++f) {
+            pads.input = hostPadScriptField(pads.script, f);
+            take(pads.input);
+        }
     }
-    if (!pads.scriptLoaded)
-        loadScript();
-    pads.input = hostPadScriptField(pads.script, field);
+    pads.started = true;
+    pads.inputField = field;
     return pads.input;
 }
 
@@ -99,6 +149,7 @@ PadDevice* pluggedDevice(int port, int slot, int* index = nullptr)
     PadDevice& d = pads.device[pad];
     if (!currentInput().pad[pad].plugged) {
         d = PadDevice{};  // pulled out: it comes back in digital mode
+        pads.changes[pad] = PadChanges{};
         return nullptr;
     }
     if (index)
@@ -243,12 +294,30 @@ std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
                 result.pad[p].ry = field.pad[p].ry;
             }
         } else {
-            errors.push_back("Pads: pad script line " + std::to_string(number) + ": " + error);
+            errors.push_back("line " + std::to_string(number) + ": " + error);
             repeat = 1;
         }
         lines.push_back({repeat, result});
     }
     return lines;
+}
+
+bool hostLoadPadScript(const std::string& path, std::vector<HostPadScriptLine>& script, std::string& problem)
+{
+    std::ifstream file(path);
+    if (!file) {
+        problem = "cannot read the pad script";
+        return false;
+    }
+    std::stringstream text;
+    text << file.rdbuf();
+    std::vector<std::string> errors;
+    script = hostParsePadScript(text.str(), errors);
+    if (!errors.empty()) {
+        problem = "pad script " + errors.front();
+        return false;
+    }
+    return true;
 }
 
 HostPadsInput hostPadScriptField(const std::vector<HostPadScriptLine>& script, long field)
@@ -335,10 +404,11 @@ int scePadRead(int port, int slot, unsigned char* data)
     if (!d || !d->found || !data)
         return 0;
     const HostPadInput& in = currentInput().pad[index];
+    const uint16_t buttons = pads.overridden ? in.buttons : pads.changes[index].read();
     std::memset(data, 0, kReadBytes);
     data[1] = d->mode;
-    data[2] = uint8_t(~in.buttons >> 8);
-    data[3] = uint8_t(~in.buttons);
+    data[2] = uint8_t(~buttons >> 8);
+    data[3] = uint8_t(~buttons);
     data[4] = in.rx;
     data[5] = in.ry;
     data[6] = in.lx;

@@ -26,11 +26,19 @@
 //   the multitap and all four pads are connected, analog, nothing held.
 // - Tests: hostPadsSetInput overrides both.
 //
-// Pad script (TAK_PADS): one line per field; line k holds for field k (the
-// field count of host.h, counted from 0). Blank lines and lines starting
-// with '#' are not fields. After the last line nothing is held; the
-// connections stay as last set. A program started by another one counts its
-// fields from 0 again, so it reads the script from its first line. A line is whitespace-separated words:
+// Every change of a pad's buttons is seen by its reader, in order: a read
+// (scePadRead) takes the oldest change it has not seen yet. So a key tapped
+// between two field reads is seen at the next read, and a press in a field
+// in which the pad cannot be read yet (a pad being found, or changing mode,
+// at the start of a program) is seen at the pad's first read. The sticks are
+// read as they are.
+//
+// Pad script (TAK_PADS): one line per field; line k holds for field k of the
+// run (the field count of host.h, counted from 0 and carried on by a program
+// that another one of the run executed, so the script carries on where the
+// previous program left it). Blank lines and lines starting with '#' are not
+// fields. After the last line nothing is held; the connections stay as last
+// set. A line is whitespace-separated words:
 //   *N             first word only: this line holds for N fields
 //                  (1 to 10000000)
 //   -              nothing held (a field with no other words)
@@ -49,8 +57,9 @@
 //   1:cross 2:lx=0,ly=128
 //   2:unplug
 //   *60 -
-// A malformed line is reported once ("Pads: ...", with its line number) and
-// holds nothing, for one field, changing no connection.
+// A script with a malformed line is refused when the program starts
+// (hostBeginRun); the parser itself reports each malformed line ("line N:
+// ...") and lets it hold nothing, for one field, changing no connection.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -131,6 +140,9 @@ struct HostPadScriptLine {
 // give one diagnostic each in `errors` and hold nothing for one field.
 std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
                                                   std::vector<std::string>& errors);
+// Reads and parses the pad script at `path`; false, with the first problem
+// (unreadable file, malformed line) in `problem`, when it cannot be used.
+bool hostLoadPadScript(const std::string& path, std::vector<HostPadScriptLine>& script, std::string& problem);
 // What the script holds in `field` (counted from 0); after its last line,
 // nothing held with the connections as last set.
 HostPadsInput hostPadScriptField(const std::vector<HostPadScriptLine>& script, long field);

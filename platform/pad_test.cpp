@@ -4,8 +4,11 @@
 
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "host.h"
 #include "host_testing.h"
+#include "pad_window.h"
 
 namespace {
 
@@ -194,7 +197,7 @@ TEST(PadScript, MalformedLinesHoldNothingAndSayWhere)
         std::vector<std::string> errors;
         auto script = hostParsePadScript(std::string("1:up\n") + line + "\n", errors);
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].rfind("Pads: pad script line 2: ", 0), 0u) << errors[0];
+        EXPECT_EQ(errors[0].rfind("line 2: ", 0), 0u) << errors[0];
         ASSERT_EQ(script.size(), 2u);
         EXPECT_EQ(script[1].fields, 1);
         EXPECT_EQ(script[1].input.pad[0].buttons, 0);
@@ -241,6 +244,59 @@ TEST_F(PadTest, HeadlessScriptFollowsTheFieldCount)
     unsetenv("TAK_PADS");
     hostReloadSettings();
     std::remove(path.c_str());
+}
+
+// In a window the keyboard is pad 1: every change its key events make is
+// seen by the pad's reads, one change a read, so a key tapped between two
+// field reads is seen once, at the next read.
+TEST_F(PadTest, KeyTapsBetweenFieldReadsAreEachSeenOnce)
+{
+    setenv("TAK_VIDEO", "window", 1);
+    hostReloadSettings();
+    hostPadsPowerOn();
+    padWindowReset();
+    scePadInit(0);
+    sceMtapPortOpen(0);
+    scePadPortOpen(0, 0, nullptr);
+    scePadGetState(0, 0);
+    ASSERT_EQ(scePadGetState(0, 0), kPadStateStable);
+    auto key = [](SDL_Scancode code, bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.scancode = code;
+        padWindowEvent(event);
+    };
+    auto nextFieldRead = []() {
+        hostFieldEnded();
+        unsigned char data[32];
+        scePadRead(0, 0, data);
+        return uint16_t(~(data[2] << 8 | data[3]));
+    };
+    struct Field {
+        const char* what;
+        std::vector<std::pair<SDL_Scancode, bool>> events;  // before the field's read
+        std::vector<uint16_t> reads;                         // then these reads, one a field
+    };
+    const Field kFields[] = {
+        {"a tap of Right", {{SDL_SCANCODE_RIGHT, true}, {SDL_SCANCODE_RIGHT, false}}, {kPadRight, 0}},
+        {"Cross held", {{SDL_SCANCODE_X, true}}, {kPadCross, kPadCross}},
+        {"released", {{SDL_SCANCODE_X, false}}, {0}},
+        {"two taps",
+         {{SDL_SCANCODE_UP, true}, {SDL_SCANCODE_UP, false}, {SDL_SCANCODE_UP, true}, {SDL_SCANCODE_UP, false}},
+         {kPadUp, 0, kPadUp, 0, 0}},
+        {"Start tapped while Down is held",
+         {{SDL_SCANCODE_DOWN, true}, {SDL_SCANCODE_RETURN, true}, {SDL_SCANCODE_RETURN, false}},
+         {kPadDown, kPadDown | kPadStart, kPadDown}},
+    };
+    for (const Field& f : kFields) {
+        SCOPED_TRACE(f.what);
+        for (const auto& [code, down] : f.events)
+            key(code, down);
+        for (uint16_t expected : f.reads)
+            EXPECT_EQ(nextFieldRead(), expected);
+    }
+    hostUseTestSettings();
+    padWindowReset();
 }
 
 }  // namespace

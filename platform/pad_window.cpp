@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "window.h"
+
 namespace {
 
 // Pad 1's keyboard layout (key positions of a US keyboard). Keep the README's
@@ -56,18 +58,47 @@ constexpr int kTriggerPressed = 16384;
 bool started = false;
 SDL_GameController* controllers[4] = {};
 
+// Keys and controller buttons as their events left them: a key pressed and
+// released within one field is seen here, where the keyboard state polled at
+// the field's end would have missed it.
+bool keyHeld[SDL_NUM_SCANCODES] = {};
+uint16_t controllerButtons[4] = {};
+PadWindowSteps pendingSteps;
+
+uint16_t keyboardButtons()
+{
+    uint16_t buttons = 0;
+    for (const KeyBinding& b : kKeyboard)
+        if (keyHeld[b.key])
+            buttons |= b.button;
+    return buttons;
+}
+
+uint16_t padButtons(int pad) { return uint16_t(controllerButtons[pad] | (pad == 0 ? keyboardButtons() : 0)); }
+
+void recordStep(int pad)
+{
+    int& n = pendingSteps.count[pad];
+    uint16_t word = padButtons(pad);
+    if (n > 0 && pendingSteps.words[pad][n - 1] == word)
+        return;
+    if (n == PadWindowSteps::kMax)
+        pendingSteps.words[pad][n - 1] = word;  // a long backlog keeps its newest state
+    else
+        pendingSteps.words[pad][n++] = word;
+}
+
+int padOfController(SDL_JoystickID id)
+{
+    for (int i = 0; i < 4; ++i)
+        if (controllers[i] && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controllers[i])) == id)
+            return i;
+    return -1;
+}
+
 uint8_t axisPosition(SDL_GameController* c, SDL_GameControllerAxis axis)
 {
     return uint8_t((SDL_GameControllerGetAxis(c, axis) + 32768) >> 8);
-}
-
-uint8_t keyAxis(const Uint8* keys, SDL_Scancode low, SDL_Scancode high)
-{
-    if (keys[low] && !keys[high])
-        return 0;
-    if (keys[high] && !keys[low])
-        return 255;
-    return 128;
 }
 
 // Keeps each attached controller on the pad it was given; a new one takes
@@ -113,10 +144,20 @@ void readController(SDL_GameController* c, HostPadInput& pad)
     pad.ry = axisPosition(c, SDL_CONTROLLER_AXIS_RIGHTY);
 }
 
+uint8_t keyAxis(SDL_Scancode low, SDL_Scancode high)
+{
+    if (keyHeld[low] && !keyHeld[high])
+        return 0;
+    if (keyHeld[high] && !keyHeld[low])
+        return 255;
+    return 128;
+}
+
 }  // namespace
 
 bool padWindowInit()
 {
+    windowAddEventListener(padWindowEvent);
     if (started)
         return true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
@@ -127,27 +168,63 @@ bool padWindowInit()
     return true;
 }
 
-void padWindowRead(HostPadsInput& input)
+void padWindowEvent(const SDL_Event& event)
 {
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (event.key.repeat || event.key.keysym.scancode >= SDL_NUM_SCANCODES)
+            return;
+        keyHeld[event.key.keysym.scancode] = event.type == SDL_KEYDOWN;
+        recordStep(0);
+        return;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        int pad = padOfController(event.cbutton.which);
+        if (pad < 0)
+            return;
+        for (const ControllerBinding& b : kController)
+            if (b.button == event.cbutton.button) {
+                if (event.type == SDL_CONTROLLERBUTTONDOWN)
+                    controllerButtons[pad] |= b.padButton;
+                else
+                    controllerButtons[pad] &= uint16_t(~b.padButton);
+            }
+        recordStep(pad);
+        return;
+    }
+    default: return;
+    }
+}
+
+void padWindowReset()
+{
+    std::fill(std::begin(keyHeld), std::end(keyHeld), false);
+    std::fill(std::begin(controllerButtons), std::end(controllerButtons), uint16_t(0));
+    pendingSteps = PadWindowSteps{};
+}
+
+void padWindowRead(HostPadsInput& input, PadWindowSteps& steps)
+{
+    steps = pendingSteps;
+    pendingSteps = PadWindowSteps{};
     input = HostPadsInput{};
     for (int i = 0; i < 4; ++i)
         input.pad[i].plugged = i == 0;
     if (started) {
         trackControllers();
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
+            controllerButtons[i] = 0;
             if (controllers[i]) {
                 input.pad[i].plugged = true;
                 readController(controllers[i], input.pad[i]);
+                controllerButtons[i] = input.pad[i].buttons;
             }
+        }
     }
     // The keyboard is pad 1 too; a held key overrides the first controller's stick.
-    const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    if (!keys)
-        return;
     HostPadInput& pad = input.pad[0];
-    for (const KeyBinding& b : kKeyboard)
-        if (keys[b.key])
-            pad.buttons |= b.button;
+    pad.buttons |= keyboardButtons();
     struct StickTarget {
         const StickKeys& keys;
         uint8_t& x;
@@ -155,8 +232,8 @@ void padWindowRead(HostPadsInput& input)
     };
     StickTarget sticks[] = {{kLeftStickKeys, pad.lx, pad.ly}, {kRightStickKeys, pad.rx, pad.ry}};
     for (StickTarget& s : sticks) {
-        uint8_t x = keyAxis(keys, s.keys.left, s.keys.right);
-        uint8_t y = keyAxis(keys, s.keys.up, s.keys.down);
+        uint8_t x = keyAxis(s.keys.left, s.keys.right);
+        uint8_t y = keyAxis(s.keys.up, s.keys.down);
         if (x != 128 || y != 128) {
             s.x = x;
             s.y = y;

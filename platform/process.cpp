@@ -17,38 +17,51 @@ double now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Reads what is available; false at the end of the output or on an error.
-bool readSome(HostStartedChild& child) {
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = read(child.output, buffer, sizeof buffer);
+// Reads what is ready on the child's pipes, waiting up to `milliseconds`;
+// false once both are closed.
+bool collect(HostChild& child, int milliseconds) {
+  pollfd fds[2] = {{child.outputPipe, POLLIN, 0}, {child.errorPipe, POLLIN, 0}};
+  std::string* into[2] = {&child.result.output, &child.result.errors};
+  int* ends[2] = {&child.outputPipe, &child.errorPipe};
+  if (child.outputPipe < 0 && child.errorPipe < 0) return false;
+  const int ready = poll(fds, 2, milliseconds);
+  if (ready < 0 && errno != EINTR) return false;
+  for (int i = 0; i < 2; ++i) {
+    if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+    char buffer[4096];
+    const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
     if (n > 0) {
-      child.collected.append(buffer, static_cast<size_t>(n));
-      return true;
+      into[i]->append(buffer, static_cast<size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      close(fds[i].fd);
+      *ends[i] = -1;
     }
-    if (n < 0 && errno == EINTR) continue;
-    return false;
   }
+  return child.outputPipe >= 0 || child.errorPipe >= 0;
 }
 
 }  // namespace
 
-HostStartedChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
-                                const HostEnvironment& environment) {
-  HostStartedChild started;
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return started;
-  started.startSeconds = now();
-  const pid_t child = fork();
-  if (child < 0) {
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return started;
+HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
+                         const HostEnvironment& environment) {
+  HostChild child;
+  int out[2], err[2];
+  if (pipe(out) != 0) return child;
+  if (pipe(err) != 0) {
+    close(out[0]);
+    close(out[1]);
+    return child;
   }
-  if (child == 0) {
-    dup2(pipeEnds[1], STDOUT_FILENO);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
+  child.startSeconds = now();
+  const pid_t pid = fork();
+  if (pid < 0) {
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    return child;
+  }
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -56,48 +69,44 @@ HostStartedChild hostStartChild(const std::string& executable, const std::vector
     execv(executable.c_str(), argv.data());
     _exit(127);
   }
-  close(pipeEnds[1]);
-  started.pid = child;
-  started.output = pipeEnds[0];
-  return started;
+  close(out[1]);
+  close(err[1]);
+  child.pid = pid;
+  child.outputPipe = out[0];
+  child.errorPipe = err[0];
+  return child;
 }
 
-bool hostAwaitChildOutput(HostStartedChild& child, const std::string& text, int milliseconds) {
-  const double deadline = now() + milliseconds / 1000.0;
-  while (child.collected.find(text) == std::string::npos) {
-    const double left = deadline - now();
-    if (child.output < 0 || left <= 0) return false;
-    pollfd waiting{child.output, POLLIN, 0};
-    const int ready = poll(&waiting, 1, static_cast<int>(left * 1000) + 1);
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) return false;
-    if (!readSome(child)) return child.collected.find(text) != std::string::npos;
+bool hostChildWaitForOutput(HostChild& child, const std::string& text, double seconds) {
+  const double until = now() + seconds;
+  while (child.result.output.find(text) == std::string::npos) {
+    const double left = until - now();
+    if (left <= 0 || !collect(child, int(left * 1000) + 1)) return child.result.output.find(text) != std::string::npos;
   }
   return true;
 }
 
-HostChildResult hostFinishChild(HostStartedChild& child, bool killIt) {
-  HostChildResult result{-1, 0, 0.0, {}};
-  if (child.pid < 0) return result;
-  if (killIt) kill(child.pid, SIGKILL);
-  while (readSome(child)) {
+void hostSignalChild(const HostChild& child, int signal) {
+  if (child.pid > 0) kill(child.pid, signal);
+}
+
+HostChildResult hostFinishChild(HostChild& child) {
+  if (child.pid <= 0) return child.result;
+  while (collect(child, -1)) {
   }
-  close(child.output);
-  child.output = -1;
   int status = 0;
   rusage usage{};
   while (wait4(child.pid, &status, 0, &usage) < 0 && errno == EINTR) {
   }
   child.pid = -1;
-  result.seconds = now() - child.startSeconds;
-  result.peakKilobytes = usage.ru_maxrss;
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.output = std::move(child.collected);
-  return result;
+  child.result.seconds = now() - child.startSeconds;
+  child.result.peakKilobytes = usage.ru_maxrss;
+  child.result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return child.result;
 }
 
 HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,
                              const HostEnvironment& environment) {
-  HostStartedChild child = hostStartChild(executable, args, environment);
-  return hostFinishChild(child, false);
+  HostChild child = hostStartChild(executable, args, environment);
+  return hostFinishChild(child);
 }

@@ -1,39 +1,42 @@
 // Running a program of the set as a child process, for end-to-end tests and
 // benches: the child gets the given argument strings and extra environment
-// variables, its standard output is collected, and its exit status and peak
-// resident memory are reported.
+// variables, its standard output and standard error are collected, and its
+// exit status and peak resident memory are reported.
 #pragma once
 #include <string>
 #include <utility>
 #include <vector>
 
 struct HostChildResult {
-  int status;         // exit status, or 128 + signal number
-  long peakKilobytes; // peak resident memory of the child (getrusage ru_maxrss)
-  double seconds;     // wall-clock time of the run
-  std::string output; // what it wrote on standard output
+  int status;          // exit status, or 128 + signal number
+  long peakKilobytes;  // peak resident memory of the child (getrusage ru_maxrss)
+  double seconds;      // wall-clock time of the run
+  std::string output;  // what it wrote on standard output
+  std::string errors;  // what it wrote on standard error
 };
 
 using HostEnvironment = std::vector<std::pair<std::string, std::string>>;
 
-// Runs `executable` with arguments `args` (args[0] becomes the child's
-// argument 0). Never uses a shell.
+// A child that is running: started by hostStartChild, ended by hostFinishChild.
+struct HostChild {
+  int pid = -1;
+  int outputPipe = -1, errorPipe = -1;
+  double startSeconds = 0;
+  HostChildResult result{-1, 0, 0.0, {}, {}};
+};
+
+// Starts `executable` with arguments `args` (args[0] becomes the child's
+// argument 0). Never uses a shell. On failure the child's pid is -1.
+HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
+                         const HostEnvironment& environment);
+// Collects output until standard output holds `text` (true) or the child has
+// closed it or `seconds` have passed (false).
+bool hostChildWaitForOutput(HostChild& child, const std::string& text, double seconds);
+// Sends `signal` to the child.
+void hostSignalChild(const HostChild& child, int signal);
+// Collects the rest of the output and waits for the child to end.
+HostChildResult hostFinishChild(HostChild& child);
+
+// Starts the child and waits for it to end.
 HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,
                              const HostEnvironment& environment);
-
-// A child that runs while the caller goes on (tests that stop a program at a
-// moment of their choosing).
-struct HostStartedChild {
-  int pid = -1;          // -1: the child could not be started
-  int output = -1;       // read end of its standard output
-  double startSeconds = 0;
-  std::string collected; // output read so far
-};
-HostStartedChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
-                                const HostEnvironment& environment);
-// Waits up to `milliseconds` until the collected output contains `text`;
-// false when it does not by then or the child closed its output first.
-bool hostAwaitChildOutput(HostStartedChild& child, const std::string& text, int milliseconds);
-// Kills the child with SIGKILL when `kill` is set, then reads the rest of its
-// output and waits for it to end.
-HostChildResult hostFinishChild(HostStartedChild& child, bool kill);

@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "host.h"
+#include "wav_capture.h"
 
 namespace {
 
@@ -15,9 +16,8 @@ constexpr int kVolumeUnity = 0x3FFF;
 constexpr int kPairsPerField = 800;
 constexpr int kBlockBytes = 1024;
 constexpr int kBytesPerPair = 4;
-// A WAV file's sizes are 32-bit: the capture holds at most this many values
-// (about six hours of sound).
-constexpr size_t kMaxRecordedValues = 2 * ((0xFFFFFFFFull - 36) / kBytesPerPair);
+// Pairs gathered before they go to the capture file.
+constexpr int kCaptureChunkPairs = 512;
 
 struct Spu2State {
     bool playing = false;
@@ -31,6 +31,7 @@ struct Spu2State {
     bool recording = false;
     bool failRemoteCalls = false;
     std::vector<int16_t> recorded;
+    WavCapture capture;
     uint8_t memory[kSpu2MemoryBytes];
 };
 
@@ -68,6 +69,8 @@ void playPairs(int pairs, int16_t* out)
     Spu2State& s = spu();
     hostIopLock();
     uint8_t* ring = s.playing ? hostIopMemory(s.ring, s.ringBytes) : nullptr;
+    int16_t chunk[2 * kCaptureChunkPairs];
+    int chunkPairs = 0;
     for (int i = 0; i < pairs; ++i) {
         int16_t left = 0, right = 0;
         if (ring) {
@@ -93,12 +96,15 @@ void playPairs(int pairs, int16_t* out)
             out[2 * i + 1] = right;
         }
         if (s.recording) {
-            if (s.recorded.size() >= kMaxRecordedValues) {
-                std::printf("SPU2: sound capture full, recording stops\n");
-                s.recording = false;
-            } else {
-                s.recorded.push_back(left);
-                s.recorded.push_back(right);
+            s.recorded.push_back(left);
+            s.recorded.push_back(right);
+        }
+        if (s.capture.isOpen()) {
+            chunk[2 * chunkPairs] = left;
+            chunk[2 * chunkPairs + 1] = right;
+            if (++chunkPairs == kCaptureChunkPairs || i == pairs - 1) {
+                s.capture.append(chunk, size_t(2 * chunkPairs));
+                chunkPairs = 0;
             }
         }
     }
@@ -137,18 +143,14 @@ bool openAudioDevice()
     return true;
 }
 
-void writeCapture(const std::string& folder)
+// The run ends, or carries on in the next program: sound.wav gets its sizes.
+void finishCapture()
 {
-    std::string path = folder + "/sound.wav";
-    if (!hostWriteWav(path, hostSpu2Recording()))
-        std::printf("SPU2: unable to write %s\n", path.c_str());
+    std::lock_guard<std::mutex> guard(spuMutex());
+    spu().capture.finish();
 }
 
-void putLE(std::vector<uint8_t>& out, uint32_t value, int bytes)
-{
-    for (int i = 0; i < bytes; ++i)
-        out.push_back(uint8_t(value >> (8 * i)));
-}
+void finishCaptureAtEnd(const std::string&) { finishCapture(); }
 
 int setParameter(int parameter, int value)
 {
@@ -201,12 +203,18 @@ int sceSdRemoteInit()
 {
     {
         std::lock_guard<std::mutex> guard(spuMutex());
-        if (spu().failRemoteCalls)
+        Spu2State& s = spu();
+        if (s.failRemoteCalls)
             return -1;
-        if (!hostCaptureDir().empty())
-            spu().recording = true;
+        const std::string& folder = hostCaptureDir();
+        if (!folder.empty() && !s.capture.isOpen()) {
+            std::string path = folder + "/sound.wav";
+            if (!s.capture.open(path, hostContinuesRun()))
+                std::printf("SPU2: unable to write %s\n", path.c_str());
+        }
     }
-    hostAddCaptureWriter(writeCapture);
+    hostAddCaptureWriter(finishCaptureAtEnd);
+    hostAddHandOverListener(finishCapture);
     bool device = audioDevice != 0;
     if (!device && hostVideo() == HostVideo::Window)
         device = openAudioDevice();
@@ -257,7 +265,8 @@ void hostSpu2PowerOn()
     s.position = 0;
     for (int core = 0; core < 2; ++core)
         s.masterLeft[core] = s.masterRight[core] = s.inputLeft[core] = s.inputRight[core] = 0;
-    s.recording = !hostCaptureDir().empty();
+    s.capture.finish();
+    s.recording = false;
     s.failRemoteCalls = false;
     s.recorded.clear();
     std::memset(s.memory, 0, sizeof s.memory);
@@ -287,31 +296,4 @@ void hostSpu2KeepRecording(bool on)
 {
     std::lock_guard<std::mutex> guard(spuMutex());
     spu().recording = on;
-}
-
-bool hostWriteWav(const std::string& path, const std::vector<int16_t>& samples)
-{
-    uint32_t dataBytes = uint32_t(samples.size() * 2);
-    std::vector<uint8_t> file;
-    file.reserve(44 + dataBytes);
-    file.insert(file.end(), {'R', 'I', 'F', 'F'});
-    putLE(file, 36 + dataBytes, 4);
-    file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-    putLE(file, 16, 4);
-    putLE(file, 1, 2);           // PCM
-    putLE(file, 2, 2);           // stereo
-    putLE(file, 48000, 4);       // samples a second
-    putLE(file, 48000 * 4, 4);   // bytes a second
-    putLE(file, 4, 2);           // bytes a sample pair
-    putLE(file, 16, 2);          // bits a sample
-    file.insert(file.end(), {'d', 'a', 't', 'a'});
-    putLE(file, dataBytes, 4);
-    for (int16_t v : samples)
-        putLE(file, uint16_t(v), 2);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
 }

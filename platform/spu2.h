@@ -13,9 +13,9 @@
 //
 // Headless, the play position advances 800 sample pairs (3200 bytes) at the
 // end of every field, so runs are deterministic. In a window an SDL2 audio
-// callback plays the ring in real time. Either way every sample pair played
-// (silence while the transfer is stopped) is kept for the "sound.wav" capture
-// (host.h, TAK_CAPTURE).
+// callback plays the ring in real time. Either way, with a capture folder
+// (host.h, TAK_CAPTURE), every sample pair played (silence while the transfer
+// is stopped) goes to its "sound.wav" as it plays (wav_capture.h).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -76,11 +76,7 @@ void hostSpu2Advance(int pairs);
 void hostSpu2FailRemoteCalls(bool fail);
 // SPU2 local memory (tests look at the sound-input area).
 const uint8_t* hostSpu2Memory();
-// A copy of every sample pair played while recording is on, interleaved
-// left, right. Recording is on when a capture folder is set (TAK_CAPTURE) at
-// power-on or when sceSdRemoteInit runs; tests switch it on themselves.
+// Tests: a copy of every sample pair played while recording is on,
+// interleaved left, right (power-on switches it off).
 std::vector<int16_t> hostSpu2Recording();
 void hostSpu2KeepRecording(bool on);
-// Writes a 16-bit stereo 48000 Hz WAV file of `samples` (interleaved);
-// returns false when the file cannot be written.
-bool hostWriteWav(const std::string& path, const std::vector<int16_t>& samples);

@@ -1,4 +1,5 @@
 #include "spu2.h"
+#include "wav_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -168,24 +169,64 @@ TEST_F(Spu2Test, AudioDeviceThreadPlaysTheRingInOrder)
     }
 }
 
-TEST_F(Spu2Test, WavFileHasAStereo48kHeaderAndTheSamples)
+std::vector<uint8_t> fileBytes(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), {});
+}
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at)
+{
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+TEST(WavCaptureTest, WritesAStereo48kFileAsItGoesAndFixesTheSizesAtTheEnd)
 {
     std::string path = testing::TempDir() + "spu2_test.wav";
-    ASSERT_TRUE(hostWriteWav(path, {1, -2, 0x1234, -32768}));
-    std::ifstream f(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
+    WavCapture wav;
+    ASSERT_TRUE(wav.open(path, false));
+    const int16_t first[] = {1, -2}, second[] = {0x1234, -32768};
+    wav.append(first, 2);
+    wav.append(second, 2);
+    ASSERT_TRUE(wav.finish());
+    std::vector<uint8_t> b = fileBytes(path);
     ASSERT_EQ(b.size(), 52u);
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
-    EXPECT_EQ(b[4], 44);                                        // RIFF size
+    EXPECT_EQ(le32(b, 4), 44u);                                 // RIFF size
     EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 16), "WAVEfmt ");
     EXPECT_EQ(b[22], 2);                                        // channels
-    EXPECT_EQ(b[24] | b[25] << 8 | b[26] << 16, 48000);          // rate
+    EXPECT_EQ(le32(b, 24), 48000u);                             // rate
     EXPECT_EQ(b[34], 16);                                       // bits
     EXPECT_EQ(std::string(b.begin() + 36, b.begin() + 40), "data");
-    EXPECT_EQ(b[40], 8);
+    EXPECT_EQ(le32(b, 40), 8u);
     const uint8_t samples[] = {1, 0, 0xFE, 0xFF, 0x34, 0x12, 0x00, 0x80};
     EXPECT_TRUE(std::equal(std::begin(samples), std::end(samples), b.begin() + 44));
-    EXPECT_FALSE(hostWriteWav("/nonexistent-folder/x.wav", {}));
+
+    // The next program of the run carries on after the samples there; a file
+    // that is not one of these is started afresh.
+    struct CarryOn {
+        const char* what;
+        bool foreign;
+        size_t size;
+        uint32_t dataBytes;
+    };
+    const CarryOn kCarryOn[] = {{"after the first program's samples", false, 56, 12},
+                                {"over a foreign file", true, 48, 4}};
+    for (const CarryOn& c : kCarryOn) {
+        SCOPED_TRACE(c.what);
+        if (c.foreign)
+            std::ofstream(path, std::ios::binary) << "RIFF, but not a capture of ours: 44 bytes or more";
+        ASSERT_TRUE(wav.open(path, true));
+        wav.append(first, 2);
+        ASSERT_TRUE(wav.finish());
+        b = fileBytes(path);
+        ASSERT_EQ(b.size(), c.size);
+        EXPECT_EQ(le32(b, 4), 36 + c.dataBytes);
+        EXPECT_EQ(le32(b, 40), c.dataBytes);
+        EXPECT_EQ(b[c.size - 4], 1);
+    }
+
+    EXPECT_FALSE(wav.open("/nonexistent-folder/x.wav", false));
     std::remove(path.c_str());
 }
 

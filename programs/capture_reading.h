@@ -20,6 +20,18 @@ namespace capture {
 constexpr size_t kWavHeaderBytes = 44;
 constexpr int kPairsPerField = 800;
 
+// A headless run on the demo disc for `fields` fields, with the pads of
+// <folder>/pads.txt, the cards in `cards` and its captures in <folder>.
+inline HostEnvironment headlessOnTheDemoDisc(const std::filesystem::path& folder,
+                                             const std::filesystem::path& cards, int fields) {
+  return {{"TAK_DISC", ""},
+          {"TAK_VIDEO", "headless"},
+          {"TAK_PASSES", std::to_string(fields)},
+          {"TAK_CAPTURE", folder.string()},
+          {"TAK_CARDS", cards.string()},
+          {"TAK_PADS", (folder / "pads.txt").string()}};
+}
+
 // Runs VESKAL (or `program`, a build of it) from `bin` headless on the demo
 // disc for `fields` fields with the hand-off `values`, the pads of
 // <folder>/pads.txt, the cards in <folder>/cards, and its captures (or the
@@ -31,14 +43,17 @@ inline HostChildResult runVeskal(const std::string& bin, const HandoffValues& va
   EncodeHandoff(values, nullptr, nullptr, sent);
   std::vector<std::string> args{"cdrom0:\\VESKAL.ELF;1"};
   args.insert(args.end(), sent.strings, sent.strings + sent.count);
-  return hostRunChild(bin + "/" + program, args,
-                      {{"TAK_DISC", ""},
-                       {"TAK_VIDEO", "headless"},
-                       {"TAK_PASSES", std::to_string(fields)},
-                       {"TAK_CAPTURE", folder.string()},
-                       {"TAK_CARDS", (folder / "cards").string()},
-                       {"TAK_PADS", (folder / "pads.txt").string()}});
+  return hostRunChild(bin + "/" + program, args, headlessOnTheDemoDisc(folder, folder / "cards", fields));
 }
+
+// A run's fields and its pad script carry on from one program into the next.
+// VESKAL handed back to its menu (runVeskal) has the menu at rest from field
+// 54: this part of the script presses Cross at 56 to start the highlighted
+// game, and the program that holds the game takes over after field 103. The
+// rest of the script is that program's, in fields counted from its own first,
+// and sound.wav holds VESKAL's fields first.
+constexpr const char* kVeskalStartsTheGame = "*56 -\n*2 1:cross\n*46 -\n";
+constexpr int kVeskalStartsTheGameFields = 104;
 
 // Runs `program` from `bin` headless on the demo disc as if started from the
 // disc, for `fields` fields, with the pads of <folder>/pads.txt, the cards in
@@ -47,12 +62,7 @@ inline HostChildResult runFromDisc(const std::string& bin, const std::string& pr
                                    const std::filesystem::path& folder, const std::filesystem::path& cards,
                                    int fields) {
   return hostRunChild(bin + "/" + program, {"cdrom0:\\" + program + ".ELF;1"},
-                      {{"TAK_DISC", ""},
-                       {"TAK_VIDEO", "headless"},
-                       {"TAK_PASSES", std::to_string(fields)},
-                       {"TAK_CAPTURE", folder.string()},
-                       {"TAK_CARDS", cards.string()},
-                       {"TAK_PADS", (folder / "pads.txt").string()}});
+                      headlessOnTheDemoDisc(folder, cards, fields));
 }
 
 inline std::vector<uint8_t> readFile(const std::filesystem::path& path) {

@@ -23,9 +23,8 @@ const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 377;
 using namespace capture;
 
-// Read by VESKAL and again, from its first line, by CRUNDEL:
-//   56-57   Cross: VESKAL's menu (at rest from field 54) starts the highlighted
-//           game / CRUNDEL leaves its loading screen
+// After VESKAL's part (kVeskalStartsTheGame), CRUNDEL's, in its own fields:
+//   56-57   Cross: CRUNDEL leaves its loading screen
 //   146-165 player 1: left stick right, right stick up (shoots: "C4shot.wav", 880 Hz)
 //   166-185 and player 2: left stick up, right stick right ("C5rifl.wav", 440 Hz)
 //   196-197 Select pauses; Down (206) and Cross (210) choose Quit, Down (214)
@@ -44,29 +43,33 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
       ("tak-crundel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   std::filesystem::remove_all(capture);
   std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << kPadScript;
+  std::ofstream(capture / "pads.txt") << kVeskalStartsTheGame << kPadScript;
   // VESKAL comes back to its menu with CRUNDEL's game (22) as the last one
   // played, and auto-save off (no card work before the menu takes input).
-  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 22, 14, 1, 0}, capture, kFields);
+  const HostChildResult result =
+      runVeskal(kBin, HandoffValues{0, 0, 22, 14, 1, 0}, capture, kVeskalStartsTheGameFields + kFields);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, CRUNDEL accepted game 22"), std::string::npos) << result.output;
 
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
+  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   // The sound ring runs some fields behind the pads: the shot plays from
-  // field 154 (over the end of the game's tune, which started late: the game
-  // waits for the loading screen's sound to end), the rifle from 174, both
-  // for 0.2 s; quiet while paused until the pause menu's own sounds (its
-  // cursor from field 204); the new start plays the start tune again (523 Hz
-  // first).
-  const std::vector<int16_t> shot = leftChannel(wav, 160, 166), rifle = leftChannel(wav, 176, 184);
+  // CRUNDEL's field 154 (over the end of the game's tune, which started late:
+  // the game waits for the loading screen's sound to end), the rifle from
+  // 174, both for 0.2 s; quiet while paused until the pause menu's own sounds
+  // (its cursor from field 204); the new start plays the start tune again
+  // (523 Hz first).
+  auto crundel = [&](int from, int to) {
+    return leftChannel(wav, kVeskalStartsTheGameFields + from, kVeskalStartsTheGameFields + to);
+  };
+  const std::vector<int16_t> shot = crundel(160, 166), rifle = crundel(176, 184);
   EXPECT_GT(loudest(shot), 2000);
   EXPECT_NEAR(risingCrossingsHz(shot), 880, 40);
   EXPECT_GT(loudest(rifle), 2000);
   EXPECT_NEAR(risingCrossingsHz(rifle), 440, 30);
-  EXPECT_LT(loudest(leftChannel(wav, 190, 202)), 100);
-  EXPECT_GT(loudest(leftChannel(wav, 204, 214)), 2000);
-  const std::vector<int16_t> tune = leftChannel(wav, 359, 367);
+  EXPECT_LT(loudest(crundel(190, 202)), 100);
+  EXPECT_GT(loudest(crundel(204, 214)), 2000);
+  const std::vector<int16_t> tune = crundel(359, 367);
   EXPECT_GT(loudest(tune), 2000);
   EXPECT_NEAR(risingCrossingsHz(tune), 523, 30);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -20,22 +21,40 @@ namespace {
 
 const std::string kBin = TAK_BIN_DIR;
 
-// Every program reads the same script from its own first field:
-//   10  Cross starts a game from its loading screen;
-//   30  Select leaves the game: VESKAL's stand-in game for the menu at once, a
-//       board program's game into its pause menu, which (in attract mode)
-//       asks "Quit and return to menu?" once its veil is up;
-//   45  Down moves to "Yes", 50 Cross quits; the veil fades out and the board
-//       program's menu opens at field 61, at rest from 116;
-//   75  Cross starts the highlighted game from a menu opened at start-up (at
-//       rest from field 54, its automatic load of the card done);
-//   140 Down and 150 Cross start Vorthan, one icon below Vorq, from a board
-//       program's menu (its automatic load, if any, done by then).
-// A menu ignores what is pressed while it fades in.
-constexpr const char* kPadScript =
-    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*23 -\n"
-    "*2 1:cross\n*63 -\n*2 1:down\n*8 -\n*2 1:cross\n*40 -\n";
-constexpr int kPasses = 210;
+// A run's fields and its pad script carry on from one program into the next,
+// so a script is the whole journey: parts for each program, each in fields
+// counted from that program's first field. A menu ignores what is pressed
+// while it fades in.
+//
+// A menu opened at start-up (at rest from field 54, its automatic load of the
+// card done) starts its highlighted game with Cross at 75; the program holding
+// it takes over after field 123.
+constexpr const char* kMenuStartsItsGame = "*75 -\n*2 1:cross\n*47 -\n";
+constexpr int kMenuStartsItsGameFields = 124;
+// VORQS on its own game:
+//   10  Cross leaves the loading screen;
+//   30  Select pauses the game, and the pause menu (in attract mode) asks
+//       "Quit and return to menu?" once its veil is up;
+//   45  Down moves to "Yes", 50 Cross quits; the veil fades out and VORQS's
+//       menu opens at field 61, at rest from 116;
+//   140 Down and 150 Cross start Vorthan, one icon below Vorq: VESKAL takes
+//       over after field 198.
+constexpr const char* kVorqsBackToVeskal =
+    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*88 -\n"
+    "*2 1:down\n*8 -\n*2 1:cross\n*47 -\n";
+constexpr int kVorqsBackToVeskalFields = 199;
+// VESKAL on Vorthan (a blank board: the fixture disc has no game images):
+//   10  Cross leaves the loading screen;
+//   30  Select pauses; Down (45) and Cross (50) choose Quit, Down (60) and
+//       Cross (65) confirm it; the menu opens;
+//   140 Right and three Downs highlight Tumbrick (19), held outside the set,
+//       and Cross at 164 starts it: WEXLO takes over after field 212 and
+//       hands back to VESKAL at once.
+constexpr const char* kVeskalToTheOutsideProgram =
+    "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*8 -\n"
+    "*2 1:down\n*3 -\n*2 1:cross\n*73 -\n*2 1:right\n*4 -\n*2 1:down\n*4 -\n*2 1:down\n*4 -\n"
+    "*2 1:down\n*4 -\n*2 1:cross\n*47 -\n";
+constexpr int kVeskalToTheOutsideProgramFields = 213;
 
 // A settings block as the programs store it (marker, option values of the
 // compiled defaults) with auto-save off, so that no run writes to its card.
@@ -55,7 +74,6 @@ class HandoffAcrossPrograms : public ::testing::Test {
     disc.file("ICONS/COPY.ICO", testsupport::patternBytes(64, 2));
     disc.file("ICONS/DELETE.ICO", testsupport::patternBytes(64, 3));
     padScript = disc.path() + "/pads.txt";
-    std::ofstream(padScript) << kPadScript;
     // A program started as from the disc loads this save automatically.
     cardBlock = autoSaveOffBlock();
     testsupport::writeCardSave(disc.root() / "cards", 0, cardBlock);
@@ -63,8 +81,11 @@ class HandoffAcrossPrograms : public ::testing::Test {
     gsPowerOn();
   }
 
+  // Runs `program` with the hand-off `strings`, the pad script `pads` and a
+  // bound of `passes` fields for the whole run.
   HostChildResult run(const std::string& program, const std::vector<std::string>& strings,
-                      int passes = kPasses) {
+                      const std::string& pads, int passes, const std::string& capture = "") {
+    std::ofstream(padScript) << pads;
     std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
     args.insert(args.end(), strings.begin(), strings.end());
     return hostRunChild(kBin + "/" + program, args,
@@ -73,7 +94,7 @@ class HandoffAcrossPrograms : public ::testing::Test {
                          {"TAK_VIDEO", "headless"},
                          {"TAK_PASSES", std::to_string(passes)},
                          {"TAK_PADS", padScript},
-                         {"TAK_CAPTURE", ""}});
+                         {"TAK_CAPTURE", capture}});
   }
 
   static std::vector<std::string> strings(const HandoffValues& values, bool tamper = false) {
@@ -137,7 +158,10 @@ class HandoffAcrossPrograms : public ::testing::Test {
 TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
   park(40);
   // VESKAL comes from the menu of another program with the block parked.
-  const HostChildResult result = run("VESKAL", strings(HandoffValues{0, 1, 15, 14, 1, 1}));
+  const HostChildResult result =
+      run("VESKAL", strings(HandoffValues{0, 1, 15, 14, 1, 1}),
+          std::string(kMenuStartsItsGame) + kVorqsBackToVeskal,
+          kMenuStartsItsGameFields + kVorqsBackToVeskalFields + 10);
   EXPECT_EQ(result.status, 0) << result.output;
   expectInOrder(result.output, {"Handoff, VESKAL accepted game 14, settings block restored",
                                 "Handoff, VORQS accepted game 15, settings block restored",
@@ -154,7 +178,9 @@ TEST_F(HandoffAcrossPrograms, SettingsBlockTravelsThroughABoardProgramAndBack) {
 TEST_F(HandoffAcrossPrograms, TamperedValueIsIgnoredAndTheBlockNotRead) {
   park(60);
   const HostChildResult result =
-      run("VESKAL", strings(HandoffValues{0, 1, 15, 14, 1, 1}, /*tamper=*/true));
+      run("VESKAL", strings(HandoffValues{0, 1, 15, 14, 1, 1}, /*tamper=*/true),
+          std::string(kMenuStartsItsGame) + kVorqsBackToVeskal,
+          kMenuStartsItsGameFields + kVorqsBackToVeskalFields + 10);
   EXPECT_EQ(result.status, 0) << result.output;
   expectInOrder(result.output, {"Handoff, check byte does not match: ignored",
                                 "Handoff, VORQS accepted game 15, settings block restored"});
@@ -187,7 +213,8 @@ TEST_F(HandoffAcrossPrograms, BoardProgramReadsTheParkedBlockOnlyForAnAcceptedFr
     SCOPED_TRACE(c.what);
     gsPowerOn();
     park(120);
-    const HostChildResult result = run("VORQS", strings(c.values, c.tamper));
+    const HostChildResult result =
+        run("VORQS", strings(c.values, c.tamper), kVorqsBackToVeskal, kVorqsBackToVeskalFields + 10);
     EXPECT_EQ(result.status, 0) << result.output;
     expectInOrder(result.output,
                   {c.firstLine, "Handoff, VESKAL accepted game 7, settings block restored"});
@@ -203,7 +230,9 @@ TEST_F(HandoffAcrossPrograms, StandInForAProgramOutsideTheSetReturnsToVeskal) {
   // Tumbrick (19) is highlighted: Cross starts WEXLO, which hands the same
   // values back; VESKAL refuses to start WEXLO again and opens its menu as
   // from the disc, where Cross starts Vorq.
-  const HostChildResult result = run("VESKAL", strings(HandoffValues{0, 1, 19, 14, 1, 1}));
+  const HostChildResult result =
+      run("VESKAL", strings(HandoffValues{0, 1, 19, 14, 1, 1}),
+          std::string(kMenuStartsItsGame) + kMenuStartsItsGame, 2 * kMenuStartsItsGameFields + 10);
   EXPECT_EQ(result.status, 0) << result.output;
   expectInOrder(result.output, {"Handoff, VESKAL accepted game 14, settings block restored",
                                 "Handoff, game 19 is not held here: ignored",
@@ -216,7 +245,7 @@ TEST_F(HandoffAcrossPrograms, MoviePlayerStandInReturnsToTheGivenProgram) {
   EncodeHandoff(HandoffValues{0, 1, 20, 20, 1, 1}, "cdrom0:\\MOVIES\\TVVRY\\1.PSS;1",
                 "cdrom0:\\TIVVERY.ELF;1", sent);
   const std::vector<std::string> movie(sent.strings, sent.strings + sent.count);
-  const HostChildResult result = run("KLOVANE", movie, 30);
+  const HostChildResult result = run("KLOVANE", movie, "", 30);
   EXPECT_EQ(result.status, 0) << result.output;
   expectInOrder(result.output, {"Handoff, TIVVERY accepted game 20, settings block restored"});
   // The stand-in left the parked block as it was (TIVVERY has not left its
@@ -230,22 +259,57 @@ TEST_F(HandoffAcrossPrograms, ReturnPathOutsideTheSetEndsWithAFailure) {
   EncodeHandoff(HandoffValues{0, 0, 20, 20, 1, 1}, "cdrom0:\\MOVIES\\TVVRY\\1.PSS;1",
                 "cdrom0:\\SH.ELF;1", sent);
   const HostChildResult result =
-      run("KLOVANE", std::vector<std::string>(sent.strings, sent.strings + sent.count), 30);
+      run("KLOVANE", std::vector<std::string>(sent.strings, sent.strings + sent.count), "", 30);
   EXPECT_NE(result.status, 0);
   EXPECT_NE(result.output.find("LoadExecPS2"), std::string::npos) << result.output;
 }
 
 TEST_F(HandoffAcrossPrograms, StandInGivenNoHandoffStartsVeskalFromTheDisc) {
-  const HostChildResult result = run("HOMVA", {}, 20);
+  const HostChildResult result = run("HOMVA", {}, "", 20);
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Outside program,"), std::string::npos) << result.output;
   EXPECT_EQ(result.output.find("VESKAL accepted"), std::string::npos);
 }
 
 TEST_F(HandoffAcrossPrograms, BoardProgramStartsOnItsOwnGameWithoutAHandoff) {
-  const HostChildResult result = run("GRAS", {}, 30);
+  const HostChildResult result = run("GRAS", {}, "", 30);
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(result.output.find("Handoff"), std::string::npos) << result.output;
+}
+
+TEST_F(HandoffAcrossPrograms, AJourneyThroughSeveralProgramsEndsWithinItsBoundTheSameWayTwice) {
+  // VESKAL -> VORQS -> back to VESKAL -> WEXLO (outside the set) -> back to
+  // VESKAL's menu, where the run ends at its bound with both captures.
+  const std::string pads =
+      std::string(kMenuStartsItsGame) + kVorqsBackToVeskal + kVeskalToTheOutsideProgram;
+  constexpr int kFields =
+      kMenuStartsItsGameFields + kVorqsBackToVeskalFields + kVeskalToTheOutsideProgramFields + 60;
+  struct Outcome {
+    HostChildResult result;
+    std::vector<uint8_t> picture, sound;
+  };
+  auto journey = [&](const std::string& capture) {
+    gsPowerOn();
+    park(40);
+    std::filesystem::create_directories(capture);
+    Outcome o{run("VESKAL", strings(HandoffValues{0, 1, 15, 14, 1, 1}), pads, kFields, capture), {}, {}};
+    o.picture = testsupport::fileBytes(capture + "/frame.png");
+    o.sound = testsupport::fileBytes(capture + "/sound.wav");
+    return o;
+  };
+  const Outcome first = journey(disc.path() + "/capture1"), second = journey(disc.path() + "/capture2");
+  ASSERT_EQ(first.result.status, 0) << first.result.output;
+  expectInOrder(first.result.output, {"Handoff, VESKAL accepted game 14, settings block restored",
+                                      "Handoff, VORQS accepted game 15, settings block restored",
+                                      "Handoff, VESKAL accepted game 7, settings block restored",
+                                      "Handoff, game 19 is not held here: ignored"});
+  // Every field of the run played its 800 sample pairs into one sound.wav.
+  EXPECT_EQ(first.sound.size(), 44u + size_t(kFields) * 800 * 4);
+  EXPECT_GT(first.picture.size(), 1000u);
+  EXPECT_EQ(second.result.status, 0);
+  EXPECT_EQ(second.result.output, first.result.output);
+  EXPECT_TRUE(second.picture == first.picture);
+  EXPECT_TRUE(second.sound == first.sound);
 }
 
 }  // namespace

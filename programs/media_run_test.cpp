@@ -95,6 +95,21 @@ TEST_F(MediaRun, VeskalMenuAnimatesTheHighlightedGamesPreview)
     EXPECT_EQ(regionHash(later, 170, 102, 466, 312), 12686980571219227559u);
 }
 
+TEST_F(MediaRun, VeskalMenuSoundsReachTheSoundOutput)
+{
+    // The flare as the menu opens: a tone gliding up from 600 Hz, over by
+    // field 50. Right (field 60) moves the highlight: the icon sound, a C5
+    // recorded at 44100 Hz and played at 48000 Hz, heard from field 64 (the
+    // sound ring's latency); the selection-screen music follows it.
+    run("sound", "VESKAL", "*60 -\n*2 1:right\n", 100);
+    EXPECT_GT(level(8, 30), 1500.0);
+    EXPECT_NEAR(pitch(8, 12), 606.0, 20.0);
+    EXPECT_GT(pitch(40, 46), 850.0);
+    EXPECT_LT(level(50, 64), 1.0);
+    EXPECT_NEAR(pitch(64, 68), 523.25 * 48000 / 44100, 10.0);
+    EXPECT_GT(level(70, 100), 1000.0);
+}
+
 TEST_F(MediaRun, VivudShowsTheGalleryPictureThenZoomedAndPannedFullScreen)
 {
     // Before any press: the first gallery picture in the box of the page.

@@ -11,6 +11,7 @@
 // shows its question once its veil is up, 8 fields after the pause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +63,15 @@ RowMasks ticketsRow(const std::vector<uint8_t>& rgb)
             mask(rgb, pictureX(380), top, pictureX(462), bottom, highlightText)};
 }
 
+// Pixels of the panel below the legend in colours of the highlighted game's
+// preview: the panel's own ground (and the card dialogs over it) is grey.
+int previewPixels(const std::vector<uint8_t>& rgb)
+{
+    return count(rgb, 180, 110, 460, 300, [](const Rgb& p) {
+        return std::max({p.red, p.green, p.blue}) - std::min({p.red, p.green, p.blue}) > 40;
+    });
+}
+
 constexpr const char* kOpenVorqOptions = "*60 -\n*2 1:circle\n*4 -\n*2 1:cross\n*4 -\n"
                                         "*2 1:down\n*2 -\n*2 1:down\n*2 -\n*2 1:down\n*2 -\n";
 
@@ -76,10 +86,8 @@ TEST_F(MenuRun, MenuRestsWithItsLegendAndIconsWrapRoundRowsAndColumns)
     EXPECT_GT(lit, brightness(iconTop(rgb, 3, 4)) + 150) << "Graskellons lit, Wuddle above it not";
     EXPECT_GT(lit, brightness(iconTop(rgb, 0, 0)) + 150) << "Vorq no longer lit";
     EXPECT_GT(lit, brightness(iconTop(rgb, 3, 0)) + 150) << "Drupo passed over";
-    // The highlighted game's animated preview plays in the panel (its frames
-    // are not black).
-    EXPECT_GT(count(rgb, 180, 110, 460, 300, [](const Rgb& p) { return brightness(p) > 60; }), 20000)
-        << "preview";
+    // The highlighted game's animated preview plays in the panel.
+    EXPECT_GT(previewPixels(rgb), 20000) << "preview";
 }
 
 TEST_F(MenuRun, OptionChangedInTheMenuIsSavedByAutoSaveAndLoadedOnTheNextStart)
@@ -145,6 +153,20 @@ TEST_F(MenuRun, CrossStartsAGameThroughTheLoadingScreen)
             same += a.red == b.red && a.green == b.green && a.blue == b.blue;
         }
     EXPECT_LT(same, 600 * 428 / 10);
+}
+
+TEST_F(MenuRun, AGameQuitFromItsPauseMenuReturnsToTheMenuWithItsPreview)
+{
+    // Vorthan started as above, paused (Select), Down and Cross on "Quit",
+    // Down and Cross on "Yes" (our program counts as a game in progress): the
+    // menu comes back, rests on Vorthan and plays its preview (the game
+    // switch made the game's archive current in between).
+    const std::string pads = "*60 -\n*2 1:down\n*4 -\n*2 1:cross\n*80 -\n*2 1:cross\n*100 -\n"
+                             "*2 1:select\n*13 -\n*2 1:down\n*3 -\n*2 1:cross\n*8 -\n*2 1:down\n*3 -\n*2 1:cross\n";
+    const std::vector<uint8_t> rgb = run("back", "VESKAL", pads, 520);
+    expectMenuArt(rgb);
+    EXPECT_GT(brightness(iconTop(rgb, 0, 1)), brightness(iconTop(rgb, 0, 0)) + 150) << "Vorthan lit";
+    EXPECT_GT(previewPixels(rgb), 20000) << "preview";
 }
 
 TEST_F(MenuRun, SquareOpensTheBonusPagesInVivud)

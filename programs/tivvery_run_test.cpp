@@ -28,10 +28,8 @@ const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 1100;
 using namespace capture;
 
-// The pad script, read by VESKAL and again, from its first line, by TIVVERY;
-// the fields are TIVVERY's:
-//   56   Cross: VESKAL's menu (at rest) starts the highlighted game; TIVVERY
-//        leaves its loading screen
+// After VESKAL's part (kVeskalStartsTheGame), TIVVERY's, in its own fields:
+//   56   Cross: TIVVERY leaves its loading screen
 //   98   Start: a round of seven seconds with player 1
 //   104  thirty presses of Cross on all three pads (players 2 and 3 join with
 //        their first): 88 hits of 20 points
@@ -61,7 +59,7 @@ std::string padScript() {
   press(560, "1:cross");
   press(760, "1:cross");
   press(830, "1:cross");
-  std::string script;
+  std::string script = kVeskalStartsTheGame;
   for (const std::string& line : fields) script += line + "\n";
   return script;
 }
@@ -76,7 +74,8 @@ TEST(TivveryRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with TIVVERY's game (20) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 20, 14, 1, 1}, capture, kFields);
+  const HostChildResult result =
+      runVeskal(kBin, HandoffValues{0, 0, 20, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, TIVVERY accepted game 20, settings block restored"), std::string::npos)
       << result.output;
@@ -84,17 +83,18 @@ TEST(TivveryRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   // The sound ring runs nine fields behind the pads: each player's tone
   // plays for 0.15 s, silence between them.
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
+  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   struct Tone {
     int field;
     double hz;
   };
   for (const Tone& t : {Tone{210, 523.25}, Tone{230, 659.25}, Tone{250, 783.99}}) {
     SCOPED_TRACE(t.field);
-    const std::vector<int16_t> tone = leftChannel(wav, t.field, t.field + 8);
+    const int at = kVeskalStartsTheGameFields + t.field;  // TIVVERY's field in the run
+    const std::vector<int16_t> tone = leftChannel(wav, at, at + 8);
     EXPECT_GT(loudest(tone), 8000);
     EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
-    EXPECT_EQ(loudest(leftChannel(wav, t.field + 10, t.field + 19)), 0);
+    EXPECT_EQ(loudest(leftChannel(wav, at + 10, at + 19)), 0);
   }
 
   // The menu saved the settings block on the card: TIVVERY's slot holds the

@@ -19,6 +19,9 @@ add_custom_command(
   DEPENDS make-font ${TAK_UNIFONT}
   COMMENT "Converting GNU Unifont into the menus' font"
   VERBATIM)
+# Generated files used by more than one target are made by one target of
+# their own, so a parallel build never runs their command twice at once.
+add_custom_target(menu_font DEPENDS ${menuart_out}/font_bitmap.cpp)
 
 # The art tool draws with the front end's own text routine and layout tables.
 add_executable(make-menu-art
@@ -27,18 +30,22 @@ add_executable(make-menu-art
   ${CMAKE_CURRENT_SOURCE_DIR}/menu_layout.cpp ${menuart_out}/font_bitmap.cpp)
 target_include_directories(make-menu-art PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${menuart_dir})
 target_link_libraries(make-menu-art PRIVATE platform)  # the PNG writer of the previews
+add_dependencies(make-menu-art menu_font)
 add_custom_command(
   OUTPUT ${menuart_out}/menu_art.cpp ${menuart_out}/vivud_art.cpp
   COMMAND make-menu-art ${menuart_out}/menu_art.cpp ${menuart_out}/vivud_art.cpp ${menuart_out}
   DEPENDS make-menu-art
   COMMENT "Drawing the menus' pictures"
   VERBATIM)
+add_custom_target(menu_art DEPENDS ${menuart_out}/menu_art.cpp ${menuart_out}/vivud_art.cpp)
+add_dependencies(frontend menu_font menu_art)
 
 target_sources(frontend PRIVATE ${menuart_out}/font_bitmap.cpp ${menuart_out}/menu_art.cpp)
 
 # The bonus pages' picture is VIVUD's alone: VIVUD links these objects, whose
 # definitions take the place of the front end's placeholders.
 add_library(vivud_content OBJECT ${menuart_out}/vivud_art.cpp)
+add_dependencies(vivud_content menu_art)
 
 tak_test(frontend_menus_tests LABEL frontend
   SOURCES text_test.cpp menu_draw_test.cpp pause_menu_test.cpp loading_screen_test.cpp

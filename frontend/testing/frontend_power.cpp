@@ -24,6 +24,7 @@ std::vector<uint16_t> script;
 int scriptedPad;
 int field;
 bool listening;
+bool hostScript;  // the pads follow TAK_PADS, not `script`
 std::vector<int32_t> paused;
 std::vector<RecordedExecution> executions;
 
@@ -32,6 +33,7 @@ void recordExecution(const char* path, int argc, char** args) {
 }
 
 void applyScript() {
+  if (hostScript) return;
   HostPadsInput input;
   if (field < static_cast<int>(script.size())) input.pad[scriptedPad].buttons = script[field];
   hostPadsSetInput(input);
@@ -49,11 +51,17 @@ void scriptPad(int pad, std::vector<uint16_t> buttonsPerField) {
     hostAddFieldListener(onFieldEnd);
     listening = true;
   }
+  hostScript = false;
   script = std::move(buttonsPerField);
   scriptedPad = (pad >= 1 && pad <= 4) ? pad - 1 : 0;
   field = 0;
   paused.clear();
   applyScript();
+}
+
+void useHostPadScript() {
+  hostScript = true;
+  hostPadsPowerOn();
 }
 
 int scriptedFields() { return field; }

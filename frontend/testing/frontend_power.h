@@ -13,6 +13,9 @@ void powerOnFrontEnd();
 // k-th field counted from this call; after the list nothing is held. The
 // other pads hold nothing. Pass {} to stop.
 void scriptPad(int pad, std::vector<uint16_t> buttonsPerField);
+// From now on (until scriptPad) the pads are the host's, at power-on: they
+// follow the pad script named by TAK_PADS, as in a headless program.
+void useHostPadScript();
 // Fields since scriptPad was called, and EmulationPaused at each field's end.
 int scriptedFields();
 const std::vector<int32_t>& pausedAtFieldEnds();

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         total += line.fields;
     }
     for (const std::string& e : errors)
-        FuzzCheck(e.rfind("Pads: pad script line ", 0) == 0 && e.find('\n') == std::string::npos,
+        FuzzCheck(e.rfind("line ", 0) == 0 && e.find('\n') == std::string::npos,
                   "a diagnostic is one line that names the script line");
     for (long field : {0L, 1L, total / 2, total - 1, total, total + 1000000000L})
         hostPadScriptField(script, field);

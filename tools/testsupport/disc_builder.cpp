@@ -1,6 +1,7 @@
 #include "disc_builder.h"
 
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 #include <system_error>
@@ -71,6 +72,12 @@ std::vector<uint8_t> patternBytes(size_t size, uint8_t seed)
     for (size_t i = 0; i < size; ++i)
         bytes[i] = uint8_t(i * 7 + i / 2048 * 31 + seed);
     return bytes;
+}
+
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
 TempDisc::TempDisc() : DiscBuilder(freshTempFolder()) {}

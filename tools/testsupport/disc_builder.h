@@ -35,6 +35,9 @@ private:
 // at the same place in other 2048-byte sectors and in other seeds' patterns.
 std::vector<uint8_t> patternBytes(size_t size, uint8_t seed);
 
+// The bytes of a file (a capture, a save); empty when it cannot be read.
+std::vector<uint8_t> fileBytes(const std::filesystem::path& path);
+
 // A disc in a fresh temporary folder, removed with everything in it when the
 // object goes away.
 class TempDisc : public DiscBuilder {

@@ -1,0 +1,159 @@
+// The host's side of a program's run, through real processes: settings
+// checked before anything starts, an orderly end on SIGTERM and SIGINT with
+// both captures, captured runs whose memory stays flat, and the disc folder
+// in use named at start-up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "disc_builder.h"
+#include "png_reader.h"
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kBin = TAK_BIN_DIR;
+constexpr size_t kWavHeaderBytes = 44;
+constexpr size_t kSoundBytesPerField = 800 * 4;
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+class HostRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("tak-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+  // VESKAL headless on the demo disc, capturing into folder/capture, with
+  // `changes` made to that environment.
+  Environment environment(const Environment& changes) const {
+    Environment env = {{"TAK_DISC", ""},
+                       {"TAK_VIDEO", "headless"},
+                       {"TAK_PASSES", "5"},
+                       {"TAK_CAPTURE", (folder / "capture").string()},
+                       {"TAK_CARDS", (folder / "cards").string()},
+                       {"TAK_PADS", ""},
+                       {"TAK_FIELDS_RUN", ""}};
+    for (const auto& [name, value] : changes)
+      for (auto& setting : env)
+        if (setting.first == name) setting.second = value;
+    return env;
+  }
+  HostChildResult runVeskal(const Environment& changes) const {
+    return hostRunChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, environment(changes));
+  }
+
+  fs::path folder;
+};
+
+TEST_F(HostRun, MalformedSettingsAreRefusedBeforeAnythingStarts) {
+  std::ofstream(folder / "bad-pads.txt") << "*3 -\n1:jump\n";
+  std::ofstream(folder / "a-file") << "x";
+  struct Case {
+    const char* variable;
+    std::string value;
+  };
+  const Case kCases[] = {
+      {"TAK_PASSES", "abc"},
+      {"TAK_PASSES", "-5"},
+      {"TAK_PASSES", "12x"},
+      {"TAK_VIDEO", "tv"},
+      {"TAK_FIELDS_RUN", "-1"},
+      {"TAK_PADS", (folder / "no-such-script").string()},
+      {"TAK_PADS", (folder / "bad-pads.txt").string()},
+      {"TAK_CAPTURE", (folder / "a-file" / "capture").string()},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    const HostChildResult result = runVeskal({{c.variable, c.value}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "") << "nothing started";
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_EQ(result.errors.rfind(std::string("Host: ") + c.variable + "=", 0), 0u) << result.errors;
+    EXPECT_FALSE(fs::exists(folder / "capture" / "frame.png"));
+  }
+  // A bad pad script says which line.
+  const HostChildResult result = runVeskal({{"TAK_PADS", (folder / "bad-pads.txt").string()}});
+  EXPECT_NE(result.errors.find("line 2: unknown item \"jump\""), std::string::npos) << result.errors;
+}
+
+TEST_F(HostRun, StopSignalEndsTheRunInOrderWithBothCaptures) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove_all(folder / "capture");
+    // No field limit: the run goes on until it is stopped.
+    HostChild child = hostStartChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"},
+                                     environment({{"TAK_PASSES", ""}}));
+    // Lines arrive as they are printed, though the output is a pipe.
+    ASSERT_TRUE(hostChildWaitForOutput(child, "Storage system: Initialized\n", 30));
+    hostSignalChild(child, signal);
+    const HostChildResult result = hostFinishChild(child);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(result.output.rfind("Disc: folder ", 0), 0u) << result.output;
+
+    uint32_t width = 0, height = 0;
+    EXPECT_EQ(readPngRgb((folder / "capture" / "frame.png").string(), width, height).size(), 640u * 448u * 3u);
+    // A whole WAV file of whole fields, its sizes fixed up.
+    const std::vector<uint8_t> wav = testsupport::fileBytes(folder / "capture" / "sound.wav");
+    ASSERT_GE(wav.size(), kWavHeaderBytes + kSoundBytesPerField);
+    EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+    EXPECT_EQ(le32(wav, 40), wav.size() - kWavHeaderBytes);
+    EXPECT_EQ((wav.size() - kWavHeaderBytes) % kSoundBytesPerField, 0u);
+  }
+}
+
+TEST_F(HostRun, CapturedRunsKeepTheirMemoryFlat) {
+  // Ten times the fields, ten times the sound written, the same memory.
+  const HostChildResult shorter = runVeskal({{"TAK_PASSES", "1000"}});
+  const HostChildResult longer = runVeskal({{"TAK_PASSES", "10000"}});
+  ASSERT_EQ(shorter.status, 0) << shorter.errors;
+  ASSERT_EQ(longer.status, 0) << longer.errors;
+  EXPECT_EQ(fs::file_size(folder / "capture" / "sound.wav"), kWavHeaderBytes + 10000 * kSoundBytesPerField);
+  EXPECT_LT(longer.peakKilobytes, shorter.peakKilobytes + 4096)
+      << shorter.peakKilobytes << " KB after 1,000 fields, " << longer.peakKilobytes << " KB after 10,000";
+}
+
+TEST_F(HostRun, TheDiscFolderInUseIsNamedAtStartUp) {
+  fs::create_directories(folder / "empty-disc");
+  struct Case {
+    const char* what;
+    std::string disc;
+    std::string firstLine;
+  };
+  const std::string missing = (folder / "no-disc").string(), empty = (folder / "empty-disc").string();
+  const Case kCases[] = {
+      {"missing", missing, "Disc: folder " + missing + " is missing; set TAK_DISC to a disc folder\n"},
+      {"empty", empty, "Disc: folder " + empty + " is empty; set TAK_DISC to a disc folder\n"},
+      {"the demo disc", "", "Disc: folder " + fs::path(kBin + "/../demo-disc").lexically_normal().string() + "\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HostChildResult result = runVeskal({{"TAK_DISC", c.disc}, {"TAK_PASSES", "2"}});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1), c.firstLine);
+    // A file that cannot be loaded is named in its line.
+    const bool noFiles = !c.disc.empty();
+    EXPECT_EQ(result.output.find("LoadFile, Unable to open file cdrom0:\\ICONS\\STATIC.ICO;1\n") != std::string::npos,
+              noFiles)
+        << result.output;
+  }
+}
+
+}  // namespace
