@@ -20,9 +20,8 @@ const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 810;
 using namespace capture;
 
-// Read by VESKAL and again, from its first line, by WUDDLE (fields of WUDDLE):
-//   56-57   Cross: VESKAL's menu (at rest from field 54) starts the highlighted
-//           game / WUDDLE leaves its loading screen (its program's first
+// After VESKAL's part (kVeskalStartsTheGame), WUDDLE's, in its own fields:
+//   56-57   Cross: WUDDLE leaves its loading screen (its program's first
 //           frames follow some fields later)
 //   110-111 Start: a round of six seconds with player 1 (the start tune, 523 Hz first)
 //   140-149 three throws of player 1 (659 Hz each), 40 points each
@@ -33,7 +32,7 @@ using namespace capture;
 //           Yes; WUDDLE's menu opens
 //   614-615 Cross starts the game again from the menu, 669-670 Cross leaves the
 //           loading screen; the new start runs to the end.
-constexpr const char* kPadScript =
+const std::string kPadScript = std::string(kVeskalStartsTheGame) +
     "*56 -\n*2 1:cross\n*52 -\n*2 1:start\n*28 -\n"
     "*2 1:cross\n*2 -\n*2 1:cross\n*2 -\n*2 1:cross\n*2 -\n*2 2:start\n*18 -\n*2 2:cross\n*16 -\n"
     "*20 1:l2,r2\n*310 -\n"
@@ -49,18 +48,20 @@ TEST(WuddleRun, ChosenInVeskalPlaysARoundAndKeepsItsHighScore) {
   std::ofstream(folder / "pads.txt") << kPadScript;
   // VESKAL comes back to its menu with WUDDLE's game (24) as the last one
   // played, and auto-save off.
-  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 24, 14, 1, 0}, folder, kFields);
+  const HostChildResult result =
+      runVeskal(kBin, HandoffValues{0, 0, 24, 14, 1, 0}, folder, kVeskalStartsTheGameFields + kFields);
   ASSERT_EQ(result.status, 0) << result.output;
   EXPECT_NE(result.output.find("Handoff, WUDDLE accepted game 24"), std::string::npos) << result.output;
 
   const std::vector<uint8_t> wav = readFile(folder / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
+  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   struct Tone {
     const char* what;
     int from, to;
     double hz;
   };
-  // The sound ring plays about ten fields after the pads.
+  // The sound ring plays about ten fields after the pads; WUDDLE's fields
+  // follow VESKAL's in sound.wav.
   const Tone kTones[] = {
       {"start tune", 121, 128, 523.25}, {"player 1's throw", 150, 158, 659.25},
       {"player 2's throw", 182, 189, 880.0}, {"paddles", 201, 215, 330.0},
@@ -68,7 +69,8 @@ TEST(WuddleRun, ChosenInVeskalPlaysARoundAndKeepsItsHighScore) {
   };
   for (const Tone& t : kTones) {
     SCOPED_TRACE(t.what);
-    const std::vector<int16_t> sound = leftChannel(wav, t.from, t.to);
+    const int at = kVeskalStartsTheGameFields;
+    const std::vector<int16_t> sound = leftChannel(wav, at + t.from, at + t.to);
     EXPECT_GT(loudest(sound), 2000);
     EXPECT_NEAR(risingCrossingsHz(sound), t.hz, t.hz * 0.05);
   }
