@@ -4,7 +4,7 @@
 //   shell-bench [fields]
 //
 // The menu field: VESKAL's start-up and main loop run in this process,
-// headless, with the scaffold game interface (the shell and the menus), and
+// headless, with VESKAL's own game interface (the menu is its game 14), and
 // the host time of one main-loop turn at the menu is reported, without and
 // with the picture drawn. The programs: each starts headless for the same number
 // of fields as a child process and reports its peak resident memory

@@ -3,11 +3,15 @@
 // command line (files, or folders of files: findings to reproduce, the
 // regression inputs kept under fuzz/regressions/<target>/).
 //
-//   fuzz-NAME [--mutations N] [--write-seeds DIR] [PATH...]
+//   fuzz-NAME [--mutations N] [--seconds S] [--write-seeds DIR] [PATH...]
+//
+// --seconds S runs mutations until S seconds have passed (N, if given, still
+// bounds them): a long run in builds that have no libFuzzer.
 //
 // Mutations are deterministic (a fixed generator), so a failure repeats.
 // With paths and no --mutations only the paths run (a finding reproduced).
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -116,23 +121,28 @@ bool runPath(const fs::path& path, int& count)
 int main(int argc, char** argv)
 {
     long mutations = -1;
+    double seconds = 0;
     std::vector<fs::path> paths;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--mutations" && i + 1 < argc) {
             mutations = std::strtol(argv[++i], nullptr, 10);
+        } else if (arg == "--seconds" && i + 1 < argc) {
+            seconds = std::strtod(argv[++i], nullptr);
         } else if (arg == "--write-seeds" && i + 1 < argc) {
             return fuzzWriteSeeds(argv[++i]) ? 0 : 1;
         } else if (arg.rfind("--", 0) == 0) {
-            std::fprintf(stderr, "usage: %s [--mutations N] [--write-seeds DIR] [PATH...]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--mutations N] [--seconds S] [--write-seeds DIR] [PATH...]\n",
+                         argv[0]);
             return 2;
         } else {
             paths.push_back(arg);
         }
     }
-    const bool onlyPaths = mutations < 0 && !paths.empty();
+    const bool onlyPaths = mutations < 0 && seconds <= 0 && !paths.empty();
     if (mutations < 0)
-        mutations = 200;
+        mutations = seconds > 0 ? std::numeric_limits<long>::max() : 200;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     FuzzSeeds seeds;
     if (!onlyPaths)
         fuzzSeeds(seeds);
@@ -144,6 +154,8 @@ int main(int argc, char** argv)
     }
     Generator g;
     for (long m = 0; m < mutations && !all.empty(); ++m) {
+        if (seconds > 0 && std::chrono::steady_clock::now() >= end)
+            break;
         const Bytes& seed = all[size_t(m) % all.size()].second;
         run(mutate(seed, all[g.below(all.size())].second, g));
         ++count;

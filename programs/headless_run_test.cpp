@@ -108,6 +108,8 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   constexpr Pixel kBackdrop16 = {"backdrop", 320, 420, 24, 24, 40};
   constexpr Pixel kTivveryTitle = {"title bar", 30, 30, 64, 32, 192};
   constexpr Pixel kTivveryPanel = {"panel", 600, 300, 56, 56, 72};
+  constexpr Pixel kZoffPanel = {"title panel", 30, 30, 16, 24, 72};
+  constexpr Pixel kZoffArena = {"arena", 40, 224, 40, 80, 40};
   // CRUNDEL runs its test program: its background colour in both places.
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
@@ -116,7 +118,7 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   constexpr Pixel kWuddleWuddle = {"player 1's wuddle", 195, 368, 248, 176, 0};
   const Case kCases[] = {
       {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kBand, kBackdrop8},
-      {"HOLMG", kBand, kBackdrop16}, {"ZOFF", kBand, kBackdrop16},    {"GLEDDO", kBand, kBackdrop16},
+      {"HOLMG", kBand, kBackdrop16}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
       {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kBand, kBackdrop16}};

@@ -1,7 +1,5 @@
 // TIVVERY's program objects and its pad mapping: three players, each from its
 // own pad, into the settings' control records and from there into the board.
-#include <cstring>
-
 #include "CGameCart.h"
 #include "ControlMaps.h"
 #include "SetupTivvery.h"
@@ -29,18 +27,8 @@ void UpdateControls(int game, uint32_t* controls, uint16_t* xaxis, uint16_t* yax
 }
 
 void TivveryPowerOn() {
-  theGameCart.ReleasePlanes();
-  theGameCart.SetMissingBoard(nullptr);
-  std::memset(theGameCart.tiles, 0, sizeof theGameCart.tiles);
-  CGame::ResetToPowerOn();
-  theGame = &theGameCart;
-  theSettings = &Settings;
-  theSound = &Soundit;
-  Settings.PowerOnRecords();
+  PowerOnBoardProgram(theGameCart, theGameCart.tiles, sizeof theGameCart.tiles, Settings, Soundit);
   Settings.GMOPT = 0;
-  generic68::powerOn(machine::program);
-  machine::scanline = 0;
   machine::trun = Trunvel(Trunvel::Revision::First);
-  Trunvel::PowerOn();
   m65.PowerOn();
 }

@@ -1,6 +1,10 @@
 // Members of the 68000 board contract that are the same on every board.
 #include "machine68.h"
 
+#include <cstring>
+
+#include "BraxSettings.h"
+#include "Game.h"
 #include "Sound65.h"
 
 void machine::setbswitch(unsigned value, unsigned mask, uint32_t address) {
@@ -38,4 +42,18 @@ void PostReplyLater(uint32_t replyAddress, int reply) {
 void PostReplyNow(uint32_t replyAddress, unsigned value) {
   generic68::prog_space[generic68::translate(replyAddress)] = uint8_t(value);
   generic68::raise_int(6);
+}
+
+void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProps& settings, Sound65& sound) {
+  game.ReleasePlanes();
+  game.SetMissingBoard(nullptr);
+  std::memset(tiles, 0, tileBytes);
+  CGame::ResetToPowerOn();
+  theGame = &game;
+  theSettings = &settings;
+  theSound = &sound;
+  settings.PowerOnRecords();
+  generic68::powerOn(machine::program);
+  machine::scanline = 0;
+  Trunvel::PowerOn();
 }

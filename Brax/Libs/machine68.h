@@ -9,6 +9,7 @@
 // All board state is static, like the core's: one board per program, reached
 // through the object `mac`.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "Trunvel.h"
@@ -108,5 +109,15 @@ void PostReplyNow(uint32_t replyAddress, unsigned value);
 // interrupt that falls due is raised first. With tickSound the sample
 // player's Update runs at every call. The boards' clockdown is this.
 int BlankEndFrame(bool tickSound);
+
+class CGame;
+class GameProps;
+class Sound65;
+// Power-on of a board program's objects (tests call it in SetUp): the game
+// object without planes or missing-board message and its tile store cleared,
+// the links to the game, settings and sample player, the settings' records,
+// the core's image and opcode table for this program, scan line 0 and the
+// bank-switching chip's statics.
+void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProps& settings, Sound65& sound);
 constexpr int32_t kDisplayCycles = 101433;
 constexpr int32_t kBlankCycles = 17900;

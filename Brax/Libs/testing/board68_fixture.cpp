@@ -1,0 +1,108 @@
+#include "board68_fixture.h"
+
+#include "SimpleIO.h"
+#include "board_program.h"
+#include "disc.h"
+#include "game_interface.h"
+#include "game_table.h"
+#include "generic68.h"
+#include "png_file.h"
+#include "sound_fixtures.h"
+
+namespace board68test {
+
+void Board68Test::SetUp() {
+  soundtest::powerOffSound();
+  actAsBoardProgram(game);
+  powerOn();
+  hostSetDiscRoot(disc.path());
+}
+
+void Board68Test::TearDown() {
+  soundtest::powerOffSound();
+  powerOn();
+}
+
+void Board68Test::writeArchive(const testsupport::ArchiveWriter& archive) { disc.archive(archiveName, archive); }
+
+std::string Board68Test::boot(unsigned char* settings) {
+  testing::internal::CaptureStdout();
+  InitEmulator(game, nullptr, nullptr);
+  EmulatorWriteCMOS(game);
+  EmulatorDifficulty(game, DefaultLives[game], uint32_t(DefaultVivud[game]), uint32_t(DefaultVivud2[game]),
+                     settings ? settings : DefaultDifficulty[game], DefaultLetters[game]);
+  return testing::internal::GetCapturedStdout();
+}
+
+void Board68Test::frame(std::initializer_list<uint32_t> held) {
+  int pad = 0;
+  for (uint32_t w : held) controls[pad++] = w;
+  for (; pad < 4; ++pad) controls[pad] = 0;
+  DoCPU(game, controls, xaxis, yaxis);
+}
+
+void Board68Test::draw() { UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.data()), kWidth, kHeight); }
+
+uint8_t* Board68Test::at(uint32_t address) { return generic68::prog_space + generic68::translate(address); }
+uint32_t Board68Test::word(uint32_t address) { return (at(address)[0] << 8) | at(address)[1]; }
+void Board68Test::pokeW(uint32_t address, uint32_t value) {
+  at(address)[0] = uint8_t(value >> 8);
+  at(address)[1] = uint8_t(value);
+}
+void Board68Test::pokeL(uint32_t address, uint32_t value) {
+  pokeW(address, value >> 16);
+  pokeW(address + 2, value);
+}
+void Board68Test::code(uint32_t address, std::initializer_list<uint16_t> words) {
+  for (uint16_t w : words) {
+    pokeW(address, w);
+    address += 2;
+  }
+}
+
+int Board68Test::step() {
+  generic68::clocks = 100000;
+  generic68::op = word(generic68::MPC);
+  generic68::MPC += 2;
+  generic68::clocks -= 4;
+  generic68::em_optable[generic68::op]();
+  return 100000 - generic68::clocks;
+}
+
+testsupport::ArchiveWriter without(const testsupport::ArchiveWriter& archive, const char* member) {
+  testsupport::ArchiveWriter copy;
+  for (const auto& m : archive.members())
+    if (m.name != member) copy.add(m.name, m.bytes, m.param1, m.param2, m.param3);
+  return copy;
+}
+
+testsupport::ArchiveWriter replaced(const testsupport::ArchiveWriter& archive, const char* member,
+                                    const std::vector<uint8_t>& bytes) {
+  testsupport::ArchiveWriter copy;
+  for (const auto& m : archive.members())
+    copy.add(m.name, m.name == member ? bytes : m.bytes, m.param1, m.param2, m.param3);
+  return copy;
+}
+
+uint32_t pictureHash(const std::vector<uint16_t>& surface, int pitch) {
+  uint32_t hash = 2166136261u;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 336; ++x) {
+      const uint16_t p = surface[size_t(y) * pitch + x];
+      for (uint8_t byte : {uint8_t(p), uint8_t(p >> 8)}) hash = (hash ^ byte) * 16777619u;
+    }
+  return hash;
+}
+
+void writePicture(const std::vector<uint16_t>& surface, int pitch, const std::string& path) {
+  std::vector<uint32_t> rgb(336 * 240);
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 336; ++x) {
+      const uint16_t p = surface[size_t(y) * pitch + x];
+      const uint32_t r = (p & 31) << 3, g = ((p >> 5) & 31) << 3, b = ((p >> 10) & 31) << 3;
+      rgb[size_t(y) * 336 + x] = r | g << 8 | b << 16;
+    }
+  pngWrite(path.c_str(), rgb.data(), 336, 240);
+}
+
+}  // namespace board68test
