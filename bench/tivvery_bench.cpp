@@ -4,13 +4,11 @@
 // field of mixed sound (800 frames) while the program plays its tones. The
 // three players keep moving their balls and pressing their buttons. Build
 // Release to measure.
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "DFSound.h"
 #include "archive_writer.h"
+#include "board_field_bench.h"
 #include "board_program.h"
 #include "disc.h"
 #include "disc_builder.h"
@@ -35,34 +33,13 @@ int main(int argc, char** argv) {
 
   constexpr uint32_t kStart = 0x10, kCross = 0x40000, kCircle = 0x80000;
   constexpr uint32_t kDirections[4] = {0x200, 0x40, 0x100, 0x80};  // right, up, left, down
-  std::vector<uint16_t> surface(1024 * 512);
-  std::vector<int16_t> left(800), right(800);
-  uint32_t controls[4] = {};
-  uint16_t xaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
-  uint16_t yaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
-
-  auto field = [&](int n) {
+  runFieldBench("TIVVERY", kTivvery, fields, [&](int n, uint32_t* controls) {
     for (int p = 0; p < 3; ++p) {
       controls[p] = kDirections[(n / 40 + p) % 4];
       if ((n + 3 * p) % 8 == 0) controls[p] |= kCross;
     }
     if (n % 60 == 30) controls[0] |= kCircle;
     if (n % 600 == 100) controls[0] = kStart;
-    DoCPU(kTivvery, controls, xaxis, yaxis);
-    UpdateFrame(kTivvery, reinterpret_cast<uint8_t*>(surface.data()), 1024, 512);
-    EmulatorSound(kTivvery, left.data(), right.data(), 800, 1);
-  };
-  for (int n = 0; n < 60; ++n) field(n);  // the program draws its screen
-
-  const auto begin = std::chrono::steady_clock::now();
-  long loud = 0;
-  for (int n = 60; n < 60 + fields; ++n) {
-    field(n);
-    for (int16_t s : left) loud += s != 0;
-  }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::printf("TIVVERY: %d fields, %.3f ms host time per field (68000, planes, sprites, mixing; %.0f%% of "
-              "the fields' samples sound)\n",
-              fields, seconds * 1000.0 / fields, 100.0 * double(loud) / (800.0 * fields));
+  });
   return 0;
 }

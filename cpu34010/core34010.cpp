@@ -18,6 +18,7 @@ uint8_t* machine::vMPC;
 int32_t machine::clocks;
 uint32_t machine::breakpt;
 const char* machine::lastBreak;
+bool machine::leftMemoryReported;
 uint32_t machine::gCrundHitVBlank_fraction;
 GameLinksTMS machine::game;
 uint32_t machine::GRAPHICS_FLAG;
@@ -39,6 +40,7 @@ void machine::powerOn() {
   clocks = 0;
   breakpt = 0;
   lastBreak = nullptr;
+  leftMemoryReported = false;
   gCrundHitVBlank_fraction = 0;
   game = GameLinksTMS{};
   GRAPHICS_FLAG = 0;
@@ -146,9 +148,12 @@ int machine::clockdown() {
   gCrundHitVBlank_fraction = 0;
   clocks = CLOCKS_PER_SCANLINE;
   // A program counter that ran off the pool's end sequentially (nothing maps
-  // there) is sent to the zero page, whose zero opcodes pause the game.
+  // there) is sent to the zero page, whose zero opcodes pause the game. A
+  // damaged image can do this every frame: one line is enough.
   if (vMPC < byte_space || vMPC >= zero_page + kPageBytes / 2) {
-    std::fprintf(stderr, "tms34010: program counter left mapped memory; running the zero page\n");
+    if (!leftMemoryReported)
+      std::fprintf(stderr, "tms34010: program counter left mapped memory; running the zero page\n");
+    leftMemoryReported = true;
     vMPC = zero_page;
   }
   ScanlineBump();

@@ -76,6 +76,7 @@ public:
   static int32_t clocks;
   static uint32_t breakpt;
   static const char* lastBreak;        // message of the last hitbreak
+  static bool leftMemoryReported;      // the run-off line is printed once a power-on
   static uint32_t gCrundHitVBlank_fraction;
   static GameLinksTMS game;
 

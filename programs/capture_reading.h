@@ -55,6 +55,35 @@ inline HostChildResult runVeskal(const std::string& bin, const HandoffValues& va
 constexpr const char* kVeskalStartsTheGame = "*56 -\n*2 1:cross\n*46 -\n";
 constexpr int kVeskalStartsTheGameFields = 104;
 
+// A pad script: one line a field, "-" where nothing is held.
+class PadScript {
+public:
+  // `what` held for `n` fields from `field` on.
+  void press(int field, const std::string& what, int n = 2) {
+    if (fields.size() < size_t(field + n)) fields.resize(size_t(field + n), "-");
+    for (int i = 0; i < n; ++i) fields[size_t(field + i)] = what;
+  }
+  std::string text() const {
+    std::string script;
+    for (const std::string& line : fields) script += line + "\n";
+    return script;
+  }
+
+private:
+  std::vector<std::string> fields;
+};
+
+// A fresh capture folder named after `name` and the test's seed, holding
+// `pads` as pads.txt.
+inline std::filesystem::path freshCapture(const std::string& name, const std::string& pads, unsigned seed) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("tak-" + name + "-" + std::to_string(seed));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "pads.txt") << pads;
+  return folder;
+}
+
 // Runs `program` from `bin` headless on the demo disc as if started from the
 // disc, for `fields` fields, with the pads of <folder>/pads.txt, the cards in
 // `cards` and its captures in <folder>.

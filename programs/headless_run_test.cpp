@@ -104,7 +104,6 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   };
   constexpr Pixel kFlash = {"bonus pages' flash", 320, 240, 255, 255, 255};
   constexpr Pixel kBand = {"band", 40, 224, 56, 64, 88};
-  constexpr Pixel kBackdrop8 = {"backdrop", 320, 420, 24, 28, 40};
   constexpr Pixel kBackdrop16 = {"backdrop", 320, 420, 24, 24, 40};
   constexpr Pixel kTivveryTitle = {"title bar", 30, 30, 64, 32, 192};
   constexpr Pixel kTivveryPanel = {"panel", 600, 300, 56, 56, 72};
@@ -116,9 +115,15 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // WUDDLE runs its test program: a motion object over the play field.
   constexpr Pixel kWuddleBar = {"test program's bar", 300, 284, 248, 64, 248};
   constexpr Pixel kWuddleWuddle = {"player 1's wuddle", 195, 368, 248, 176, 0};
+  // VORQS runs its test program: a brick of its play field, and the mortar.
+  constexpr Pixel kVorqMiddle = {"test program's brick", 40, 224, 17, 30, 30};
+  constexpr Pixel kVorqLow = {"test program's mortar", 320, 420, 16, 16, 16};
+  // HOLMG runs its test program: the alpha title bar, the play field.
+  constexpr Pixel kHolmgTitle = {"title bar", 610, 10, 16, 16, 112};
+  constexpr Pixel kHolmgField = {"play field", 320, 420, 16, 24, 80};
   const Case kCases[] = {
-      {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kBand, kBackdrop8},
-      {"HOLMG", kBand, kBackdrop16}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
+      {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kVorqMiddle, kVorqLow},
+      {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
       {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kBand, kBackdrop16}};

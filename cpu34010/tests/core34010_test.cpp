@@ -183,6 +183,12 @@ TEST_F(Core, ProgramCounterOffThePoolIsContained) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(M::vMPC, M::zero_page);
   EXPECT_NE(err.find("program counter left mapped memory"), std::string::npos);
+  // Running off again says nothing more until the next power-on.
+  M::vMPC = M::zero_page + M::kPageBytes - 2;
+  testing::internal::CaptureStderr();
+  M::clockdown();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(M::vMPC, M::zero_page);
 }
 
 }  // namespace

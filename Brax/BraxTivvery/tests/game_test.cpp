@@ -207,17 +207,9 @@ TEST_F(Game, DrawingKeepsTheProcessorsCycleCount) {
 // placeholder screen; no frame runs and the saved scores stay as they were.
 TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
   const testsupport::ArchiveWriter standard = standardArchive();
-  auto without = [&](const char* member) {
-    testsupport::ArchiveWriter archive;
-    for (const auto& m : standard.members())
-      if (m.name != member) archive.add(m.name, m.bytes, m.param1, m.param2, m.param3);
-    return archive;
-  };
+  auto without = [&](const char* member) { return board68test::without(standard, member); };
   auto replaced = [&](const char* member, std::vector<uint8_t> bytes) {
-    testsupport::ArchiveWriter archive;
-    for (const auto& m : standard.members())
-      archive.add(m.name, m.name == member ? bytes : m.bytes, m.param1, m.param2, m.param3);
-    return archive;
+    return board68test::replaced(standard, member, bytes);
   };
   struct Case {
     const char* what;

@@ -2,7 +2,7 @@
 # interface with the test program of our own.
 add_library(tivvery_testfixture STATIC ${CMAKE_CURRENT_LIST_DIR}/tivvery_fixture.cpp)
 target_include_directories(tivvery_testfixture PUBLIC ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/..)
-target_link_libraries(tivvery_testfixture PUBLIC tivvery_content braxlibs_boardtest)
+target_link_libraries(tivvery_testfixture PUBLIC tivvery_content braxlibs_board68test)
 
 tak_test(tivvery_tests LABEL Brax
   SOURCES

@@ -1,6 +1,7 @@
-// Fixture of WUDDLE's tests (BoardProgramTest with the archive "Wudd.sr"):
-// the three surfaces drawn through UpdateFrame, each with the palette and
-// transparency it exported, and the picture they make laid over each other.
+// Fixture of WUDDLE's tests: the 68000 board fixture with the archive
+// "Wudd.sr", the three 8-bit surfaces drawn through UpdateFrame, each with the
+// palette and transparency it exported, and the picture they make laid over
+// each other.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <vector>
 
 #include "archive_writer.h"
-#include "board_fixture.h"
+#include "board68_fixture.h"
 #include "wudd_program.h"
 
 namespace wudd_test {
@@ -30,12 +31,13 @@ struct Surface {
   uint8_t at(int row, int column) const { return pixels[size_t(row) * kWidth + size_t(column)]; }
 };
 
-class WuddleTest : public BoardProgramTest {
+class WuddleTest : public board68test::Board68Test {
 protected:
-  WuddleTest() : BoardProgramTest(kWuddle, "Wudd.sr", WuddlePowerOn) {}
-  using BoardProgramTest::writeArchive;
+  WuddleTest() : Board68Test(kWuddle, "Wudd.sr", WuddlePowerOn) {}
+  using Board68Test::writeArchive;
   void writeArchive() { writeArchive(standardArchive()); }
-  // The front end's frame pass: UpdateFrame for surfaces 0, 1 and 2.
+  // The front end's frame pass over WUDDLE's three 8-bit surfaces: UpdateFrame
+  // for surfaces 0, 1 and 2 (in place of the fixture's one 16-bit surface).
   void draw();
 
   std::array<Surface, 3> surfaces;

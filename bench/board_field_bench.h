@@ -1,0 +1,38 @@
+// The field loop of the board programs' benches: per field the pads set by
+// the bench, one DoCPU, one UpdateFrame into a 16-bit surface and one field
+// of mixed sound (800 frames); 60 fields to start, then `fields` timed ones.
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "game_interface.h"
+
+// `pads(n, controls)` sets the four control words of field n.
+template <class Pads>
+void runFieldBench(const char* name, int game, int fields, Pads pads) {
+  std::vector<uint16_t> surface(1024 * 512);
+  std::vector<int16_t> left(800), right(800);
+  uint32_t controls[4] = {};
+  uint16_t xaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
+  uint16_t yaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
+  auto field = [&](int n) {
+    pads(n, controls);
+    DoCPU(game, controls, xaxis, yaxis);
+    UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.data()), 1024, 512);
+    EmulatorSound(game, left.data(), right.data(), 800, 1);
+  };
+  for (int n = 0; n < 60; ++n) field(n);  // the program draws its screen
+
+  const auto begin = std::chrono::steady_clock::now();
+  long loud = 0;
+  for (int n = 60; n < 60 + fields; ++n) {
+    field(n);
+    for (int16_t s : left) loud += s != 0;
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  std::printf("%s: %d fields, %.3f ms host time per field (68000, planes, sprites, mixing; %.0f%% of "
+              "the fields' samples sound)\n",
+              name, fields, seconds * 1000.0 / fields, 100.0 * double(loud) / (800.0 * fields));
+}
