@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "capture_reading.h"
 #include "png_reader.h"
 #include "process.h"
@@ -33,6 +35,20 @@ struct Capture {
 // requests waits for a new press of Cross.
 constexpr int kStart = 8;
 std::string padScript(const std::string& play) { return "*6 -\n*2 1:cross\n" + play; }
+
+// A capture folder of this test process's own, so that runs of the tests
+// from two build trees at once do not share one.
+// It is removed when the test passes.
+struct CaptureFolder {
+    std::filesystem::path path;
+    explicit CaptureFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / ("tak-z80-" + name + "-" + std::to_string(getpid()))) {}
+    ~CaptureFolder() {
+        std::error_code ignored;
+        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path, ignored);
+    }
+    operator const std::filesystem::path&() const { return path; }
+};
 
 // A run of VESKAL, or of `program`, asked for `game` by a hand-off, and its
 // captures.
@@ -105,12 +121,12 @@ TEST_P(HeadlessGame, ShowsItsPictureReactsAndSounds) {
     const bool samples = g.game == 12;
     const std::string play = samples ? std::string("*40 -\n*4 1:cross\n*36 1:") + g.fireItems + "\n*20 -\n"
                                      : std::string("*40 -\n*40 1:") + g.fireItems + "\n*20 -\n";
-    const auto folder = std::filesystem::temp_directory_path() / (std::string("tak-z80-") + g.name);
+    const CaptureFolder folder(g.name);
     const Capture run = runVeskal(folder, padScript(play), start + 100, g.game);
     ASSERT_EQ(run.status, 0) << run.output;
     const uint64_t hash = capture::fnv1a(run.rgb);
     if (hash != g.hash) {
-        std::filesystem::copy_file(folder / "frame.png", std::string(g.name) + ".png",
+        std::filesystem::copy_file(folder.path / "frame.png", std::string(g.name) + ".png",
                                    std::filesystem::copy_options::overwrite_existing);
         ADD_FAILURE() << g.name << ": capture hash 0x" << std::hex << hash << ", kept as " << g.name << ".png";
     }
@@ -153,13 +169,13 @@ const GameRun kRuns[] = {
 // 20 and game 9 at pass 100 (each switch waits for a Cross press). Game 9
 // runs game 10's buffers, whose images boot the dormant board.
 TEST(HeadlessDormant, ShowsItsPictureReactsAndSounds) {
-    const auto folder = std::filesystem::temp_directory_path() / "tak-z80-zelt";
+    const CaptureFolder folder("zelt");
     const std::string script = "*25 -\n1:cross\n*85 -\n1:cross\n*40 -\n*6 1:cross\n*34 1:left\n*20 -\n";
     const Capture run = runVeskal(folder, script, 212, 14, "veskal-dormant");
     ASSERT_EQ(run.status, 0) << run.output;
     const uint64_t hash = capture::fnv1a(run.rgb);
     if (hash != 0x394fdacc918f4bcbull) {
-        std::filesystem::copy_file(folder / "frame.png", "zelt.png", std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(folder.path / "frame.png", "zelt.png", std::filesystem::copy_options::overwrite_existing);
         ADD_FAILURE() << "zelt: capture hash 0x" << std::hex << hash << ", kept as zelt.png";
     }
     // From field 121 on: chip 1 at 500 Hz; chip 0 at 250 Hz with an

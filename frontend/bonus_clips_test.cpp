@@ -26,26 +26,26 @@
 
 namespace {
 
-using testsupport::ClipSpec;
+using testsupport::ClipRecipe;
 using testsupport::makeClip;
 
-ClipSpec smallClip(int pictures)
+ClipRecipe smallClip(int pictures)
 {
-    ClipSpec spec;
-    spec.pictures = pictures;
-    return spec;
+    ClipRecipe recipe;
+    recipe.pictures = pictures;
+    return recipe;
 }
 
 // Every picture intra coded, so that the clip streams over many turns.
-ClipSpec streamedClip(int pictures)
+ClipRecipe streamedClip(int pictures)
 {
-    ClipSpec spec;
-    spec.width = 320;
-    spec.height = 224;
-    spec.pictures = pictures;
-    spec.picturesBetweenIntra = 1;
-    spec.toneHz = 700;
-    return spec;
+    ClipRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 224;
+    recipe.pictures = pictures;
+    recipe.picturesBetweenIntra = 1;
+    recipe.toneHz = 700;
+    return recipe;
 }
 
 class BonusClips : public ::testing::Test {
@@ -72,11 +72,11 @@ protected:
     }
     void putPicture(const std::string& file, uint32_t colour)
     {
-        testsupport::BmpSpec spec;
-        spec.width = 64;
-        spec.height = 48;
-        spec.pixel = [colour](int, int) { return colour; };
-        disc.file(file, testsupport::makeBmp(spec));
+        testsupport::BmpRecipe recipe;
+        recipe.width = 64;
+        recipe.height = 48;
+        recipe.pixel = [colour](int, int) { return colour; };
+        disc.file(file, testsupport::makeBmp(recipe));
     }
     testsupport::TempDisc disc;
 };

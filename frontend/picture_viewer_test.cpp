@@ -17,7 +17,7 @@
 
 namespace {
 
-using testsupport::BmpSpec;
+using testsupport::BmpRecipe;
 using testsupport::makeBmp;
 
 constexpr const char* kPath = "cdrom0:\\PICTURES\\TST\\TST-1.BMP;1";
@@ -67,11 +67,11 @@ constexpr uint32_t gsTexel(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255)
 
 TEST_F(PictureLoader, FullPicture24BitFillsA1024By512TextureTopRowFromTheLastFileRow)
 {
-    BmpSpec spec;
-    spec.width = 640;
-    spec.height = 448;
-    spec.pixel = [](int x, int y) { return uint32_t(x == 0 && y == 0 ? 0x102030 : (y == 447 ? 0xA0B0C0 : 0x000040)); };
-    ASSERT_EQ(load(makeBmp(spec)), 1);
+    BmpRecipe recipe;
+    recipe.width = 640;
+    recipe.height = 448;
+    recipe.pixel = [](int x, int y) { return uint32_t(x == 0 && y == 0 ? 0x102030 : (y == 447 ? 0xA0B0C0 : 0x000040)); };
+    ASSERT_EQ(load(makeBmp(recipe)), 1);
     EXPECT_EQ(printed, "");
     EXPECT_EQ(galleryTexture.width, 1024);
     EXPECT_EQ(galleryTexture.height, 512);
@@ -91,11 +91,11 @@ TEST_F(PictureLoader, FullPicture24BitFillsA1024By512TextureTopRowFromTheLastFil
 
 TEST_F(PictureLoader, RowFillBytesOfA24BitPictureAreNotReadPastTheRow)
 {
-    BmpSpec spec;
-    spec.width = 101;  // 303 bytes a row, stored as 304
-    spec.height = 3;
-    spec.pixel = [](int, int) { return 0xFFFFFFu; };
-    ASSERT_EQ(load(makeBmp(spec)), 1);
+    BmpRecipe recipe;
+    recipe.width = 101;  // 303 bytes a row, stored as 304
+    recipe.height = 3;
+    recipe.pixel = [](int, int) { return 0xFFFFFFu; };
+    ASSERT_EQ(load(makeBmp(recipe)), 1);
     EXPECT_EQ(galleryTexture.width, 128);  // 102 texels a stored row
     EXPECT_EQ(galleryTexture.height, 4);
     EXPECT_EQ(texel32(100, 0), gsTexel(255, 255, 255));
@@ -106,16 +106,16 @@ TEST_F(PictureLoader, EightBitPaletteTakesTheGsOrderAndTheHeadersOwnSize)
 {
     for (int header : {40, 108, 124}) {
         SCOPED_TRACE(header);
-        BmpSpec spec;
-        spec.bitsPerPixel = 8;
-        spec.infoHeaderBytes = header;
-        spec.width = 6;
-        spec.height = 2;
-        spec.palette[0] = 0x030201;  // red 3, green 2, blue 1
-        spec.palette[8] = 0x080808;
-        spec.palette[16] = 0x161616;
-        spec.pixel = [](int x, int y) { return uint32_t(y == 0 ? x : 16); };
-        ASSERT_EQ(load(makeBmp(spec)), 1);
+        BmpRecipe recipe;
+        recipe.bitsPerPixel = 8;
+        recipe.infoHeaderBytes = header;
+        recipe.width = 6;
+        recipe.height = 2;
+        recipe.palette[0] = 0x030201;  // red 3, green 2, blue 1
+        recipe.palette[8] = 0x080808;
+        recipe.palette[16] = 0x161616;
+        recipe.pixel = [](int x, int y) { return uint32_t(y == 0 ? x : 16); };
+        ASSERT_EQ(load(makeBmp(recipe)), 1);
         EXPECT_EQ(galleryTexture.format, kFormat8);
         EXPECT_EQ(galleryTexture.palette, galleryPalette);
         EXPECT_EQ(galleryPalette[0], 0x80010203u);
@@ -129,19 +129,19 @@ TEST_F(PictureLoader, EightBitPaletteTakesTheGsOrderAndTheHeadersOwnSize)
 
 TEST_F(PictureLoader, SixteenAndThirtyTwoBitPicturesKeepRedInTheLowBitsForTheGs)
 {
-    BmpSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.pixel = [](int x, int) { return x == 0 ? 0xF80000u : x == 1 ? 0x00F800u : 0x0000F8u; };
-    spec.bitsPerPixel = 16;
-    ASSERT_EQ(load(makeBmp(spec)), 1);
+    BmpRecipe recipe;
+    recipe.width = 4;
+    recipe.height = 2;
+    recipe.pixel = [](int x, int) { return x == 0 ? 0xF80000u : x == 1 ? 0x00F800u : 0x0000F8u; };
+    recipe.bitsPerPixel = 16;
+    ASSERT_EQ(load(makeBmp(recipe)), 1);
     EXPECT_EQ(galleryTexture.format, kFormat16);
     EXPECT_EQ(galleryTexture.palette, palettes[0]);
     EXPECT_EQ(texel16(0, 0), 0x801F);  // red in bits 0-4
     EXPECT_EQ(texel16(1, 0), 0x83E0);
     EXPECT_EQ(texel16(2, 1), 0xFC00);  // blue in bits 10-14
-    spec.bitsPerPixel = 32;
-    ASSERT_EQ(load(makeBmp(spec)), 1);
+    recipe.bitsPerPixel = 32;
+    ASSERT_EQ(load(makeBmp(recipe)), 1);
     EXPECT_EQ(galleryTexture.format, kFormat32);
     EXPECT_EQ(texel32(0, 1), gsTexel(0xF8, 0, 0));
     EXPECT_EQ(texel32(2, 0), gsTexel(0, 0, 0xF8));
@@ -150,16 +150,16 @@ TEST_F(PictureLoader, SixteenAndThirtyTwoBitPicturesKeepRedInTheLowBitsForTheGs)
 TEST_F(PictureLoader, RefusedPicturesPrintOneLineAndLeaveNoPicture)
 {
     auto bmp = [](int width, int height, int bits, uint32_t compression = 0, int header = 40) {
-        BmpSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.bitsPerPixel = bits;
-        spec.compression = compression;
-        spec.infoHeaderBytes = header;
-        return makeBmp(spec);
+        BmpRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.bitsPerPixel = bits;
+        recipe.compression = compression;
+        recipe.infoHeaderBytes = header;
+        return makeBmp(recipe);
     };
     std::vector<uint8_t> truncated = bmp(64, 64, 24);
-    truncated.resize(truncated.size() - 1);
+    truncated.pop_back();
     std::vector<uint8_t> notBmp = bmp(8, 8, 24);
     notBmp[0] = 'X';
     std::vector<uint8_t> offsetPastEnd = bmp(8, 8, 24);
@@ -204,12 +204,12 @@ TEST_F(PictureLoader, DamagedFilesNeverReadOutOfBounds)
     // never past a buffer (the sanitizer build checks the reads).
     std::mt19937 random(7);
     for (int bits : {8, 16, 24, 32}) {
-        BmpSpec spec;
-        spec.width = 5;
-        spec.height = 3;
-        spec.bitsPerPixel = bits;
-        spec.pixel = [](int x, int y) { return uint32_t(x * 40 + y); };
-        const std::vector<uint8_t> whole = makeBmp(spec);
+        BmpRecipe recipe;
+        recipe.width = 5;
+        recipe.height = 3;
+        recipe.bitsPerPixel = bits;
+        recipe.pixel = [](int x, int y) { return uint32_t(x * 40 + y); };
+        const std::vector<uint8_t> whole = makeBmp(recipe);
         for (size_t cut = 0; cut < whole.size(); cut += 7) {
             SCOPED_TRACE(cut);
             EXPECT_EQ(load(std::vector<uint8_t>(whole.begin(), whole.begin() + long(cut))), 0);
@@ -254,10 +254,10 @@ protected:
     void SetUp() override
     {
         PictureLoader::SetUp();
-        BmpSpec spec;
-        spec.width = 640;
-        spec.height = 448;
-        ASSERT_EQ(load(makeBmp(spec)), 1);
+        BmpRecipe recipe;
+        recipe.width = 640;
+        recipe.height = 448;
+        ASSERT_EQ(load(makeBmp(recipe)), 1);
     }
     void place(int fullscreen, int x, int y, int w, int h, int zoom = 0, int panX = 0, int panY = 0)
     {

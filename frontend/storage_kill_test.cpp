@@ -12,7 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <random>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,9 +31,15 @@ const std::string kSaver = std::string(TAK_BIN_DIR) + "/card-saver";
 long lastNumber(const std::string& output, const std::string& word)
 {
     long last = -1;
-    const std::regex line(word + " (\\d+)\n");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
-        last = std::max(last, std::stol((*it)[1]));
+    std::istringstream lines(output);
+    const std::string prefix = word + " ";
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() <= prefix.size() || line.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string digits = line.substr(prefix.size());
+        if (digits.find_first_not_of("0123456789") == std::string::npos)
+            last = std::max(last, std::stol(digits));
+    }
     return last;
 }
 

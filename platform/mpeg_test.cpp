@@ -23,22 +23,22 @@
 
 namespace {
 
-using testsupport::ClipSpec;
+using testsupport::ClipRecipe;
 using testsupport::makeClip;
 
 constexpr const char* kClipPath = "cdrom0:\\MOVIES\\TST\\TST-1.PSS;1";
 
 // A clip large enough to be streamed over many turns (every picture intra
 // coded): about 4.5 KB a picture.
-ClipSpec streamedClip(int pictures, double toneHz)
+ClipRecipe streamedClip(int pictures, double toneHz)
 {
-    ClipSpec spec;
-    spec.width = 320;
-    spec.height = 224;
-    spec.pictures = pictures;
-    spec.picturesBetweenIntra = 1;
-    spec.toneHz = toneHz;
-    return spec;
+    ClipRecipe recipe;
+    recipe.width = 320;
+    recipe.height = 224;
+    recipe.pictures = pictures;
+    recipe.picturesBetweenIntra = 1;
+    recipe.toneHz = toneHz;
+    return recipe;
 }
 
 struct LoopResult {
@@ -174,9 +174,9 @@ TEST_F(MoviePlayer, ClipWithoutSoundAndClipShorterThanTheOutputBuffer)
     };
     for (const Case& c : {Case{"twelve pictures", 12}, Case{"two pictures", 2}}) {
         SCOPED_TRACE(c.what);
-        ClipSpec spec;
-        spec.pictures = c.pictures;
-        putClip(makeClip(spec));
+        ClipRecipe recipe;
+        recipe.pictures = c.pictures;
+        putClip(makeClip(recipe));
         initAll(kClipPath);
         playLoaded();
         EXPECT_EQ(isWithAudio, 0);
@@ -200,7 +200,7 @@ TEST_F(MoviePlayer, AbortEndsTheClipAtOnce)
 
 TEST_F(MoviePlayer, FilesItCannotPlayPrintOneLineAndEndTheClip)
 {
-    std::vector<uint8_t> clip = makeClip(ClipSpec{});
+    std::vector<uint8_t> clip = makeClip(ClipRecipe{});
     std::vector<uint8_t> scrambled = clip;
     for (size_t i = 2048; i < scrambled.size(); i += 7)
         scrambled[i] = uint8_t(scrambled[i] * 31 + 7);
@@ -237,7 +237,7 @@ TEST_F(MoviePlayer, ReleasingIsSafeAtAnyTime)
     termAll();
     termAll();
     EXPECT_EQ(videoDecGetState(&videoDec), kVideoDecIdle);
-    putClip(makeClip(ClipSpec{}));
+    putClip(makeClip(ClipRecipe{}));
     // Set up, then released before any turn; then released mid-clip.
     initAll(kClipPath);
     termAll();

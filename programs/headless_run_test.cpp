@@ -113,11 +113,14 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // CRUNDEL runs its test program: its background colour in both places.
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
+  // VORQS runs its test program: a brick of its play field, and the mortar.
+  constexpr Pixel kVorqMiddle = {"test program's brick", 40, 224, 17, 30, 30};
+  constexpr Pixel kVorqLow = {"test program's mortar", 320, 420, 16, 16, 16};
   // HOLMG runs its test program: the alpha title bar, the play field.
   constexpr Pixel kHolmgTitle = {"title bar", 610, 10, 16, 16, 112};
   constexpr Pixel kHolmgField = {"play field", 320, 420, 16, 24, 80};
   const Case kCases[] = {
-      {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kBand, kBackdrop8},
+      {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kVorqMiddle, kVorqLow},
       {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},

@@ -184,7 +184,8 @@ TEST_F(MenuRun, SquareOpensTheBonusPagesInVivud)
 
 TEST_F(MenuRun, BoardProgramsPauseMenuResumesOrQuitsToTheMenu)
 {
-    // VORQS: Cross leaves the loading screen, Select pauses (attract mode: the
+    // VORQS (its test program starts in attract mode): Cross leaves the loading
+    // screen, Select pauses (attract mode: the
     // question comes at once), then No, or Down and Yes.
     const std::string pause = "*10 -\n*2 1:cross\n*18 -\n*2 1:select\n*13 -\n";
     const std::vector<uint8_t> asking = run("asking", "VORQS", pause, 46);
@@ -197,7 +198,7 @@ TEST_F(MenuRun, BoardProgramsPauseMenuResumesOrQuitsToTheMenu)
     EXPECT_GT(count(asking, 110, 170, 530, 195, [](const Rgb& p) { return p.red > 150 && p.green > 150 && p.blue < 120; }),
               200)
         << "the question";
-    EXPECT_EQ(brightness(pixelAt(resumed, 320, 420)), 24 + 28 + 40) << "the game's own backdrop";
+    EXPECT_EQ(brightness(pixelAt(resumed, 320, 420)), 63) << "the game's own picture (VORQS's test program)";
     expectMenuArt(quit);
 }
 

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 void fuzzSeeds(FuzzSeeds& seeds)
 {
-    using testsupport::BmpSpec;
+    using testsupport::BmpRecipe;
     const auto gradient = [](int x, int y) { return uint32_t(x * 0x050301 + y * 0x010203); };
     struct Seed {
         const char* name;
@@ -58,16 +58,16 @@ void fuzzSeeds(FuzzSeeds& seeds)
         {"32-bit.bmp", 3, 3, 32, 124}, {"wide.bmp", 300, 2, 24, 40},
     };
     for (const Seed& s : kSeeds) {
-        BmpSpec spec;
-        spec.width = s.width;
-        spec.height = s.height;
-        spec.bitsPerPixel = s.bits;
-        spec.infoHeaderBytes = s.header;
+        BmpRecipe recipe;
+        recipe.width = s.width;
+        recipe.height = s.height;
+        recipe.bitsPerPixel = s.bits;
+        recipe.infoHeaderBytes = s.header;
         for (int i = 0; i < 256; ++i)
-            spec.palette[size_t(i)] = uint32_t(i * 0x010101);
-        spec.pixel = gradient;
+            recipe.palette[size_t(i)] = uint32_t(i * 0x010101);
+        recipe.pixel = gradient;
         if (s.bits == 8)
-            spec.pixel = [](int x, int y) { return uint32_t((x + 3 * y) & 0xFF); };
-        seeds.add(s.name, testsupport::makeBmp(spec));
+            recipe.pixel = [](int x, int y) { return uint32_t((x + 3 * y) & 0xFF); };
+        seeds.add(s.name, testsupport::makeBmp(recipe));
     }
 }

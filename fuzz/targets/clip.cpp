@@ -47,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 void fuzzSeeds(FuzzSeeds& seeds)
 {
-    testsupport::ClipSpec still;
+    testsupport::ClipRecipe still;
     still.pictures = 3;
     seeds.add("pictures", testsupport::makeClip(still));
-    testsupport::ClipSpec sound;
+    testsupport::ClipRecipe sound;
     sound.width = 64;
     sound.height = 48;
     sound.pictures = 4;

@@ -36,33 +36,33 @@ std::string itemPath(const char* folder, int game, int item, const char* extensi
 }
 
 // The 6 x 7 x 6 colour cube and four greys.
-testsupport::BmpSpec eightBit(const Canvas& c)
+testsupport::BmpRecipe eightBit(const Canvas& c)
 {
-    testsupport::BmpSpec spec;
-    spec.width = c.width();
-    spec.height = c.height();
-    spec.bitsPerPixel = 8;
+    testsupport::BmpRecipe recipe;
+    recipe.width = c.width();
+    recipe.height = c.height();
+    recipe.bitsPerPixel = 8;
     for (int i = 0; i < 252; ++i)
-        spec.palette[size_t(i)] = Colour(i / 42 * 51) << 16 | Colour(i / 6 % 7 * 255 / 6) << 8 | Colour(i % 6 * 51);
+        recipe.palette[size_t(i)] = Colour(i / 42 * 51) << 16 | Colour(i / 6 % 7 * 255 / 6) << 8 | Colour(i % 6 * 51);
     for (int i = 0; i < 4; ++i)
-        spec.palette[size_t(252 + i)] = 0x202020u + 0x404040u * Colour(i);  // unused greys
-    spec.pixel = [&c](int x, int y) {
+        recipe.palette[size_t(252 + i)] = 0x202020u + 0x404040u * Colour(i);  // unused greys
+    recipe.pixel = [&c](int x, int y) {
         const Colour v = c.at(x, y);
         const int r = (int(v >> 16 & 255) + 25) / 51, g = (int(v >> 8 & 255) * 6 + 127) / 255,
                   b = (int(v & 255) + 25) / 51;
         return uint32_t(r * 42 + g * 6 + b);
     };
-    return spec;
+    return recipe;
 }
 
-testsupport::BmpSpec trueColour(const Canvas& c, int bits)
+testsupport::BmpRecipe trueColour(const Canvas& c, int bits)
 {
-    testsupport::BmpSpec spec;
-    spec.width = c.width();
-    spec.height = c.height();
-    spec.bitsPerPixel = bits;
-    spec.pixel = [&c](int x, int y) { return c.at(x, y); };
-    return spec;
+    testsupport::BmpRecipe recipe;
+    recipe.width = c.width();
+    recipe.height = c.height();
+    recipe.bitsPerPixel = bits;
+    recipe.pixel = [&c](int x, int y) { return c.at(x, y); };
+    return recipe;
 }
 
 Canvas galleryPicture(int game, int item)
@@ -153,14 +153,14 @@ DEMO_DISC_CONTENT(bonus_movies)
             const ClipPicture clip(game, item);
             disc.file(itemPath("FRAMES", game, item, "BMP"), testsupport::makeBmp(eightBit(stillFrame(clip))));
             const bool longClip = game == kOpeningGame && item == 1;
-            testsupport::ClipSpec spec;
-            spec.width = kClipWidth;
-            spec.height = kClipHeight;
-            spec.pictures = longClip ? kLongClipPictures : kClipPictures;
-            spec.picturesBetweenIntra = longClip ? 1 : 6;
-            spec.toneHz = 220.0 * std::pow(2.0, (game + 3 * item) % 24 / 12.0);
-            spec.pixel = [&clip](int index, int x, int y) { return clip.at(index, x, y); };
-            disc.file(itemPath("MOVIES", game, item, "PSS"), testsupport::makeClip(spec));
+            testsupport::ClipRecipe recipe;
+            recipe.width = kClipWidth;
+            recipe.height = kClipHeight;
+            recipe.pictures = longClip ? kLongClipPictures : kClipPictures;
+            recipe.picturesBetweenIntra = longClip ? 1 : 6;
+            recipe.toneHz = 220.0 * std::pow(2.0, (game + 3 * item) % 24 / 12.0);
+            recipe.pixel = [&clip](int index, int x, int y) { return clip.at(index, x, y); };
+            disc.file(itemPath("MOVIES", game, item, "PSS"), testsupport::makeClip(recipe));
         }
     }
 }

@@ -77,12 +77,12 @@ struct Encoding {
 
 uint8_t clampByte(int v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
-void fillPicture(const ClipSpec& spec, int index, AVFrame* f)
+void fillPicture(const ClipRecipe& recipe, int index, AVFrame* f)
 {
     check(av_frame_make_writable(f), "picture buffer");
-    for (int y = 0; y < spec.height; ++y)
-        for (int x = 0; x < spec.width; ++x) {
-            ClipColour c = spec.pixel ? spec.pixel(index, x, y) : movingBars(index, x, y, spec.width);
+    for (int y = 0; y < recipe.height; ++y)
+        for (int x = 0; x < recipe.width; ++x) {
+            ClipColour c = recipe.pixel ? recipe.pixel(index, x, y) : movingBars(index, x, y, recipe.width);
             // ITU-R BT.601 studio range.
             f->data[0][y * f->linesize[0] + x] = clampByte((66 * c.r + 129 * c.g + 25 * c.b + 128) / 256 + 16);
             if ((x | y) & 1)
@@ -109,7 +109,7 @@ ClipColour movingBars(int index, int x, int y, int width)
     return kBars[bar];
 }
 
-std::vector<uint8_t> makeClip(const ClipSpec& spec)
+std::vector<uint8_t> makeClip(const ClipRecipe& recipe)
 {
     Encoding e;
     const AVOutputFormat* vob = av_guess_format("vob", nullptr, nullptr);
@@ -122,12 +122,12 @@ std::vector<uint8_t> makeClip(const ClipSpec& spec)
     if (!videoCodec)
         throw std::runtime_error("clip writer: no MPEG-2 video encoder");
     e.video = avcodec_alloc_context3(videoCodec);
-    e.video->width = spec.width;
-    e.video->height = spec.height;
+    e.video->width = recipe.width;
+    e.video->height = recipe.height;
     e.video->pix_fmt = AV_PIX_FMT_YUV420P;
-    e.video->time_base = AVRational{1, spec.framesPerSecond};
-    e.video->framerate = AVRational{spec.framesPerSecond, 1};
-    e.video->gop_size = spec.picturesBetweenIntra;
+    e.video->time_base = AVRational{1, recipe.framesPerSecond};
+    e.video->framerate = AVRational{recipe.framesPerSecond, 1};
+    e.video->gop_size = recipe.picturesBetweenIntra;
     e.video->max_b_frames = 0;
     e.video->bit_rate = 4000000;
     e.video->thread_count = 1;
@@ -136,7 +136,7 @@ std::vector<uint8_t> makeClip(const ClipSpec& spec)
     check(avcodec_parameters_from_context(e.videoStream->codecpar, e.video), "video parameters");
     e.videoStream->time_base = e.video->time_base;
 
-    if (spec.toneHz > 0) {
+    if (recipe.toneHz > 0) {
         const AVCodec* audioCodec = avcodec_find_encoder(AV_CODEC_ID_MP2);
         if (!audioCodec)
             throw std::runtime_error("clip writer: no layer II encoder");
@@ -166,14 +166,14 @@ std::vector<uint8_t> makeClip(const ClipSpec& spec)
     e.packet = av_packet_alloc();
     // Pictures and sound in step, the sound a little ahead of each picture.
     int64_t samplesDone = 0;
-    const int64_t samplesTotal = int64_t(spec.pictures) * kSoundRate / spec.framesPerSecond;
+    const int64_t samplesTotal = int64_t(recipe.pictures) * kSoundRate / recipe.framesPerSecond;
     AVFrame* sound = e.audio ? av_frame_alloc() : nullptr;
     struct FrameFree {
         AVFrame*& f;
         ~FrameFree() { av_frame_free(&f); }
     } soundFree{sound};
-    for (int index = 0; index <= spec.pictures; ++index) {
-        const int64_t soundUntil = std::min(samplesTotal, int64_t(index + 1) * kSoundRate / spec.framesPerSecond);
+    for (int index = 0; index <= recipe.pictures; ++index) {
+        const int64_t soundUntil = std::min(samplesTotal, int64_t(index + 1) * kSoundRate / recipe.framesPerSecond);
         while (e.audio && samplesDone < soundUntil) {
             av_frame_unref(sound);
             sound->format = AV_SAMPLE_FMT_S16;
@@ -185,21 +185,21 @@ std::vector<uint8_t> makeClip(const ClipSpec& spec)
             for (int i = 0; i < sound->nb_samples; ++i) {
                 double t = double(samplesDone + i) / kSoundRate;
                 samples[i] = samplesDone + i < samplesTotal
-                                 ? int16_t(std::lround(spec.toneLevel * std::sin(2 * kPi * spec.toneHz * t)))
+                                 ? int16_t(std::lround(recipe.toneLevel * std::sin(2 * kPi * recipe.toneHz * t)))
                                  : 0;
             }
             sound->pts = samplesDone;
             samplesDone += sound->nb_samples;
             e.encode(e.audio, e.audioStream, sound);
         }
-        if (index == spec.pictures)
+        if (index == recipe.pictures)
             break;
         av_frame_unref(e.frame);
         e.frame->format = AV_PIX_FMT_YUV420P;
-        e.frame->width = spec.width;
-        e.frame->height = spec.height;
+        e.frame->width = recipe.width;
+        e.frame->height = recipe.height;
         check(av_frame_get_buffer(e.frame, 0), "picture buffer");
-        fillPicture(spec, index, e.frame);
+        fillPicture(recipe, index, e.frame);
         e.encode(e.video, e.videoStream, e.frame);
     }
     e.encode(e.video, e.videoStream, nullptr);

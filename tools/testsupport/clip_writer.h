@@ -13,7 +13,7 @@ struct ClipColour {
     uint8_t r, g, b;
 };
 
-struct ClipSpec {
+struct ClipRecipe {
     int width = 160;        // multiple of 16
     int height = 112;       // multiple of 16
     int pictures = 20;
@@ -27,7 +27,7 @@ struct ClipSpec {
 };
 
 // The clip's bytes; throws std::runtime_error when FFmpeg cannot encode it.
-std::vector<uint8_t> makeClip(const ClipSpec& spec);
+std::vector<uint8_t> makeClip(const ClipRecipe& recipe);
 
 // The default pattern: eight vertical colour bars, shifted `index` bars right.
 ClipColour movingBars(int index, int x, int y, int width);

@@ -9,7 +9,7 @@
 
 namespace testsupport {
 
-struct BmpSpec {
+struct BmpRecipe {
     int width = 4;
     int height = 4;
     int bitsPerPixel = 24;        // 8, 16, 24 or 32 (others are written as asked, for damaged fixtures)
@@ -24,7 +24,7 @@ struct BmpSpec {
 
 // The file's bytes: file header, information header, the 8-bit palette,
 // then the rows bottom-up, each padded to 4 bytes (16-bit pixels 5-5-5).
-std::vector<uint8_t> makeBmp(const BmpSpec& spec);
+std::vector<uint8_t> makeBmp(const BmpRecipe& recipe);
 
 constexpr int kPreviewFrameBytes = 22528;
 
