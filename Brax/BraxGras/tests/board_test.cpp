@@ -127,5 +127,32 @@ TEST_F(Board, ScrollAndBankReadersChargeTheirReads) {
   EXPECT_EQ(generic68::clocks, 88);
 }
 
+// The play field's tile numbers: the bank register's bank (a value above 7
+// by its low three bits), and in the banked-rows screen rows 20 to 35 from
+// their own table while every other row keeps the register's bank.
+TEST_F(Board, TileNumbersTakeTheRegisterBankOrTheirRowsBank) {
+  boardOnly();
+  struct Row {
+    uint8_t bank, state;
+    int row;
+    uint32_t tile;
+  };
+  const Row rows[] = {
+      {0, 0, 22, 0x0123},          {3, 0, 22, 0x3123},          {5, 0, 0, 0x5123},
+      {6, 0, 5, 0x0123},           {11, 0, 5, 0x3123},          {0xFF, 0, 5, 0x0123},
+      {3, kBankedRowsState, 19, 0x3123}, {3, kBankedRowsState, 20, 0x1123}, {3, kBankedRowsState, 24, 0x5123},
+      {3, kBankedRowsState, 35, 0x1123}, {3, kBankedRowsState, 36, 0x3123}, {3, kBankedRowsState, 63, 0x3123},
+      {3, kBankedRowsState, 0, 0x3123},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << int(row.bank) << " " << int(row.state) << " row " << row.row);
+    *at(kBankRegister) = row.bank;
+    *at(kGameState) = row.state;
+    GrasTileNumbering numbering;
+    numbering.BeginFrame();
+    EXPECT_EQ(numbering.Tile(0xF123, row.row), row.tile);
+  }
+}
+
 }  // namespace
 }  // namespace gras_test

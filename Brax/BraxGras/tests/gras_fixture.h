@@ -13,6 +13,8 @@ testsupport::ArchiveWriter standardArchive();
 
 constexpr uint32_t kStart = 0x10, kSelect = 0x1, kUp = 0x40, kDown = 0x80, kLeft = 0x100, kRight = 0x200;
 constexpr uint32_t kCross = 0x40000, kCircle = 0x80000;
+// The sticks drive the treads (left stick the left tread, right stick the right).
+constexpr uint32_t kLeftStickUp = 0x400, kRightStickUp = 0x4000;
 
 class GrasTest : public board68test::Board68Test {
 protected:

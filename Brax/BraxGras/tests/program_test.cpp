@@ -37,7 +37,7 @@ protected:
 
 TEST_F(Program, ThePictureShowsEveryPlane) {
   frames(70);  // the saved high scores arrive after 55 frames
-  expectPicture("gras-attract", 0);
+  expectPicture("gras-attract", 1703306516u);
 }
 
 TEST_F(Program, PadsStartTanksThatDriveFireAndEnterTheHighScoreTable) {
@@ -50,13 +50,15 @@ TEST_F(Program, PadsStartTanksThatDriveFireAndEnterTheHighScoreTable) {
     frame({0, kCross});
     frame();
   }
-  for (int i = 0; i < 30; ++i) frame({kUp, kLeft});
+  // Player 1 drives up on both treads; player 2 turns right on its left tread
+  // alone and turns its turret with the d-pad.
+  for (int i = 0; i < 30; ++i) frame({kLeftStickUp | kRightStickUp, kLeftStickUp | kLeft});
   frames(300);
   EXPECT_EQ(Settings.GetPlayState(), 0);
   // 170 points: above the 150 at the top, by YOU.
   const uint8_t kTop[] = {0x00, 0x01, 0x70, 0x65, 0xF5};
   EXPECT_EQ(std::memcmp(at(kHighScores), kTop, 5), 0);
-  expectPicture("gras-round-over", 0);
+  expectPicture("gras-round-over", 1924832605u);
 }
 
 TEST_F(Program, ANewPlayFieldBankDrawsThePlayFieldAgain) {
@@ -65,7 +67,7 @@ TEST_F(Program, ANewPlayFieldBankDrawsThePlayFieldAgain) {
   frame({kCircle});  // player 1's second button outside a round: the next bank
   frame();
   EXPECT_EQ(*at(kBankRegister), 1);
-  expectPicture("gras-bank1", 0);
+  expectPicture("gras-bank1", 2204884396u);
 }
 
 }  // namespace
