@@ -96,7 +96,7 @@ void generic68::HIT_ROM(unsigned address) {
 bool machine::Init() {
   const bool loaded = LoadRomFiles();
   Reset();
-  StartBankChip(currentSet().chipType, kBankImages, kChipStart);
+  StartBankChip(trun, currentSet().chipType, kBankImages, kChipStart);
   clocks = -15;
   m65.Init();
   return loaded;

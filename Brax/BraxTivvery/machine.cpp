@@ -94,7 +94,7 @@ void generic68::HIT_ROM(unsigned) {}
 bool machine::Init() {
   const bool loaded = LoadRomFiles();
   Reset();
-  StartBankChip(5, kBankRom, kBankWindow);
+  StartBankChip(trun, 5, kBankRom, kBankWindow);
   clocks = -15;
   game.soundCommand = [](unsigned command) { m65.R_COM(command); };
   m65.Init();

@@ -110,10 +110,10 @@ inline void StoreWrite(unsigned address, unsigned value, int size) {
 void PostReplyLater(uint32_t replyAddress, int reply);
 void PostReplyNow(uint32_t replyAddress, unsigned value);
 
-// Connects the bank-switching chip of type `chipType` to the four 8 KB bank
-// images at `bankImages` and the window at `window` (68000 addresses) and to
-// the 68000's clock, and copies bank 0 into the window.
-void StartBankChip(int chipType, uint32_t bankImages, uint32_t window);
+// Connects the bank-switching chip `chip` (machine::trun) as type `chipType`
+// to the four 8 KB bank images at `bankImages` and the window at `window`
+// (68000 addresses) and to the 68000's clock, and copies bank 0 into the window.
+void StartBankChip(Trunvel& chip, int chipType, uint32_t bankImages, uint32_t window);
 
 // The frame timing that GRAS, GLEDDO and ZOFF share: 101,433 cycles of display,
 // then 17,900 cycles of vertical blank, which begins with the level-4
