@@ -8,6 +8,10 @@ function(tak_test name)
   target_compile_definitions(${name} PRIVATE
     TAK_TESTDATA="${TAK_TESTDATA}"
     TAK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+  # The test files themselves compile at -O1: they were the better part of
+  # every build's time, and the higher levels only lengthen it. The code under
+  # test keeps the build's own optimisation.
+  target_compile_options(${name} PRIVATE -O1)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)
