@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "capture_checks.h"
 #include "capture_reading.h"
 #include "card_save.h"
 #include "handoff.h"
@@ -69,24 +70,11 @@ TEST(HolmgRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   // The sound ring runs nine fields behind the pads.
   const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
   ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
-  struct Tone {
-    int field;
-    double hz;
-  };
-  for (const Tone& t : {Tone{250, 523.25}, Tone{270, 783.99}}) {
-    SCOPED_TRACE(t.field);
-    const int at = kVeskalStartsTheGameFields + t.field;  // HOLMG's field in the run
-    const std::vector<int16_t> tone = leftChannel(wav, at, at + 8);
-    EXPECT_GT(loudest(tone), 8000);
-    EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
-  }
+  expectTones(wav, kVeskalStartsTheGameFields, {{250, 258, 523.25}, {270, 278, 783.99}});
 
   // The menu saved the settings block on the card: HOLMG's slot holds the
   // round's 260 points by YOU at the top of the table.
-  const std::vector<uint8_t> save = testsupport::readCardSave(capture / "cards", 0, kSaveBufferSize);
-  ASSERT_EQ(save.size(), size_t(kSaveBufferSize));
-  const uint8_t kTop[] = {0x00, 0x02, 0x60, 0x65, 0xF5};
-  EXPECT_TRUE(std::equal(std::begin(kTop), std::end(kTop), save.begin() + ScoreSlotOffset(16)));
+  expectSavedTopScore(capture / "cards", 16, {0x00, 0x02, 0x60, 0x65, 0xF5});
 
   // After the new start (looked at): the high score is back.
   uint32_t width = 0, height = 0;

@@ -4,8 +4,9 @@ tak_test(programs_handoff_tests LABEL programs
     tivvery_run_test.cpp holmg_run_test.cpp vorq_run_test.cpp menu_run_test.cpp boards6809_run_test.cpp
     media_run_test.cpp
     zoff_run_test.cpp
+    gras_run_test.cpp
     wuddle_run_test.cpp
   LIBS frontend_testgame frontend testsupport boards6809_testprograms)
-target_include_directories(programs_handoff_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing)
+target_include_directories(programs_handoff_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing ${CMAKE_CURRENT_SOURCE_DIR})
 add_dependencies(programs_handoff_tests
   VESKAL VIVUD TIVVERY GRAS HEXW HOLMG WUDDLE GLEDDO ZOFF CRUNDEL VORQS WEXLO demo-disc)
