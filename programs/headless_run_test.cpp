@@ -125,10 +125,13 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // HOLMG runs its test program: the alpha title bar, the play field.
   constexpr Pixel kHolmgTitle = {"title bar", 610, 10, 16, 16, 112};
   constexpr Pixel kHolmgField = {"play field", 320, 420, 16, 24, 80};
+  // HEXW runs its test program: the hills above the raster split, the road below it.
+  constexpr Pixel kHexwHills = {"hills", 40, 224, 12, 90, 12};
+  constexpr Pixel kHexwRoad = {"road", 320, 420, 49, 49, 49};
   const Case kCases[] = {
       {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kVorqMiddle, kVorqLow},
       {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
-      {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
+      {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kHexwHills, kHexwRoad},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
       {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kGrasTitle, kGrasField}};
   const std::filesystem::path pads = capture / "pads.txt";

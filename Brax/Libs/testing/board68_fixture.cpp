@@ -1,5 +1,7 @@
 #include "board68_fixture.h"
 
+#include <cstdlib>
+
 #include "SimpleIO.h"
 #include "board_program.h"
 #include "disc.h"
@@ -42,6 +44,22 @@ void Board68Test::frame(std::initializer_list<uint32_t> held) {
 }
 
 void Board68Test::draw() { UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.data()), kWidth, kHeight); }
+
+void Board68Test::expectPicture(const char* name, uint32_t hash) {
+  draw();
+  const uint32_t got = pictureHash(surface, kWidth);
+  if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
+  EXPECT_EQ(got, hash) << name << " (picture written to " << name << ".png)";
+}
+
+std::string Board68Test::alphaText(uint32_t map, int row, int from, int to) {
+  std::string s;
+  for (int c = from; c < to; ++c) {
+    const char ch = char(word(map + 2 * uint32_t(row * 64 + c)) & 0xFF);
+    s += ch ? ch : ' ';
+  }
+  return s;
+}
 
 uint8_t* Board68Test::at(uint32_t address) { return generic68::prog_space + generic68::translate(address); }
 uint32_t Board68Test::word(uint32_t address) { return (at(address)[0] << 8) | at(address)[1]; }

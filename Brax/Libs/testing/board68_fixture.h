@@ -36,8 +36,14 @@ protected:
   }
   // Draws the game into a 16-bit surface of kWidth x kHeight pixels.
   void draw();
+  // Draws, then compares the picture's hash; a picture that differs (or any
+  // with TAK_WRITE_PICTURES set) is written to `name`.png to be looked at.
+  void expectPicture(const char* name, uint32_t hash);
 
   static uint8_t* at(uint32_t address);
+  // The characters (low bytes) of alpha row `row`, columns `from` to `to`, of a
+  // map of 64 words a row at `map`; 0 reads as a space.
+  static std::string alphaText(uint32_t map, int row, int from, int to);
   static uint32_t word(uint32_t address);
   static void pokeW(uint32_t address, uint32_t value);
   static void pokeL(uint32_t address, uint32_t value);
