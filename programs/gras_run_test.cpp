@@ -8,19 +8,12 @@
 // again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "capture_checks.h"
-#include "capture_reading.h"
-#include "card_save.h"
-#include "handoff.h"
-#include "png_reader.h"
-#include "process.h"
-#include "settings_block.h"
+#include "game_run.h"
 
 namespace {
 
@@ -54,37 +47,28 @@ std::string padScript() {
   pads.press(480, "1:cross");
   pads.press(680, "1:cross");
   pads.press(750, "1:cross");
-  return kVeskalStartsTheGame + pads.text();
+  return pads.text();
 }
 
 TEST(GrasRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      freshCapture("gras", padScript(), ::testing::UnitTest::GetInstance()->random_seed());
-  testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with GRAS's game (25) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result =
-      runVeskal(kBin, HandoffValues{0, 0, 25, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, GRAS accepted game 25, settings block restored"), std::string::npos)
-      << result.output;
+  GameRun run{.name = "gras", .handoff = {0, 0, 25, 14, 1, 1}, .gamePads = padScript(), .fields = kFields,
+              .formattedCard = true};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, GRAS accepted game 25, settings block restored"));
 
   // The sound ring runs nine fields behind the pads.
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
-  expectTones(wav, kVeskalStartsTheGameFields, {{150, 158, 587.33}, {170, 178, 698.46}, {190, 195, 330.0}});
+  run.expectTone(150, 158, 587.33);
+  run.expectTone(170, 178, 698.46);
+  run.expectTone(190, 195, 330.0);
 
   // The menu saved the settings block on the card: GRAS's slot holds the
   // round's 170 points by YOU at the top of the table.
-  expectSavedTopScore(capture / "cards", 25, {0x00, 0x01, 0x70, 0x65, 0xF5});
+  run.expectTopScoreOnCard({0x00, 0x01, 0x70, 0x65, 0xF5});
 
   // After the new start (looked at): the high score is back.
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 9905288182774397196ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  run.finish(kPicture);
 }
 
 // GRAS started from the disc: both players start their tanks; for 30 fields

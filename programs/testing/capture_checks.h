@@ -4,15 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <filesystem>
-#include <initializer_list>
 #include <vector>
-
-#include "capture_reading.h"
-#include "card_save.h"
-#include "settings_block.h"
 
 namespace capture {
 
@@ -58,31 +51,6 @@ inline void expectMenuArt(const std::vector<uint8_t>& rgb) {
   EXPECT_EQ(brightness(border), 0);
   EXPECT_GT(side.blue, side.red + 30) << "side column";
   EXPECT_GT(brightness(band), 550) << "centre band";
-}
-
-// A tone in fields [from, to) of a program's own fields, the program's first
-// field being field `first` of the run's sound.wav: loud, and at its pitch
-// within 3%.
-struct HeardTone {
-  int from, to;
-  double hz;
-};
-inline void expectTones(const std::vector<uint8_t>& wav, int first, std::initializer_list<HeardTone> tones,
-                        int loudness = 8000) {
-  for (const HeardTone& t : tones) {
-    SCOPED_TRACE(t.from);
-    const std::vector<int16_t> tone = leftChannel(wav, first + t.from, first + t.to);
-    EXPECT_GT(loudest(tone), loudness);
-    EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
-  }
-}
-
-// The settings block the menu saved on the card in port 0 holds `top` at the
-// start of `game`'s high-score slot.
-inline void expectSavedTopScore(const std::filesystem::path& cards, int game, std::initializer_list<uint8_t> top) {
-  const std::vector<uint8_t> save = testsupport::readCardSave(cards, 0, kSaveBufferSize);
-  ASSERT_EQ(save.size(), size_t(kSaveBufferSize));
-  EXPECT_TRUE(std::equal(top.begin(), top.end(), save.begin() + ScoreSlotOffset(game)));
 }
 
 }  // namespace capture
