@@ -112,6 +112,10 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // CRUNDEL runs its test program: its background colour in both places.
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
+  // GRAS runs its test program: the alpha title bar, the play field's plain
+  // top-left block.
+  constexpr Pixel kGrasTitle = {"title bar", 610, 10, 16, 96, 16};
+  constexpr Pixel kGrasField = {"play field", 30, 30, 24, 40, 16};
   // WUDDLE runs its test program: a motion object over the play field.
   constexpr Pixel kWuddleBar = {"test program's bar", 300, 284, 248, 64, 248};
   constexpr Pixel kWuddleWuddle = {"player 1's wuddle", 195, 368, 248, 176, 0};
@@ -129,7 +133,7 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
       {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kHexwHills, kHexwRoad},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
-      {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kBand, kBackdrop16}};
+      {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kGrasTitle, kGrasField}};
   const std::filesystem::path pads = capture / "pads.txt";
   std::ofstream(pads) << "*10 -\n*3 1:cross\n";
   for (const Case& c : kCases) {
