@@ -119,9 +119,12 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // HOLMG runs its test program: the alpha title bar, the play field.
   constexpr Pixel kHolmgTitle = {"title bar", 610, 10, 16, 16, 112};
   constexpr Pixel kHolmgField = {"play field", 320, 420, 16, 24, 80};
+  // GLEDDO runs its test program: the title panel's backdrop, the grass.
+  constexpr Pixel kGleddoPanel = {"title panel", 30, 30, 0, 16, 32};
+  constexpr Pixel kGleddoGrass = {"grass", 40, 224, 16, 64, 16};
   const Case kCases[] = {
       {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kVorqMiddle, kVorqLow},
-      {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
+      {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kGleddoPanel, kGleddoGrass},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
       {"WUDDLE", kBand, kBackdrop8}, {"GRAS", kBand, kBackdrop16}};

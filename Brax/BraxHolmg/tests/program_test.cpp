@@ -36,12 +36,6 @@ protected:
     }
     return s;
   }
-  void expectPicture(const char* name, uint32_t hash) {
-    draw();
-    const uint32_t got = pictureHash(surface, kWidth);
-    if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
-    EXPECT_EQ(got, hash) << name << " (picture written to " << name << ".png)";
-  }
 };
 
 TEST_F(Program, EachRomSetStartsAndReadsItsFourBanksThroughTheChip) {
@@ -64,7 +58,7 @@ TEST_F(Program, EachRomSetStartsAndReadsItsFourBanksThroughTheChip) {
 TEST_F(Program, ThePictureShowsEveryPlane) {
   bootWithPlayers(4);
   frames(140);  // the saved high scores arrive after 134 frames
-  expectPicture("holmg-attract", 52385426u);
+  expectPicture(52385426u, "holmg-attract");
 }
 
 // The mixed sound of one field (800 frames at 48000 Hz), left channel.
@@ -125,7 +119,7 @@ TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
   EXPECT_EQ(*at(kHighScores + 6), 0x02);  // the former top is second
   EmulatorReadCMOS(kHolmg);
   EXPECT_EQ(std::memcmp(CMOS, kTop, 5), 0);
-  expectPicture("holmg-round-over", 3761230114u);
+  expectPicture(3761230114u, "holmg-round-over");
 }
 
 }  // namespace

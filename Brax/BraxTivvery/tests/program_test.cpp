@@ -30,14 +30,6 @@ protected:
     boot();
     frames(30);  // the program draws its screen
   }
-  // Checks the picture against its recorded hash; on a mismatch the picture
-  // is written beside the test for inspection.
-  void expectPicture(uint32_t hash, const char* name) {
-    draw();
-    const uint32_t got = pictureHash(surface, kWidth);
-    if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
-    EXPECT_EQ(got, hash) << std::hex << got << ": see " << name << ".png";
-  }
   // The mixed sound of one field (800 frames at 48000 Hz), left channel.
   static std::vector<int16_t> field() { return soundtest::mix(800).left; }
   static uint32_t objectWord(int object, int n) { return word(0x3E0000 + 8 * object + 2 * n); }

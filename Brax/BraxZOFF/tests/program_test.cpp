@@ -28,21 +28,7 @@ protected:
     boot();
     frames(30);  // the program draws its screen
   }
-  void expectPicture(uint32_t hash, const char* name) {
-    draw();
-    const uint32_t got = board68test::pictureHash(surface, kWidth);
-    if (got != hash || std::getenv("TAK_WRITE_PICTURES"))
-      board68test::writePicture(surface, kWidth, std::string(name) + ".png");
-    EXPECT_EQ(got, hash) << std::hex << got << ": see " << name << ".png";
-  }
-  static std::vector<int16_t> fields(int n) {
-    std::vector<int16_t> all;
-    for (int i = 0; i < n; ++i) {
-      const std::vector<int16_t> one = soundtest::mix(800).left;
-      all.insert(all.end(), one.begin(), one.end());
-    }
-    return all;
-  }
+  static std::vector<int16_t> fields(int n) { return soundFields(n); }
   // The left edge and top line of player p's marker from its motion object.
   static int markerX(int p) { return int(word(kMotionObjects + 8 * (1 + p) + 4) >> 7); }
   static int markerTop(int p) {

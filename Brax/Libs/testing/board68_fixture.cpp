@@ -1,6 +1,9 @@
 #include "board68_fixture.h"
 
+#include <cstdlib>
+
 #include "SimpleIO.h"
+#include "archive.h"
 #include "board_program.h"
 #include "disc.h"
 #include "game_interface.h"
@@ -42,6 +45,29 @@ void Board68Test::frame(std::initializer_list<uint32_t> held) {
 }
 
 void Board68Test::draw() { UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.data()), kWidth, kHeight); }
+
+void Board68Test::expectPicture(uint32_t hash, const char* name) {
+  draw();
+  const uint32_t got = pictureHash(surface, kWidth);
+  if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
+  EXPECT_EQ(got, hash) << std::hex << got << ": see " << name << ".png";
+}
+
+void Board68Test::openArchive(const testsupport::ArchiveWriter& archive) {
+  writeArchive(archive);
+  testing::internal::CaptureStdout();
+  bin_init(archiveName);
+  testing::internal::GetCapturedStdout();
+}
+
+std::vector<int16_t> Board68Test::soundFields(int n) {
+  std::vector<int16_t> all;
+  for (int i = 0; i < n; ++i) {
+    const std::vector<int16_t> one = soundtest::mix(800).left;
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  return all;
+}
 
 uint8_t* Board68Test::at(uint32_t address) { return generic68::prog_space + generic68::translate(address); }
 uint32_t Board68Test::word(uint32_t address) { return (at(address)[0] << 8) | at(address)[1]; }

@@ -36,6 +36,15 @@ protected:
   }
   // Draws the game into a 16-bit surface of kWidth x kHeight pixels.
   void draw();
+  // Draws the game and checks the picture against its recorded hash; on a
+  // mismatch (or with TAK_WRITE_PICTURES set) the picture is written to
+  // <name>.png for looking at.
+  void expectPicture(uint32_t hash, const char* name);
+  // The archive on the disc and opened as the glue opens it (its lines kept
+  // out of the test's output).
+  void openArchive(const testsupport::ArchiveWriter& archive);
+  // The left channel of n fields of the mixed sound (800 frames at 48000 Hz each).
+  static std::vector<int16_t> soundFields(int n);
 
   static uint8_t* at(uint32_t address);
   static uint32_t word(uint32_t address);
