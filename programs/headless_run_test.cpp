@@ -104,7 +104,6 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   };
   constexpr Pixel kFlash = {"bonus pages' flash", 320, 240, 255, 255, 255};
   constexpr Pixel kBand = {"band", 40, 224, 56, 64, 88};
-  constexpr Pixel kBackdrop8 = {"backdrop", 320, 420, 24, 28, 40};
   constexpr Pixel kBackdrop16 = {"backdrop", 320, 420, 24, 24, 40};
   constexpr Pixel kTivveryTitle = {"title bar", 30, 30, 64, 32, 192};
   constexpr Pixel kTivveryPanel = {"panel", 600, 300, 56, 56, 72};
@@ -113,6 +112,9 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // CRUNDEL runs its test program: its background colour in both places.
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
+  // WUDDLE runs its test program: a motion object over the play field.
+  constexpr Pixel kWuddleBar = {"test program's bar", 300, 284, 248, 64, 248};
+  constexpr Pixel kWuddleWuddle = {"player 1's wuddle", 195, 368, 248, 176, 0};
   // VORQS runs its test program: a brick of its play field, and the mortar.
   constexpr Pixel kVorqMiddle = {"test program's brick", 40, 224, 17, 30, 30};
   constexpr Pixel kVorqLow = {"test program's mortar", 320, 420, 16, 16, 16};
@@ -127,7 +129,7 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
       {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kGleddoPanel, kGleddoGrass},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
-      {"WUDDLE", kBand, kBackdrop8}, {"GRAS", kBand, kBackdrop16}};
+      {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kBand, kBackdrop16}};
   const std::filesystem::path pads = capture / "pads.txt";
   std::ofstream(pads) << "*10 -\n*3 1:cross\n";
   for (const Case& c : kCases) {

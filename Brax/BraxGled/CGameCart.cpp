@@ -44,7 +44,7 @@ void CGameCart::GameInit() {
 
   auto* sprites = new L_SpritePlane(shadow);
   sprites->AssignTiles(tilesAt(tiles, kObjectTilesAt), kObjectTiles);
-  sprites->AssignHW(image + family_a::kMotionObjects, image + kMotionBankLatch);
+  sprites->AssignHW(image + family_a::kMotionObjects, image + family_a::kPageLatch);
   sprites->AssignPalette(new metaPal16<8, 16, KelpColorMap, KelpAcolor>(image + kObjectPalette));
   sprites->fieldPalette = field->palette.get();
   planes[Sprites] = sprites;

@@ -30,5 +30,6 @@ void GleddoPowerOn() {
   PowerOnBoardProgram(theGameCart, theGameCart.tiles, sizeof theGameCart.tiles, Settings, Soundit);
   Settings.PowerOn();
   machine::trun = Trunvel(Trunvel::Revision::Later);
+  family_a::PowerOn();
   m65 = machine6502{};
 }

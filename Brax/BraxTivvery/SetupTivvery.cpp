@@ -5,6 +5,7 @@
 
 #include "debug.h"
 #include "machine68.h"
+#include "SampleNames.h"
 #include "program.h"
 #include "tivvery_board.h"
 
@@ -155,31 +156,18 @@ void InputSettings::ReadHighScores(unsigned char* block, int len) {
 
 namespace {
 
-// "NNN.wav" for every id of the table.
-struct SampleNames {
-  char names[120][8];
-  constexpr SampleNames() : names() {
-    for (int id = 0; id < 120; ++id) {
-      names[id][0] = char('0' + id / 100);
-      names[id][1] = char('0' + id / 10 % 10);
-      names[id][2] = char('0' + id % 10);
-      names[id][3] = '.', names[id][4] = 'w', names[id][5] = 'a', names[id][6] = 'v';
-      names[id][7] = 0;
-    }
-  }
-};
-constexpr SampleNames kNames;
+constexpr NumberedSampleNames<120> kNames;
 
 constexpr int kPlayOnce = 3, kFade = 18, kMusicOnce = 19, kKill = 15;
 
 constexpr s_data record(int id) {
   switch (id) {
-    case 3: case 6: case 13: case 21: case 112: case 113: return {id, kNames.names[id], kMusicOnce, 0, 0};
-    case 4: case 5: return {id, kNames.names[id], kFade, 3, 0};
-    case 14: case 18: case 20: case 22: return {id, kNames.names[id], kFade, id - 1, 0};
-    case 7: case 16: case 73: return {id, kNames.names[id], kKill, id - 1, 0};
-    case 38: case 39: return {id, kNames.names[id - 6], kPlayOnce, 0, 0};
-    default: return {id, kNames.names[id], kPlayOnce, 0, 0};
+    case 3: case 6: case 13: case 21: case 112: case 113: return {id, kNames.plain[id], kMusicOnce, 0, 0};
+    case 4: case 5: return {id, kNames.plain[id], kFade, 3, 0};
+    case 14: case 18: case 20: case 22: return {id, kNames.plain[id], kFade, id - 1, 0};
+    case 7: case 16: case 73: return {id, kNames.plain[id], kKill, id - 1, 0};
+    case 38: case 39: return {id, kNames.plain[id - 6], kPlayOnce, 0, 0};
+    default: return {id, kNames.plain[id], kPlayOnce, 0, 0};
   }
 }
 

@@ -105,13 +105,6 @@ bool machine::Init() {
 
 void machine::DeInit() { m65.DeInit(); }
 
-void machine::Reset() {
-  generic68::Reset();
-  selftest(false);
-  vblank(false);
-  writebufferfull(false);
-}
-
 bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomBytes)); }
 
 // ---- EEPROM ----

@@ -22,16 +22,14 @@
 
 namespace {
 
-// Palette words xRRRRRGGGGGBBBBB, high byte first; the index is the host read
-// of the word (its bytes exchanged).
+// Palette words xBBBBBGGGGGRRRRR, low byte first (the index is the word).
 struct TestColor {
   static constexpr int kEntryBytes = 2;
   static uint16_t index(const uint8_t* entry) { return uint16_t(entry[0] | entry[1] << 8); }
   static void rgb8(uint32_t index, int& r, int& g, int& b) {
-    const uint32_t c = ((index & 0xFF) << 8) | (index >> 8);
-    r = int((c >> 10) & 31) * 8;
-    g = int((c >> 5) & 31) * 8;
-    b = int(c & 31) * 8;
+    r = int(index & 31) * 8;
+    g = int((index >> 5) & 31) * 8;
+    b = int((index >> 10) & 31) * 8;
   }
 };
 using Map = ColorMapK8<TestColor>;
@@ -65,9 +63,9 @@ public:
 std::array<uint8_t, 128> gPaletteRam = [] {
   std::array<uint8_t, 128> ram{};
   for (int k = 0; k < 64; ++k) {
-    const int word = (k & 31) << 10 | (31 - (k & 31)) << 5 | k >> 5;
-    ram[size_t(2 * k)] = uint8_t(word >> 8);
-    ram[size_t(2 * k + 1)] = uint8_t(word);
+    const int word = (k >> 5) << 10 | (31 - (k & 31)) << 5 | (k & 31);
+    ram[size_t(2 * k)] = uint8_t(word);
+    ram[size_t(2 * k + 1)] = uint8_t(word >> 8);
   }
   return ram;
 }();
@@ -195,7 +193,7 @@ TEST(Palettes8, PaletteWritesItsEntriesOfTheColourArrayOnly) {
   // Every call converts again: a change of palette RAM shows at once.
   std::array<uint8_t, 128> ram = gPaletteRam;
   palette.source = ram.data();
-  ram[0] = 0x7C, ram[1] = 0x00;  // word 0: red 31
+  ram[0] = 0x1F, ram[1] = 0x00;  // word 0: red 31
   palette.UpdatePal();
   EXPECT_EQ(colours[16][0], 248);
   EXPECT_EQ(colours[16][1], 0);

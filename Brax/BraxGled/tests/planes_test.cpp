@@ -26,7 +26,7 @@ protected:
     std::memset(at(kVideoRam), 0, 0x4000);
     std::memset(at(kColourRam), 0, 0x600);
     generic68::bus_writew(kVscroll, 0);
-    *at(kMotionBankLatch) = 0;
+    *at(kPageLatch) = 0;
     // Play-field colours: bank b colour i is the word 0xF000 + 0x100 b + i,
     // so a drawn pixel tells its bank and index; objects likewise from 0xF800.
     for (uint32_t b = 0; b < 4; ++b)
@@ -160,7 +160,7 @@ TEST_F(Planes, TheLatchSelectsTheObjectBankAndLinksChainTheList) {
   EXPECT_EQ(pixel(20, 150), objectColour(1, 3));
   EXPECT_EQ(pixel(40, 150), objectColour(1, 3));
   EXPECT_EQ(pixel(60, 150), 0);
-  *at(kMotionBankLatch) = kMotionBankBit;
+  *at(kPageLatch) = kMotionBankBit;
   std::fill(surface.begin(), surface.end(), 0);
   draw();
   EXPECT_EQ(pixel(20, 150), 0);

@@ -52,10 +52,6 @@ std::vector<uint8_t> EepromImage() {
   return testcontent::EepromImage(decoded, kEepromRecords);
 }
 
-std::vector<int16_t> SampleWaves(const SampleTone& tone) {
-  return testcontent::Tones(tone.hz, 3, tone.milliseconds, kSampleRate);
-}
-
 SampleTone SampleOf(int id) {
   for (const SampleTone& tone : kSamples)
     if (tone.id == id) return tone;
@@ -68,7 +64,7 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
   archive.add(kEepromImage, EepromImage());
   for (int id = 3; id <= 119; ++id) {
     const SampleTone tone = SampleOf(id);
-    const std::vector<uint8_t> bytes = testcontent::PcmBytes(SampleWaves(tone));
+    const std::vector<uint8_t> bytes = testcontent::PcmBytes(testcontent::Tones(tone, kSampleRate));
     char name[16];
     std::snprintf(name, sizeof name, "%03d.wav", tone.id);
     archive.add(name, bytes, 1, kSampleRate, 16);

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "test_content.h"
+
 namespace testsupport {
 class ArchiveWriter;
 }
@@ -20,15 +22,9 @@ std::vector<uint8_t> EepromImage();  // "EEROM.Tiv"
 // loads them at start); these are the ones the test program plays, the others
 // a short tone each. One sample: its sound id, and the tones it plays one
 // after the other.
-struct SampleTone {
-  int id;
-  double hz[3];  // 0 = no further tone
-  int milliseconds;  // of each tone
-};
+using testcontent::SampleTone;
 extern const SampleTone kSamples[6];
 constexpr int kSampleRate = 22050;
-// 16-bit mono samples of a table entry.
-std::vector<int16_t> SampleWaves(const SampleTone& tone);
 // The tones of sound id `id` (3 to 119).
 SampleTone SampleOf(int id);
 

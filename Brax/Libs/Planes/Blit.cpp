@@ -1,5 +1,6 @@
 #include "Blit.h"
 
+#include <algorithm>
 #include <cstring>
 
 void memblit1(void* destination, int destinationPitch, const void* source, int sourcePitch,
@@ -13,6 +14,31 @@ void memblit1(void* destination, int destinationPitch, const void* source, int s
 void memblit2(uint16_t* destination, int destinationPitch, const uint16_t* source, int sourcePitch,
               int width, int rows) {
   memblit1(destination, destinationPitch * 2, source, sourcePitch * 2, width * 2, rows);
+}
+
+void blitWrappedWindow(void* destination, int destinationPitch, const void* source, int bufferWidth,
+                       int bufferHeight, int pixelBytes, int x0, int y0, int width, int rows) {
+  if (width <= 0 || rows <= 0) return;
+  const int rightPart = std::max(0, x0 + width - bufferWidth);   // columns wrapped to x 0
+  const int bottomPart = std::max(0, y0 + rows - bufferHeight);  // rows wrapped to y 0
+  const int leftPart = width - rightPart, topPart = rows - bottomPart;
+  struct Rect {
+    int left, top, width, rows, toX, toY;
+  };
+  const Rect rects[4] = {
+      {x0, y0, leftPart, topPart, 0, 0},
+      {0, y0, rightPart, topPart, leftPart, 0},
+      {x0, 0, leftPart, bottomPart, 0, topPart},
+      {0, 0, rightPart, bottomPart, leftPart, topPart},
+  };
+  auto* d = static_cast<uint8_t*>(destination);
+  auto* s = static_cast<const uint8_t*>(source);
+  const int sourcePitch = bufferWidth * pixelBytes;
+  for (int i = 3; i >= 0; --i) {
+    const Rect& r = rects[i];
+    memblit1(d + r.toY * destinationPitch + r.toX * pixelBytes, destinationPitch,
+             s + r.top * sourcePitch + r.left * pixelBytes, sourcePitch, r.width * pixelBytes, r.rows);
+  }
 }
 
 void asm_TileBlit0(const uint8_t* tile, uint8_t* destination, int pitch, int add) {

@@ -170,25 +170,8 @@ public:
     const int w = std::min(CutOffMode ? kCutOffWidth : kWindowWidth, pitch - this->originX);
     const int h = std::min(kWindowHeight, gHeight - this->originY);
     if (w <= 0 || h <= 0 || this->originX < 0 || this->originY < 0) return;
-    const int rightPart = std::max(0, x0 + w - kBufferWidth);   // columns wrapped to x 0
-    const int bottomPart = std::max(0, y0 + h - kBufferHeight);  // rows wrapped to y 0
-    const int leftPart = w - rightPart, topPart = h - bottomPart;
-    struct Rect {
-      int left, top, width, rows, toX, toY;
-    };
-    const Rect rects[4] = {
-        {x0, y0, leftPart, topPart, 0, 0},
-        {0, y0, rightPart, topPart, leftPart, 0},
-        {x0, 0, leftPart, bottomPart, 0, topPart},
-        {0, 0, rightPart, bottomPart, leftPart, topPart},
-    };
-    const int sourcePitch = kBufferWidth * int(sizeof(Out));
-    for (int i = 3; i >= 0; --i) {
-      const Rect& r = rects[i];
-      memblit1(destination + (this->originY + r.toY) * pitch + this->originX + r.toX, pitch * int(sizeof(Out)),
-               source + r.top * sourcePitch + r.left * int(sizeof(Out)), sourcePitch,
-               r.width * int(sizeof(Out)), r.rows);
-    }
+    blitWrappedWindow(destination + this->originY * pitch + this->originX, pitch * int(sizeof(Out)), source,
+                      kBufferWidth, kBufferHeight, int(sizeof(Out)), x0, y0, w, h);
   }
 
   Out* pixels() { return reinterpret_cast<Out*>(this->buffer.get()); }

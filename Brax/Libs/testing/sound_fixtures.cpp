@@ -9,6 +9,7 @@
 #include "disc.h"
 #include "platfile.h"
 #include "shell.h"
+#include "test_content.h"
 
 namespace soundtest {
 
@@ -38,13 +39,7 @@ int nonSilent(const std::vector<int16_t>& samples)
 
 std::vector<uint8_t> pcmBytes(const std::vector<int16_t>& samples)
 {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(samples.size() * 2);
-    for (int16_t s : samples) {
-        bytes.push_back(uint8_t(uint16_t(s) & 0xFF));
-        bytes.push_back(uint8_t(uint16_t(s) >> 8));
-    }
-    return bytes;
+    return testcontent::PcmBytes(samples);
 }
 
 std::vector<int16_t> countingSamples(size_t n, int start)

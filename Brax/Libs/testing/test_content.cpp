@@ -53,6 +53,8 @@ std::vector<int16_t> Tones(const double* hz, int count, int milliseconds, int ra
   return samples;
 }
 
+std::vector<int16_t> Tones(const SampleTone& tone, int rate) { return Tones(tone.hz, 3, tone.milliseconds, rate); }
+
 std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples) {
   std::vector<uint8_t> bytes;
   bytes.reserve(samples.size() * 2);

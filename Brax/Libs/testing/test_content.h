@@ -26,6 +26,14 @@ int BallShade(int x, int y, int size);
 // 16-bit mono samples at `rate`: the tones one after the other, each
 // `milliseconds` long with a short attack and release; hz 0 ends the list.
 std::vector<int16_t> Tones(const double* hz, int count, int milliseconds, int rate, double amplitude = 9000.0);
+// A sample of a test program's sound table: its sound id and up to three
+// tones played one after the other (0 ends the list), each `milliseconds` long.
+struct SampleTone {
+  int id;
+  double hz[3];
+  int milliseconds;
+};
+std::vector<int16_t> Tones(const SampleTone& tone, int rate);
 // Little-endian bytes of 16-bit samples.
 std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples);
 

@@ -1,0 +1,184 @@
+// WUDDLE's settings bridge through the game interface: the pads through the
+// tank map into the board's input word, coins into the sound latch's counter,
+// the players in play, the options into the EEPROM's option word and the
+// high-score block.
+#include <cstring>
+#include <vector>
+
+#include "SetupWudd.h"
+#include "game_interface.h"
+#include "game_table.h"
+#include "generic68.h"
+#include "mac65_Wudd.h"
+#include "machine68.h"
+#include "wudd_board.h"
+#include "wudd_fixture.h"
+
+namespace wudd_test {
+namespace {
+
+using namespace wudd;
+
+constexpr uint32_t kStart = 0x10, kUp = 0x40, kDown = 0x80, kCross = 0x40000, kCircle = 0x80000;
+constexpr uint32_t kTriangle = 0x100000, kSquare = 0x200000, kL1 = 0x400000, kR1 = 0x800000;
+constexpr uint32_t kL2 = 0x1000000, kR2 = 0x2000000;
+constexpr uint32_t kLeftStickUp = 0x400, kRightStickDown = 0x8000;
+
+class Settings : public WuddleTest {
+protected:
+  void SetUp() override {
+    WuddleTest::SetUp();
+    // The controls menu's defaults: left stick "Left hand", right stick
+    // "Right hand", d-pad "Movement"; difficulty 4.
+    const uint8_t options[4] = {2, 3, 1, 4};
+    std::memcpy(WuddleDefaultSettings, options, sizeof options);
+  }
+  void bootWithScores() {
+    writeArchive();
+    boot();
+  }
+  // The switches as the 68000 reads them (active high here).
+  static uint32_t switches() { return ~word(kInputs) & 0x3FF; }
+  // The 68000 program's record of who is in play.
+  static void players(uint16_t mode, uint8_t one, uint8_t two, uint16_t flagsOne, uint16_t flagsTwo) {
+    pokeW(kGameMode, mode);
+    *at(kPlayerState) = one;
+    *at(kPlayerState + 1) = two;
+    pokeW(kPlayerFlags, flagsOne);
+    pokeW(kPlayerFlags + 2, flagsTwo);
+  }
+};
+
+TEST_F(Settings, PadsReachTheInputWordThroughTheTankMap) {
+  bootWithScores();
+  frames(2);
+  players(kAttractMode, 0, 0, 0x40, 0x40);  // nobody in play: Cross does not throw
+  struct Case {
+    const char* what;
+    uint32_t one, two;
+    uint32_t bits;  // 0-3 player 2's paddles, 4-7 player 1's, 8 and 9 the throws
+  };
+  const Case kCases[] = {
+      {"nothing", 0, 0, 0},
+      {"d-pad up: both forwards", kUp, 0, 0xC0},
+      {"d-pad down on pad 2: both reverses", 0, kDown, 0x03},
+      // The front end's layout of this game: L2 and L1 the left hand's forward
+      // and reverse, R2 and R1 the right hand's.
+      {"R1 right reverse, L1 left reverse", kR1 | kL1, 0, 0x30},
+      {"L2 left forward, R2 on pad 2 right forward", kL2, kR2, 0x48},
+      {"Triangle and Square have no paddle", kTriangle, kSquare, 0},
+      {"left stick up: the left hand forward", kLeftStickUp, 0, 0x40},
+      {"right stick down on pad 2: the right hand back", 0, kRightStickDown, 0x01},
+      {"Cross of a player not in play is left out", kCross, kCross, 0},
+      {"Start throws for each pad", kStart, kStart, 0x300},
+  };
+  pokeW(kInputs, 0xA800);  // bits 10-15 are not the switches'
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    frame({c.one, c.two});
+    EXPECT_EQ(switches(), c.bits);
+    EXPECT_EQ(word(kInputs) & 0xFC00, 0xA800u);
+  }
+}
+
+TEST_F(Settings, CrossThrowsOnlyForPlayersInPlay) {
+  bootWithScores();
+  frames(2);
+  players(1, 1, 0, 0, 0x40);
+  frame({kCross, kCross});
+  EXPECT_EQ(switches(), 0x100u);
+  players(1, 1, 1, 0, 0);
+  frame({kCross, kCross});
+  EXPECT_EQ(switches(), 0x300u);
+}
+
+TEST_F(Settings, EachNewCoinOfEitherPlayerCountsOnce) {
+  bootWithScores();
+  frames(2);
+  const uint8_t before = m65.coins;
+  frame({kCircle});
+  frame({kCircle});  // held: no new coin
+  frame({0, kCircle});
+  EXPECT_EQ(m65.coins, uint8_t(before + 2));
+  frame({kCircle, 0});
+  frame({0, kCircle});
+  frame({kCircle, 0});
+  EXPECT_EQ(m65.coins & 3, 3);  // the counter saturates
+}
+
+TEST_F(Settings, PlayersInPlayFromTheGamesRecords) {
+  struct Case {
+    const char* what;
+    uint16_t mode;
+    uint8_t one, two;
+    uint16_t flagsOne, flagsTwo;
+    int players;
+  };
+  constexpr Case kCases[] = {
+      {"attract mode, whatever the records say", kAttractMode, 1, 1, 0, 0, 0},
+      {"player 1", 1, 1, 0, 0, 0x40, 0b01},
+      {"state 14 is out", 1, 1, 14, 0, 0, 0b01},
+      {"flag bit 6 is out", 1, 1, 1, 0x40, 0xFFBF, 0b10},
+      {"both", 2, 3, 5, 0, 0, 0b11},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    players(c.mode, c.one, c.two, c.flagsOne, c.flagsTwo);
+    generic68::clocks = 500;
+    EXPECT_EQ(::Settings.GetPlayState(), c.players);
+    EXPECT_EQ(generic68::clocks, 500);  // the probes cost the processor nothing
+  }
+}
+
+TEST_F(Settings, OptionsGoIntoTheEepromsOptionWord) {
+  struct Case {
+    const char* what;
+    uint8_t lives, difficulty;
+    uint16_t before, after;
+  };
+  constexpr Case kCases[] = {
+      {"lives 4, difficulty 2: bits 11-12 and 0-2, the rest kept", 4, 2, 0xFFFF, 0xF7F9},
+      {"lives 2, difficulty 8", 2, 8, 0x0000, 0x0007},
+      {"lives not offered: the first choice", 7, 1, 0x1800, 0x0000},
+      {"difficulty never chosen: the factory choice 4", 3, 0, 0x0000, 0x0803},
+      {"difficulty outside 1 to 8: the factory choice", 5, 12, 0x0000, 0x1803},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    machine::ResetEE();
+    machine::eerom_writew(kGameOptionOffset, c.before);
+    machine::eerom_writew(kFactoryWordOffset, 0);
+    uint8_t options[4] = {2, 3, 1, c.difficulty};
+    testing::internal::CaptureStdout();
+    EmulatorDifficulty(kWuddle, c.lives, 0, 0, options, 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.empty(), c.difficulty <= 8) << printed;
+    EXPECT_EQ(machine::eerom_readw(kGameOptionOffset), c.after);
+    EXPECT_EQ(machine::eerom_readw(kFactoryWordOffset), kFactoryWord);
+    EXPECT_EQ(::Settings.GMOPT, c.after);
+  }
+}
+
+TEST_F(Settings, TheHighScoreBlockIsTheFiftyBytesAt0xFFFF40) {
+  std::vector<uint8_t> block(50);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(i + 1);
+  *at(kHighScores + 50) = 0x77;
+  ::Settings.LoadHighScores(block.data(), 50);
+  EXPECT_EQ(std::memcmp(at(kHighScores), block.data(), 50), 0);
+  EXPECT_EQ(*at(kHighScores + 50), 0x77);
+  std::vector<uint8_t> out(50);
+  ::Settings.ReadHighScores(out.data(), 50);
+  EXPECT_EQ(out, block);
+  ::Settings.ResetHighScores();
+  EXPECT_EQ(std::memcmp(at(kHighScores), InputSettings::defaultHS.data(), 50), 0);
+  EXPECT_EQ(std::memcmp(at(kHighScores), "WUD\0\x05\0", 6), 0);  // 000500
+}
+
+TEST_F(Settings, AnyOtherLengthIsABrokenInvariant) {
+  std::vector<uint8_t> block(50);
+  // The assertion's line goes to the debug console; the program stops.
+  EXPECT_EXIT(::Settings.LoadHighScores(block.data(), 49), testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace wudd_test
