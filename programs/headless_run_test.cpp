@@ -124,10 +124,13 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // GLEDDO runs its test program: the title panel's backdrop, the grass.
   constexpr Pixel kGleddoPanel = {"title panel", 30, 30, 0, 16, 32};
   constexpr Pixel kGleddoGrass = {"grass", 40, 224, 16, 64, 16};
+  // HEXW runs its test program: the hills above the raster split, the road below it.
+  constexpr Pixel kHexwHills = {"hills", 40, 224, 12, 90, 12};
+  constexpr Pixel kHexwRoad = {"road", 320, 420, 49, 49, 49};
   const Case kCases[] = {
       {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kVorqMiddle, kVorqLow},
       {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kGleddoPanel, kGleddoGrass},
-      {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kBand, kBackdrop16},
+      {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kHexwHills, kHexwRoad},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
       {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kBand, kBackdrop16}};
   const std::filesystem::path pads = capture / "pads.txt";

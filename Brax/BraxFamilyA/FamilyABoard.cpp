@@ -31,6 +31,10 @@ void UseProfile(const Profile* p) { chosen = p; }
 void PowerOn() {
   lasttrun = -1;
   chosen = nullptr;
+  machine::scanline = 0;
+  machine::trun = Trunvel(Trunvel::Revision::Later);
+  Trunvel::PowerOn();
+  m65 = machine6502{};
 }
 
 }  // namespace family_a

@@ -100,7 +100,8 @@ struct Profile {
 const Profile& profile();
 // Tests: use `p` (nullptr: back to kFamilyA).
 void UseProfile(const Profile* p);
-// Power-on of the family's statics: the bank last copied, the profile.
+// Power-on of the family's statics: the bank last copied, the profile, the
+// scan line, the bank-switching chip and the sound latch.
 void PowerOn();
 
 // The bank last copied into the window by the simplified switch; -1 before the first.

@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "family_a.h"
 #include "machine68.h"
+
+using family_a::kMotionObjects;
+using family_a::kPageLatch;
 
 event ev[SCREEN_PH];
 int32_t EV_INDEX;
@@ -16,8 +20,6 @@ namespace {
 
 constexpr int kBufferSide = 512;
 constexpr int kBandWidth = 336;
-constexpr uint32_t kMotionObjects = 0xA02000;
-constexpr uint32_t kPageLatch = 0x860001;
 constexpr int kRasterBase = 247;
 
 // The lines of event k, from its start to the start of the next, that lie on
@@ -68,11 +70,15 @@ void REPORTONVBL() {
   reportEndNecessary = 1;
 }
 
+// The end marker always takes a slot of its own: were it allowed to continue
+// the last event, a frame whose scroll continues the picture would end with a
+// single event and show no play field at all.
 void REPORTEND() {
   if (!reportEndNecessary) return;
-  REPORTLINT(machine::Hscroll(), machine::Vscroll());
-  EMUSCAN = SCREEN_PH;
-  REPORTLINT(machine::Hscroll(), machine::Vscroll());
+  const int h = machine::Hscroll(), v = machine::Vscroll();
+  REPORTLINT(h, v);
+  if (EV_INDEX < SCREEN_PH) ev[EV_INDEX++] = {SCREEN_PH, 0, v, h};
+  EMUSCAN = SCREEN_PH + 1;
   reportEndNecessary = 0;
 }
 
@@ -95,16 +101,19 @@ void UpdateArray() {
   }
 }
 
-void EventProcess(uint16_t* surface, int pitch, const uint16_t* plane, int originX, int originY, const event& e) {
-  const int end = std::min(e.end, SCREEN_PH);
+void EventProcess(uint16_t* surface, int pitch, int height, const uint16_t* plane, int originX, int originY,
+                  const event& e) {
+  const int end = std::min({e.end, SCREEN_PH, height - originY});
   const int first = std::max(e.start, 0);
+  const int width = std::min(kBandWidth, pitch - originX);
+  if (width <= 0 || originX < 0 || originY < 0) return;
   const int left = e.h & (kBufferSide - 1);
   // Columns left..511 to surface column 0, then 0.. to surface column 512 - left.
-  const int leftPart = std::min(kBandWidth, kBufferSide - left);
+  const int leftPart = std::min(width, kBufferSide - left);
   for (int line = first; line < end; ++line) {
     const uint16_t* source = plane + size_t((e.v + (line - e.start)) & (kBufferSide - 1)) * kBufferSide;
     uint16_t* out = surface + size_t(originY + line) * pitch + originX;
     std::memcpy(out, source + left, size_t(leftPart) * 2);
-    std::memcpy(out + leftPart, source, size_t(kBandWidth - leftPart) * 2);
+    std::memcpy(out + leftPart, source, size_t(width - leftPart) * 2);
   }
 }

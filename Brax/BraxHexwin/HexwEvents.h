@@ -40,8 +40,12 @@ void REPORTONVBL();
 void REPORTEND();
 void UpdateArray();
 // Copies the band of `e` from `plane` (512 x 512 pixels) to `surface` (pitch
-// pixels a row) at the drawing origin.
-void EventProcess(uint16_t* surface, int pitch, const uint16_t* plane, int originX, int originY, const event& e);
+// pixels a row, `height` rows) at the drawing origin, inside the surface.
+void EventProcess(uint16_t* surface, int pitch, int height, const uint16_t* plane, int originX, int originY,
+                  const event& e);
+
+// The raster poll's report: REPORTLINT(Hscroll(), Vscroll() + 1) (the board).
+void HexwRasterPoll();
 
 // Power-on of the event state (tests).
 void HexwEventsPowerOn();

@@ -13,6 +13,7 @@
 // Every other write is dropped.
 #include <cstring>
 
+#include "BoardStatus.h"
 #include "BraxSettings.h"
 #include "EepromWindow.h"
 #include "SimpleIO.h"
@@ -95,10 +96,7 @@ void generic68::HIT_ROM(unsigned address) {
 bool machine::Init() {
   const bool loaded = LoadRomFiles();
   Reset();
-  trun.AssignHW(currentSet().chipType, image(kBankImages), image(kChipStart));
-  trun.AttachClock(&clocks);
-  trun.SetBank(3);
-  trun.SetBank(0);
+  StartBankChip(trun, currentSet().chipType, kBankImages, kChipStart);
   clocks = -15;
   m65.Init();
   return loaded;
@@ -132,40 +130,19 @@ void machine::LoadEE() {
   if (!kBoardEeprom.load(currentSet().eeprom)) ResetEE();
 }
 
-void machine::ResetEE() {
-  kBoardEeprom.erase();
-  InitEE();
-}
-
 // The front end keeps the settings; nothing is written.
 void machine::SaveEE() {}
 
-// ---- switches (status word at 0x803008) ----
+// ---- switches (status word at 0x803008): self-test and vertical blank read
+// 0 when on, the write buffer 1 when full ----
 
-int machine::selftest() { return (*image(kStatus + 1) & kSelfTestBit) == 0; }
-void machine::selftest(bool on) { setwswitch(on ? 0 : kSelfTestBit, kSelfTestBit, kStatus); }
-
-int machine::vblank() { return int(in_vbl); }
-void machine::vblank(bool on) {
-  setwswitch(on ? 0 : kVblankBit, kVblankBit, kStatus);
-  in_vbl = on;
-  if (!on) pending[4] = 0;
-}
-
-int machine::writebufferfull() { return (*image(kStatus + 1) & kBufferFullBit) != 0; }
-void machine::writebufferfull(bool full) { setwswitch(full ? kBufferFullBit : 0, kBufferFullBit, kStatus); }
-
-void machine::switches(int) {}
-void machine::trakball(int, int, int) {}
-void machine::analog(int, int) {}
-
-void machine::op_vinterrupt() { raise_int(4); }
+const BoardStatus kBoardStatus{
+    .selfTest = {kStatus, kSelfTestBit, StatusBit::Width::Word, StatusBit::Sense::ActiveLow},
+    .vblank = {kStatus, kVblankBit, StatusBit::Width::Word, StatusBit::Sense::ActiveLow},
+    .bufferFull = {kStatus, kBufferFullBit, StatusBit::Width::Word, StatusBit::Sense::ActiveHigh}};
 
 void machine::op_cominterrupt() { PostReplyLater(kReplyAddress, m65.read()); }
 void Send68K(unsigned value) { PostReplyNow(kReplyAddress, value); }
-
-void Suck68K() { machine::writebufferfull(false); }
-void BGMessages() {}
 
 // ---- planes ----
 

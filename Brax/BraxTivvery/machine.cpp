@@ -15,6 +15,7 @@
 // Every other write is dropped, including writes into the ROM.
 #include <cstring>
 
+#include "BoardStatus.h"
 #include "BraxSettings.h"
 #include "EepromWindow.h"
 #include "SimpleIO.h"
@@ -93,10 +94,7 @@ void generic68::HIT_ROM(unsigned) {}
 bool machine::Init() {
   const bool loaded = LoadRomFiles();
   Reset();
-  trun.AssignHW(5, image(kBankRom), image(kBankWindow));
-  trun.AttachClock(&clocks);
-  trun.SetBank(3);
-  trun.SetBank(0);
+  StartBankChip(trun, 5, kBankRom, kBankWindow);
   clocks = -15;
   game.soundCommand = [](unsigned command) { m65.R_COM(command); };
   m65.Init();
@@ -120,51 +118,23 @@ void machine::LoadEE() {
   if (!kBoardEeprom.load(kEepromImage)) ResetEE();
 }
 
-void machine::ResetEE() {
-  kBoardEeprom.erase();
-  InitEE();
-}
+void machine::SaveEE() { kBoardEeprom.save(kEepromImage); }
 
-void machine::SaveEE() { fsave(kEepromImage, image(kEepromStart), int(kEepromBytes)); }
+// ---- switches: self-test (0 = on) and vertical blank (1 = in blank) ----
 
-// ---- switches ----
-
-int machine::selftest() { return (*image(kPlayer1Port) & 0x08) == 0; }
-void machine::selftest(bool on) { setbswitch(on ? 0 : 0x08, 0x08, kPlayer1Port); }
-
-int machine::vblank() { return int(in_vbl); }
-void machine::vblank(bool on) {
-  setbswitch(on ? 0x08 : 0, 0x08, kPlayer2Port);
-  in_vbl = on;
-  if (!on) pending[4] = 0;
-}
-
-void machine::switches(int) {}
-int machine::writebufferfull() { return 0; }
-void machine::writebufferfull(bool) {}
-void machine::trakball(int, int, int) {}
-void machine::analog(int, int) {}
-
-void machine::op_vinterrupt() { raise_int(4); }
+const BoardStatus kBoardStatus{
+    .selfTest = {kPlayer1Port, 0x08, StatusBit::Width::Byte, StatusBit::Sense::ActiveLow},
+    .vblank = {kPlayer2Port, 0x08, StatusBit::Width::Byte, StatusBit::Sense::ActiveHigh},
+    .bufferFull = {}};
 
 // The reply path of the contract; nothing on this board calls it.
 void machine::op_cominterrupt() { PostReplyLater(kReplyAddress, m65.read()); }
 
 void Send68K(unsigned value) { PostReplyNow(kReplyAddress, value); }
 
-void Suck68K() { machine::writebufferfull(false); }
-void BGMessages() {}
+// ---- planes: linked sprite lists ----
 
-// ---- planes ----
-
-int machine::PlfBank() { return 0; }
-int machine::Hscroll() { return 0; }
-int machine::Vscroll() { return 0; }
-void machine::PlfBank(int) {}
-void machine::Hscroll(int) {}
-void machine::Vscroll(int) {}
 int machine::Slip(int n) {
   const uint32_t at = translate(kSpriteLinks + 2 * uint32_t(n & 0xFFFF));
   return (prog_space[at] << 8) | prog_space[at + 1];
 }
-int machine::ScanLine() { return scanline; }

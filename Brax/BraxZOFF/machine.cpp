@@ -2,6 +2,7 @@
 // EEPROM loading (the board contract of machine68.h; the map is zoff_board.h).
 #include <cstring>
 
+#include "BoardStatus.h"
 #include "BraxSettings.h"
 #include "EepromWindow.h"
 #include "SimpleIO.h"
@@ -89,47 +90,16 @@ void machine::LoadEE() {
   if (!kBoardEeprom.load(kEepromMember)) ResetEE();
 }
 
-void machine::ResetEE() {
-  kBoardEeprom.erase();
-  InitEE();
-}
+void machine::SaveEE() { kBoardEeprom.save(kEepromMember); }
 
-void machine::SaveEE() { fsave(kEepromMember, image(kEepromImage), int(EepromWindow::kImageBytes)); }
+// ---- switches: self-test only (0 = on); no vertical-blank bit ----
 
-// ---- switches ----
-
-int machine::selftest() { return (*image(kPlayer2Port) & kSelfTestBit) == 0; }
-void machine::selftest(bool on) { setbswitch(on ? 0 : kSelfTestBit, kSelfTestBit, kPlayer2Port); }
-
-int machine::vblank() { return int(in_vbl); }
-void machine::vblank(bool on) {
-  in_vbl = on;
-  if (!on) pending[4] = 0;
-}
-
-void machine::switches(int) {}
-int machine::writebufferfull() { return 0; }
-void machine::writebufferfull(bool) {}
-void machine::trakball(int, int, int) {}
-void machine::analog(int, int) {}
-
-void machine::op_vinterrupt() { raise_int(4); }
+const BoardStatus kBoardStatus{
+    .selfTest = {kPlayer2Port, kSelfTestBit, StatusBit::Width::Byte, StatusBit::Sense::ActiveLow},
+    .vblank = {},
+    .bufferFull = {}};
 
 // The reply path of the contract; the sample chip never posts a reply.
 void machine::op_cominterrupt() { PostReplyLater(kSoundPort, m65.read()); }
 
 void Send68K(unsigned value) { PostReplyNow(kSoundPort, value); }
-
-void Suck68K() {}
-void BGMessages() {}
-
-// ---- planes: no scrolling ----
-
-int machine::PlfBank() { return 0; }
-int machine::Hscroll() { return 0; }
-int machine::Vscroll() { return 0; }
-void machine::PlfBank(int) {}
-void machine::Hscroll(int) {}
-void machine::Vscroll(int) {}
-int machine::Slip(int) { return 0; }
-int machine::ScanLine() { return scanline; }

@@ -69,6 +69,8 @@ int EepromWindow::setOptionWord(int nibble, int value) const {
 
 bool EepromWindow::load(const char* member) const { return fload(member, at(image), int(kImageBytes), 0) == 1; }
 
+void EepromWindow::save(const char* member) const { fsave(member, at(image), int(kImageBytes)); }
+
 void EepromWindow::erase() const { std::memset(at(image), 0xFF, kImageBytes); }
 
 void EepromWindow::copyIn(const uint8_t* from) const { std::memcpy(at(image), from, kImageBytes); }

@@ -40,6 +40,8 @@ struct EepromWindow {
   // The image from the archive member; false (and the image untouched past
   // what was read) when it is missing or short.
   bool load(const char* member) const;
+  // The image into the archive member.
+  void save(const char* member) const;
   // Every byte 0xFF (the erased chip).
   void erase() const;
   // A copy of a 4 KB image.

@@ -20,6 +20,15 @@ void machine::setwswitch(unsigned value, unsigned mask, uint32_t address) {
   prog_space[at + 1] = uint8_t(word);
 }
 
+void StartBankChip(Trunvel& chip, int chipType, uint32_t bankImages, uint32_t window) {
+  uint8_t* image = generic68::prog_space;
+  chip.AssignHW(chipType, image + generic68::translate(bankImages), image + generic68::translate(window));
+  chip.AttachClock(&generic68::clocks);
+  // Through bank 3, so that bank 0 is copied whatever bank the chip held.
+  chip.SetBank(3);
+  chip.SetBank(0);
+}
+
 int BlankEndFrame(bool tickSound) {
   if (tickSound && theSound) theSound->Update();
   if (generic68::serviceDelayedInt()) return 0;

@@ -6,6 +6,13 @@
 // own board, and they are bound when the program is linked:
 //   core:       generic68::HW_WCHECKb/w/l, HW_special, clockdown, TRUNIT, HIT_ROM
 //   framework:  everything declared here.
+// Shared definitions a program takes instead of writing its own:
+//   EepromMembers   the decoded-EEPROM members, over the program's kBoardEeprom
+//   BoardStatus     selftest, vblank, writebufferfull, over its kBoardStatus
+//   BoardDefaults   weak definitions for what a board does not have (extra
+//                   inputs, play-field bank and scroll, sprite links), the
+//                   level-4 blank interrupt, BGMessages, Suck68K and the
+//                   factory reset ResetEE; a board's own definition wins.
 // All board state is static, like the core's: one board per program, reached
 // through the object `mac`.
 #pragma once
@@ -102,6 +109,11 @@ inline void StoreWrite(unsigned address, unsigned value, int size) {
 // value with the interrupt at once (Send68K).
 void PostReplyLater(uint32_t replyAddress, int reply);
 void PostReplyNow(uint32_t replyAddress, unsigned value);
+
+// Connects the bank-switching chip `chip` (machine::trun) as type `chipType`
+// to the four 8 KB bank images at `bankImages` and the window at `window`
+// (68000 addresses) and to the 68000's clock, and copies bank 0 into the window.
+void StartBankChip(Trunvel& chip, int chipType, uint32_t bankImages, uint32_t window);
 
 // The frame timing that GRAS, GLEDDO and ZOFF share: 101,433 cycles of display,
 // then 17,900 cycles of vertical blank, which begins with the level-4

@@ -71,10 +71,6 @@ void PowerOn() {
   theSettings = &settings;
   theSound = nullptr;
   generic68::powerOn(machine::program);
-  machine::scanline = 0;
-  machine::trun = Trunvel(Trunvel::Revision::Later);
-  Trunvel::PowerOn();
-  m65 = machine6502{};
   family_a::PowerOn();
   blankEnds = 0;
 }

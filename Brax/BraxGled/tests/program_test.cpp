@@ -47,7 +47,7 @@ protected:
 TEST_F(Program, TheScreenAfterStartUp) {
   EXPECT_EQ(markerX(), 220);
   EXPECT_EQ(markerTop(), 112);
-  expectPicture(0x97dec263, "gled-start");
+  expectPicture("gled-start", 0x97dec263);
 }
 
 // At the normal speed a full push moves the trackball 30 counts a frame on
@@ -62,7 +62,7 @@ TEST_F(Program, TheTrackballFromThePadMovesTheMarker) {
   xaxis[0] = 255;  // the analog stick does the same
   hold(0, 16);
   EXPECT_EQ(markerX(), 220);
-  expectPicture(0xafde234e, "gled-moved");
+  expectPicture("gled-moved", 0xafde234e);
 }
 
 // A round: Start plays the three-tone start sample; 58 legs of 10 frames
@@ -77,16 +77,7 @@ TEST_F(Program, ARoundPlaysItsSamplesAndEntersItsScore) {
   ASSERT_TRUE(playing());
   const std::vector<int16_t> tune = fields(17);  // 3 x 90 ms
   ASSERT_GT(soundtest::nonSilent(tune), 10000);
-  const size_t third = size_t(48000 * 0.09);
-  struct Part {
-    size_t from;
-    double hz;
-  };
-  for (const Part& part : {Part{0, 523.25}, Part{third, 659.25}, Part{2 * third, 783.99}}) {
-    SCOPED_TRACE(part.hz);
-    const std::vector<int16_t> tone(tune.begin() + long(part.from) + 400, tune.begin() + long(part.from + third) - 400);
-    EXPECT_NEAR(soundtest::zeroCrossingHz(tone, 48000), part.hz, part.hz * 0.03);
-  }
+  expectTune(tune, {523.25, 659.25, 783.99}, 0.09);
 
   int blips = 0;
   for (int leg = 0; leg < 58; ++leg)
@@ -111,7 +102,7 @@ TEST_F(Program, ARoundPlaysItsSamplesAndEntersItsScore) {
   EmulatorReadCMOS(kGleddo);
   EXPECT_EQ(std::memcmp(CMOS, kTop, 5), 0);
   frames(2);
-  expectPicture(0x48ac4d80, "gled-round-over");
+  expectPicture("gled-round-over", 0x48ac4d80);
 }
 
 // Without free play a round needs a credit: the pads' coins go to the sound

@@ -58,7 +58,7 @@ TEST_F(Program, EachRomSetStartsAndReadsItsFourBanksThroughTheChip) {
 TEST_F(Program, ThePictureShowsEveryPlane) {
   bootWithPlayers(4);
   frames(140);  // the saved high scores arrive after 134 frames
-  expectPicture(52385426u, "holmg-attract");
+  expectPicture("holmg-attract", 52385426u);
 }
 
 // The mixed sound of one field (800 frames at 48000 Hz), left channel.
@@ -119,7 +119,7 @@ TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
   EXPECT_EQ(*at(kHighScores + 6), 0x02);  // the former top is second
   EmulatorReadCMOS(kHolmg);
   EXPECT_EQ(std::memcmp(CMOS, kTop, 5), 0);
-  expectPicture(3761230114u, "holmg-round-over");
+  expectPicture("holmg-round-over", 3761230114u);
 }
 
 }  // namespace

@@ -259,35 +259,48 @@ protected:
   // cell of column c, row r at c + r * W and is walked row by row; a
   // column-major one at c * H + r, walked column by column.
   void drawChangedCells(bool columnMajor = false) {
-    const uint32_t changed = this->palette->UpdatePal();
-    if (changed) {
-      for (int i = 0; i < W * H; ++i)
-        if (this->tags[i] & changed) this->valid[i] = 0;
-    }
-    const int banks = std::clamp(int(this->palette->banks), 1, 32);
+    invalidateBanks(this->palette->UpdatePal());
     const uint16_t* bankColours[32];
-    for (int b = 0; b < banks; ++b) bankColours[b] = this->palette->outbits(b);
+    const int banks = colourBanks(bankColours);
     const int firstColumn = (this->Hscroll() & (this->kBufferWidth - 1)) / kSide;
     const int firstRow = (this->Vscroll() & (this->kBufferHeight - 1)) / kSide;
     const int outer = columnMajor ? kColumns : kRows, inner = columnMajor ? kRows : kColumns;
-    uint16_t* target = this->pixels();
     for (int o = 0; o < outer; ++o)
       for (int i = 0; i < inner; ++i) {
         const int row = (firstRow + (columnMajor ? i : o)) % H;
         const int column = (firstColumn + (columnMajor ? o : i)) % W;
-        const int index = columnMajor ? column * H + row : row * W + column;
-        const Cell v = readCell(index);
-        if (this->valid[index] && this->mirror[index] == v) continue;
-        this->mirror[index] = v;
-        this->valid[index] = 1;
-        const TileRef ref = DecodeCellAt(v, row, column);
-        unsigned bank = unsigned(ref.bank);
-        if (bank >= unsigned(banks)) bank %= unsigned(banks);
-        this->tags[index] = pbits[bank];
-        drawTile<kSide>(this->TileAt(ref.tile).pixel, bankColours[bank],
-                        target + row * kSide * this->kBufferWidth + column * kSide, this->kBufferWidth, ref.flip);
-        ++cellsDrawn;
+        drawCellIfChanged(row, column, bankColours, banks, columnMajor);
       }
+  }
+
+  // Cells whose palette bank is among `changed` are drawn again.
+  void invalidateBanks(uint32_t changed) {
+    if (!changed) return;
+    for (int i = 0; i < W * H; ++i)
+      if (this->tags[i] & changed) this->valid[i] = 0;
+  }
+  // The converted colours of each bank of the palette; returns the bank count.
+  int colourBanks(const uint16_t** bankColours) const {
+    const int banks = std::clamp(int(this->palette->banks), 1, 32);
+    for (int b = 0; b < banks; ++b) bankColours[b] = this->palette->outbits(b);
+    return banks;
+  }
+  // Draws the cell at map row `row`, column `column` into the buffer when its
+  // value changed since it was drawn (or it was invalidated).
+  void drawCellIfChanged(int row, int column, const uint16_t* const* bankColours, int banks,
+                         bool columnMajor = false) {
+    const int index = columnMajor ? column * H + row : row * W + column;
+    const Cell v = readCell(index);
+    if (this->valid[index] && this->mirror[index] == v) return;
+    this->mirror[index] = v;
+    this->valid[index] = 1;
+    const TileRef ref = DecodeCellAt(v, row, column);
+    unsigned bank = unsigned(ref.bank);
+    if (bank >= unsigned(banks)) bank %= unsigned(banks);
+    this->tags[index] = pbits[bank];
+    drawTile<kSide>(this->TileAt(ref.tile).pixel, bankColours[bank],
+                    this->pixels() + row * kSide * this->kBufferWidth + column * kSide, this->kBufferWidth, ref.flip);
+    ++cellsDrawn;
   }
 };
 

@@ -46,11 +46,20 @@ void Board68Test::frame(std::initializer_list<uint32_t> held) {
 
 void Board68Test::draw() { UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.data()), kWidth, kHeight); }
 
-void Board68Test::expectPicture(uint32_t hash, const char* name) {
+void Board68Test::expectPicture(const char* name, uint32_t hash) {
   draw();
   const uint32_t got = pictureHash(surface, kWidth);
   if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
-  EXPECT_EQ(got, hash) << std::hex << got << ": see " << name << ".png";
+  EXPECT_EQ(got, hash) << name << " (picture written to " << name << ".png)";
+}
+
+std::string Board68Test::alphaText(uint32_t map, int row, int from, int to) {
+  std::string s;
+  for (int c = from; c < to; ++c) {
+    const char ch = char(word(map + 2 * uint32_t(row * 64 + c)) & 0xFF);
+    s += ch ? ch : ' ';
+  }
+  return s;
 }
 
 void Board68Test::openArchive(const testsupport::ArchiveWriter& archive) {
@@ -58,6 +67,18 @@ void Board68Test::openArchive(const testsupport::ArchiveWriter& archive) {
   testing::internal::CaptureStdout();
   bin_init(archiveName);
   testing::internal::GetCapturedStdout();
+}
+
+void Board68Test::expectTune(const std::vector<int16_t>& samples, std::initializer_list<double> hz, double seconds) {
+  const size_t length = size_t(48000 * seconds);
+  size_t from = 0;
+  for (double tone : hz) {
+    SCOPED_TRACE(tone);
+    ASSERT_LE(from + length, samples.size());
+    const std::vector<int16_t> part(samples.begin() + long(from) + 400, samples.begin() + long(from + length) - 400);
+    EXPECT_NEAR(soundtest::zeroCrossingHz(part, 48000), tone, tone * 0.03);
+    from += length;
+  }
 }
 
 std::vector<int16_t> Board68Test::soundFields(int n) {

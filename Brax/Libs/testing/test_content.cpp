@@ -31,6 +31,12 @@ void GlyphTile(uint8_t* tile, char c, uint8_t ink) {
       if (g[row] & (16 >> col)) tile[row * 8 + 1 + col] = ink;
 }
 
+std::vector<uint8_t> FontRom(size_t bytes) {
+  std::vector<uint8_t> rom(bytes, 0);
+  for (int c = ' '; c <= 'Z' && size_t(c + 1) * 64 <= bytes; ++c) GlyphTile(rom.data() + c * 64, char(c), 1);
+  return rom;
+}
+
 int BallShade(int x, int y, int size) {
   const double centre = (size - 1) / 2.0, radius = size * 0.475;
   const double dx = x - centre, dy = y - centre;

@@ -1,6 +1,7 @@
 // Content of the board programs' test programs, made on the host: glyph and
 // ball tiles for their graphics ROMs, tones for their samples, EEPROM images.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -36,6 +37,10 @@ struct SampleTone {
 std::vector<int16_t> Tones(const SampleTone& tone, int rate);
 // Little-endian bytes of 16-bit samples.
 std::vector<uint8_t> PcmBytes(const std::vector<int16_t>& samples);
+
+// An alpha ROM of `bytes` bytes whose tile n shows character n (' ' to 'Z')
+// in ink 1.
+std::vector<uint8_t> FontRom(size_t bytes);
 
 // A 4 KB EEPROM image erased to 0xFF whose first `records` records hold
 // `decoded` (10 bytes a record).
