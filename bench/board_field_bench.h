@@ -1,6 +1,7 @@
 // The field loop of the board programs' benches: per field the pads set by
-// the bench, one DoCPU, one UpdateFrame into a 16-bit surface and one field
-// of mixed sound (800 frames); 60 fields to start, then `fields` timed ones.
+// the bench, one DoCPU, the frame drawn (by default one UpdateFrame into a
+// 16-bit surface) and one field of mixed sound (800 frames); 60 fields to
+// start, then `fields` timed ones.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -9,10 +10,16 @@
 
 #include "game_interface.h"
 
-// `pads(n, controls)` sets the four control words of field n.
-template <class Pads>
-void runFieldBench(const char* name, int game, int fields, Pads pads) {
-  std::vector<uint16_t> surface(1024 * 512);
+// One UpdateFrame into a 1024 x 512 surface of 16-bit pixels.
+struct DrawSurface16 {
+  std::vector<uint16_t> surface = std::vector<uint16_t>(1024 * 512);
+  void operator()(int game) { UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.data()), 1024, 512); }
+};
+
+// `pads(n, controls)` sets the four control words of field n; `draw(game)`
+// draws the frame as the front end does for the program.
+template <class Pads, class Draw = DrawSurface16>
+void runFieldBench(const char* name, int game, int fields, Pads pads, Draw draw = Draw()) {
   std::vector<int16_t> left(800), right(800);
   uint32_t controls[4] = {};
   uint16_t xaxis[8] = {128, 128, 128, 128, 128, 128, 128, 128};
@@ -20,7 +27,7 @@ void runFieldBench(const char* name, int game, int fields, Pads pads) {
   auto field = [&](int n) {
     pads(n, controls);
     DoCPU(game, controls, xaxis, yaxis);
-    UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.data()), 1024, 512);
+    draw(game);
     EmulatorSound(game, left.data(), right.data(), 800, 1);
   };
   for (int n = 0; n < 60; ++n) field(n);  // the program draws its screen

@@ -63,6 +63,13 @@ public:
     if (fields.size() < size_t(field + n)) fields.resize(size_t(field + n), "-");
     for (int i = 0; i < n; ++i) fields[size_t(field + i)] = what;
   }
+  // Select pauses at `field`; Down and Cross answer Yes to "Quit and return
+  // to menu?" 15 and 20 fields later.
+  void quitThroughPauseMenu(int field) {
+    press(field, "1:select");
+    press(field + 15, "1:down");
+    press(field + 20, "1:cross");
+  }
   std::string text() const {
     std::string script;
     for (const std::string& line : fields) script += line + "\n";

@@ -5,17 +5,10 @@
 // shows the high score kept through the exchange with the front end.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "capture_reading.h"
-#include "handoff.h"
-#include "png_reader.h"
-#include "process.h"
+#include "game_run.h"
 
 namespace {
 
@@ -38,49 +31,32 @@ constexpr const char* kPadScript =
     "*70 -\n*2 1:cross\n*53 -\n*2 1:cross\n";
 
 TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      std::filesystem::temp_directory_path() /
-      ("tak-crundel-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(capture);
-  std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << kVeskalStartsTheGame << kPadScript;
   // VESKAL comes back to its menu with CRUNDEL's game (22) as the last one
   // played, and auto-save off (no card work before the menu takes input).
-  const HostChildResult result =
-      runVeskal(kBin, HandoffValues{0, 0, 22, 14, 1, 0}, capture, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, CRUNDEL accepted game 22"), std::string::npos) << result.output;
+  GameRun run{.name = "crundel", .handoff = {0, 0, 22, 14, 1, 0}, .gamePads = kPadScript, .fields = kFields};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, CRUNDEL accepted game 22"));
 
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   // The sound ring runs some fields behind the pads: the shot plays from
   // CRUNDEL's field 154 (over the end of the game's tune, which started late:
   // the game waits for the loading screen's sound to end), the rifle from
   // 174, both for 0.2 s; quiet while paused until the pause menu's own sounds
   // (its cursor from field 204); the new start plays the start tune again
   // (523 Hz first).
-  auto crundel = [&](int from, int to) {
-    return leftChannel(wav, kVeskalStartsTheGameFields + from, kVeskalStartsTheGameFields + to);
-  };
-  const std::vector<int16_t> shot = crundel(160, 166), rifle = crundel(176, 184);
+  const std::vector<int16_t> shot = run.sound(160, 166), rifle = run.sound(176, 184);
   EXPECT_GT(loudest(shot), 2000);
   EXPECT_NEAR(risingCrossingsHz(shot), 880, 40);
   EXPECT_GT(loudest(rifle), 2000);
   EXPECT_NEAR(risingCrossingsHz(rifle), 440, 30);
-  EXPECT_LT(loudest(crundel(190, 202)), 100);
-  EXPECT_GT(loudest(crundel(204, 214)), 2000);
-  const std::vector<int16_t> tune = crundel(359, 367);
+  EXPECT_LT(loudest(run.sound(190, 202)), 100);
+  EXPECT_GT(loudest(run.sound(204, 214)), 2000);
+  const std::vector<int16_t> tune = run.sound(359, 367);
   EXPECT_GT(loudest(tune), 2000);
   EXPECT_NEAR(risingCrossingsHz(tune), 523, 30);
 
   // After the new start (looked at): score 0, high score 40 (one point a field
   // while a right stick was held) from CMOS, the markers back at their start.
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 10482745332739520750ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  run.finish(kPicture);
 }
 
 }  // namespace

@@ -7,19 +7,10 @@
 // to the card), and a new start of the game shows that high score again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "capture_reading.h"
-#include "card_save.h"
-#include "handoff.h"
-#include "png_reader.h"
-#include "process.h"
-#include "settings_block.h"
+#include "game_run.h"
 
 namespace {
 
@@ -47,54 +38,38 @@ std::string padScript() {
   pads.press(260, "3:cross", 1);
   for (int k = 0; k < 25; ++k) pads.press(280 + 2 * k, "3:cross", 1);
   for (int f = 340; f < 380; ++f) pads.press(f, "2:up 4:left", 1);
-  pads.press(540, "1:select");
-  pads.press(555, "1:down");
-  pads.press(560, "1:cross");
+  pads.quitThroughPauseMenu(540);
   pads.press(760, "1:cross");
   pads.press(830, "1:cross");
-  return kVeskalStartsTheGame + pads.text();
+  return pads.text();
 }
 
 TEST(HolmgRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      freshCapture("holmg", padScript(), ::testing::UnitTest::GetInstance()->random_seed());
-  testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with HOLMG's game (16) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result = runVeskal(kBin, HandoffValues{0, 0, 16, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, HOLMG accepted game 16, settings block restored"), std::string::npos)
-      << result.output;
+  GameRun run{.name = "holmg", .handoff = {0, 0, 16, 14, 1, 1}, .gamePads = padScript(), .fields = kFields,
+              .formattedCard = true};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, HOLMG accepted game 16, settings block restored"));
 
   // The sound ring runs nine fields behind the pads.
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   struct Tone {
     int field;
     double hz;
   };
   for (const Tone& t : {Tone{250, 523.25}, Tone{270, 783.99}}) {
     SCOPED_TRACE(t.field);
-    const int at = kVeskalStartsTheGameFields + t.field;  // HOLMG's field in the run
-    const std::vector<int16_t> tone = leftChannel(wav, at, at + 8);
+    const std::vector<int16_t> tone = run.sound(t.field, t.field + 8);
     EXPECT_GT(loudest(tone), 8000);
     EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
   }
 
   // The menu saved the settings block on the card: HOLMG's slot holds the
   // round's 260 points by YOU at the top of the table.
-  const std::vector<uint8_t> save = testsupport::readCardSave(capture / "cards", 0, kSaveBufferSize);
-  ASSERT_EQ(save.size(), size_t(kSaveBufferSize));
-  const uint8_t kTop[] = {0x00, 0x02, 0x60, 0x65, 0xF5};
-  EXPECT_TRUE(std::equal(std::begin(kTop), std::end(kTop), save.begin() + ScoreSlotOffset(16)));
+  run.expectTopScoreOnCard({0x00, 0x02, 0x60, 0x65, 0xF5});
 
   // After the new start (looked at): the high score is back.
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 14009156389550228380ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  run.finish(kPicture);
 }
 
 }  // namespace

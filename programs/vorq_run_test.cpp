@@ -6,15 +6,10 @@
 // the exchange with the front end.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "capture_reading.h"
-#include "handoff.h"
-#include "png_reader.h"
-#include "process.h"
+#include "game_run.h"
 
 namespace {
 
@@ -40,42 +35,25 @@ constexpr const char* kPadScript =
     "*70 -\n*2 1:cross\n*53 -\n*2 1:cross\n";
 
 TEST(VorqRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      std::filesystem::temp_directory_path() /
-      ("tak-vorq-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(capture);
-  std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << kVeskalStartsTheGame << kPadScript;
-  const HostChildResult result =
-      runVeskal(kBin, HandoffValues{0, 0, 15, 14, 1, 0}, capture, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, VORQS accepted game 15"), std::string::npos) << result.output;
+  GameRun run{.name = "vorq", .handoff = {0, 0, 15, 14, 1, 0}, .gamePads = kPadScript, .fields = kFields};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, VORQS accepted game 15"));
 
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
-  auto vorqs = [&](int from, int to) {
-    return leftChannel(wav, kVeskalStartsTheGameFields + from, kVeskalStartsTheGameFields + to);
-  };
   // The sound ring runs some fields behind the pads: kick's sample plays from
   // VORQS's field 149 (Start) and again from 155 (Cross), jump's from 185,
   // each for 0.2 s; quiet in between and before.
-  const std::vector<int16_t> kick = vorqs(157, 165), jump = vorqs(187, 195);
-  EXPECT_LT(loudest(vorqs(100, 146)), 100);
+  const std::vector<int16_t> kick = run.sound(157, 165), jump = run.sound(187, 195);
+  EXPECT_LT(loudest(run.sound(100, 146)), 100);
   EXPECT_GT(loudest(kick), 2000);
   EXPECT_NEAR(risingCrossingsHz(kick), 880, 40);
-  EXPECT_LT(loudest(vorqs(170, 183)), 100);
+  EXPECT_LT(loudest(run.sound(170, 183)), 100);
   EXPECT_GT(loudest(jump), 2000);
   EXPECT_NEAR(risingCrossingsHz(jump), 440, 30);
 
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   // After the new start (looked at): the play field's bricks, the title, score
   // 0 and HIGH 26000 (Start's two fields and Cross's, entered by the jump, kept through the front end's
   // exchange), the ball turned towards the top by the stick pushed right.
   constexpr uint64_t kPicture = 12156695047181676969ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  run.finish(kPicture);
 }
 
 }  // namespace

@@ -7,19 +7,10 @@
 // start of the game shows that high score again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "capture_reading.h"
-#include "card_save.h"
-#include "handoff.h"
-#include "png_reader.h"
-#include "process.h"
-#include "settings_block.h"
+#include "game_run.h"
 
 namespace {
 
@@ -40,46 +31,26 @@ using namespace capture;
 //        saves the settings to the card on entry
 //   1540 Cross starts the game again; 1610 Cross leaves the loading screen
 std::string padScript() {
-  std::vector<std::string> fields;
-  auto press = [&](int field, const char* what, int n = 2) {
-    if (fields.size() < size_t(field + n)) fields.resize(size_t(field + n), "-");
-    for (int i = 0; i < n; ++i) fields[size_t(field + i)] = what;
-  };
-  press(56, "1:cross");
-  press(104, "1:start");
-  press(130, "1:right 2:down", 20);
-  press(200, "1:cross", 1);
-  for (int k = 0; k < 525; ++k) press(240 + 2 * k, "1:cross", 1);
-  press(1320, "1:select");
-  press(1335, "1:down");
-  press(1340, "1:cross");
-  press(1540, "1:cross");
-  press(1610, "1:cross");
-  std::string script = kVeskalStartsTheGame;
-  for (const std::string& line : fields) script += line + "\n";
-  return script;
+  PadScript pads;
+  pads.press(56, "1:cross");
+  pads.press(104, "1:start");
+  pads.press(130, "1:right 2:down", 20);
+  pads.press(200, "1:cross", 1);
+  for (int k = 0; k < 525; ++k) pads.press(240 + 2 * k, "1:cross", 1);
+  pads.quitThroughPauseMenu(1320);
+  pads.press(1540, "1:cross");
+  pads.press(1610, "1:cross");
+  return pads.text();
 }
 
 TEST(ZoffRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      std::filesystem::temp_directory_path() /
-      ("tak-zoff-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(capture);
-  std::filesystem::create_directories(capture);
-  std::ofstream(capture / "pads.txt") << padScript();
-  testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with ZOFF's game (17) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result =
-      runVeskal(kBin, HandoffValues{0, 0, 17, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, ZOFF accepted game 17, settings block restored"), std::string::npos)
-      << result.output;
+  GameRun run{.name = "zoff", .handoff = {0, 0, 17, 14, 1, 1}, .gamePads = padScript(), .fields = kFields,
+              .formattedCard = true};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, ZOFF accepted game 17, settings block restored"));
 
   // The sound ring runs nine fields behind the pads.
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
-  const int zoff = kVeskalStartsTheGameFields;  // ZOFF's field 0 in the run
   struct Tone {
     int from, to;
     double hz;
@@ -87,26 +58,19 @@ TEST(ZoffRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   for (const Tone& t : {Tone{114, 118, 523.25}, Tone{119, 123, 659.25}, Tone{124, 128, 783.99},
                         Tone{210, 217, 440.0}}) {
     SCOPED_TRACE(t.from);
-    const std::vector<int16_t> tone = leftChannel(wav, zoff + t.from, zoff + t.to);
+    const std::vector<int16_t> tone = run.sound(t.from, t.to);
     EXPECT_GT(loudest(tone), 4000);
     EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
   }
-  EXPECT_EQ(loudest(leftChannel(wav, zoff + 180, zoff + 205)), 0);
+  EXPECT_EQ(loudest(run.sound(180, 205)), 0);
 
   // The menu saved the settings block on the card: ZOFF's slot holds the
   // round's 10520 points by YOU at the top of the table.
-  const std::vector<uint8_t> save = testsupport::readCardSave(capture / "cards", 0, kSaveBufferSize);
-  ASSERT_EQ(save.size(), size_t(kSaveBufferSize));
-  const uint8_t kTop[] = {'Y', 'O', 'U', 0x00, 0x01, 0x05, 0x20};
-  EXPECT_TRUE(std::equal(std::begin(kTop), std::end(kTop), save.begin() + ScoreSlotOffset(17)));
+  run.expectTopScoreOnCard({'Y', 'O', 'U', 0x00, 0x01, 0x05, 0x20});
 
   // After the new start (looked at): the high score is back.
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 4449079481054492852ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  run.finish(kPicture);
 }
 
 }  // namespace

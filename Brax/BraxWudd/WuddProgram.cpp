@@ -1,8 +1,6 @@
 // WUDDLE's program objects and its pad mapping: two players, each from its
 // own pad through the tank map, into the settings' control records and from
 // there into the board's input word.
-#include <cstring>
-
 #include "CGameCart.h"
 #include "ControlMaps.h"
 #include "SetupWudd.h"
@@ -32,17 +30,10 @@ void UpdateControls(int game, uint32_t* controls, uint16_t* xaxis, uint16_t* yax
 }
 
 void WuddlePowerOn() {
-  theGameCart.ReleasePlanes();
   theGameCart.GameDeInit();
-  theGameCart.SetMissingBoard(nullptr);
-  std::memset(theGameCart.colours, 0, sizeof theGameCart.colours);
-  CGame::ResetToPowerOn();
-  theGame = &theGameCart;
-  theSettings = &Settings;
-  theSound = &Soundit;
+  PowerOnBoardProgram(theGameCart, &theGameCart.colours[0][0], sizeof theGameCart.colours, Settings, Soundit);
   Settings.PowerOn();
   ResetControlMaps();
-  generic68::powerOn(machine::program);
   wudd::BoardPowerOn();
   m65.PowerOn();
 }

@@ -13,6 +13,7 @@
 // Every other write is dropped, including writes into the ROM and graphics.
 #include <cstring>
 
+#include "BoardStatus.h"
 #include "BraxSettings.h"
 #include "EepromWindow.h"
 #include "Game.h"
@@ -65,9 +66,6 @@ bool storedDirectly(uint32_t address) {
 void decodeWrite(unsigned address, unsigned value, int size) {
   if (storedDirectly(address) || generic68::HW_special(address, value)) StoreWrite(address, value, size);
 }
-
-// Sets or clears an active-low status bit.
-void statusBit(uint8_t bit, bool active) { machine::setbswitch(active ? 0 : bit, bit, kStatus); }
 
 }  // namespace
 
@@ -148,7 +146,6 @@ bool machine::Init() {
 void machine::DeInit() { m65.DeInit(); }
 
 bool LoadRomFiles() { return BraxLoadRom(kProgramRom, image(0), int(kProgramRomBytes)); }
-void BGMessages() {}
 
 // ---- EEPROM: records 0 and 1 over the option bytes ----
 
@@ -163,26 +160,14 @@ void machine::LoadEE() {
   if (!kBoardEeprom.load(kEepromImage)) ResetEE();
 }
 
-void machine::ResetEE() {
-  kBoardEeprom.erase();
-  InitEE();
-}
+void machine::SaveEE() { kBoardEeprom.save(kEepromImage); }
 
-void machine::SaveEE() { fsave(kEepromImage, image(kEeprom), int(EepromWindow::kImageBytes)); }
+// ---- switches: all three active low in the status byte ----
 
-// ---- switches (active low in the status byte) ----
-
-int machine::selftest() { return (*image(kStatus) & kSelfTestBit) == 0; }
-void machine::selftest(bool on) { statusBit(kSelfTestBit, on); }
-int machine::vblank() { return int(in_vbl); }
-void machine::vblank(bool on) {
-  statusBit(kBlankBit, on);
-  in_vbl = on;
-}
-int machine::writebufferfull() { return (*image(kStatus) & kWriteBufferBit) == 0; }
-void machine::writebufferfull(bool full) {
-  if (writebufferfull() != int(full)) statusBit(kWriteBufferBit, full);
-}
+const BoardStatus kBoardStatus{
+    .selfTest = {kStatus, kSelfTestBit, StatusBit::Width::Byte, StatusBit::Sense::ActiveLow},
+    .vblank = {kStatus, kBlankBit, StatusBit::Width::Byte, StatusBit::Sense::ActiveLow},
+    .bufferFull = {kStatus, kWriteBufferBit, StatusBit::Width::Byte, StatusBit::Sense::ActiveLow}};
 
 // The board has no vertical-blank interrupt: its frame is timed by scan lines.
 void machine::op_vinterrupt() {}
@@ -204,5 +189,3 @@ int machine::Vscroll() {
   clocks -= 4;
   return int((word(kVerticalScroll) >> 6) & 0x1FF);
 }
-
-int machine::ScanLine() { return scanline; }
