@@ -49,6 +49,15 @@ struct GameRun {
     return leftChannel(wav, kVeskalStartsTheGameFields + from, kVeskalStartsTheGameFields + to);
   }
 
+  // A tone in the game's own fields [from, to): louder than `loudness`, at
+  // `hz` within 3%.
+  void expectTone(int from, int to, double hz, int loudness = 8000) const {
+    SCOPED_TRACE(from);
+    const std::vector<int16_t> tone = sound(from, to);
+    EXPECT_GT(loudest(tone), loudness);
+    EXPECT_NEAR(risingCrossingsHz(tone), hz, hz * 0.03);
+  }
+
   // The settings block that the menu saved on the card in port 1 holds `top`
   // at the start of the game's high-score slot.
   void expectTopScoreOnCard(std::initializer_list<uint8_t> top) const {

@@ -94,17 +94,13 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
 TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // Without a hand-off VESKAL opens on the menu and VIVUD on the way to the
   // bonus pages (its icon layer flashing white at field 40); a board program
-  // opens on its own game's loading screen, and Cross starts the game. A
-  // board that is not built yet shows the glue's placeholder screen: a
-  // backdrop with a band of text across the middle of the game's picture
-  // (16-bit games keep 5 bits a component, so the backdrop's green 28 is 24).
+  // opens on its own game's loading screen, and Cross starts the game, which
+  // runs the test program of our own on the demo disc.
   struct Case {
     const char* program;
     Pixel middle, low;
   };
   constexpr Pixel kFlash = {"bonus pages' flash", 320, 240, 255, 255, 255};
-  constexpr Pixel kBand = {"band", 40, 224, 56, 64, 88};
-  constexpr Pixel kBackdrop16 = {"backdrop", 320, 420, 24, 24, 40};
   constexpr Pixel kTivveryTitle = {"title bar", 30, 30, 64, 32, 192};
   constexpr Pixel kTivveryPanel = {"panel", 600, 300, 56, 56, 72};
   constexpr Pixel kZoffPanel = {"title panel", 30, 30, 16, 24, 72};
@@ -112,6 +108,10 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // CRUNDEL runs its test program: its background colour in both places.
   constexpr Pixel kCrundelMiddle = {"test program's background", 40, 224, 24, 0, 48};
   constexpr Pixel kCrundelLow = {"test program's background", 320, 420, 24, 0, 48};
+  // GRAS runs its test program: the alpha title bar, the play field's plain
+  // top-left block.
+  constexpr Pixel kGrasTitle = {"title bar", 610, 10, 16, 96, 16};
+  constexpr Pixel kGrasField = {"play field", 30, 30, 24, 40, 16};
   // WUDDLE runs its test program: a motion object over the play field.
   constexpr Pixel kWuddleBar = {"test program's bar", 300, 284, 248, 64, 248};
   constexpr Pixel kWuddleWuddle = {"player 1's wuddle", 195, 368, 248, 176, 0};
@@ -132,7 +132,7 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
       {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kGleddoPanel, kGleddoGrass},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kHexwHills, kHexwRoad},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
-      {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kBand, kBackdrop16}};
+      {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kGrasTitle, kGrasField}};
   const std::filesystem::path pads = capture / "pads.txt";
   std::ofstream(pads) << "*10 -\n*3 1:cross\n";
   for (const Case& c : kCases) {

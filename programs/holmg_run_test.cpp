@@ -52,16 +52,8 @@ TEST(HolmgRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, HOLMG accepted game 16, settings block restored"));
 
   // The sound ring runs nine fields behind the pads.
-  struct Tone {
-    int field;
-    double hz;
-  };
-  for (const Tone& t : {Tone{250, 523.25}, Tone{270, 783.99}}) {
-    SCOPED_TRACE(t.field);
-    const std::vector<int16_t> tone = run.sound(t.field, t.field + 8);
-    EXPECT_GT(loudest(tone), 8000);
-    EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
-  }
+  run.expectTone(250, 258, 523.25);
+  run.expectTone(270, 278, 783.99);
 
   // The menu saved the settings block on the card: HOLMG's slot holds the
   // round's 260 points by YOU at the top of the table.

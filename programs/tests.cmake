@@ -5,6 +5,7 @@ tak_test(programs_handoff_tests LABEL programs
     media_run_test.cpp
     zoff_run_test.cpp
     gleddo_run_test.cpp
+    gras_run_test.cpp
     hexw_run_test.cpp
     wuddle_run_test.cpp
   LIBS frontend_testgame frontend testsupport boards6809_testprograms)

@@ -29,16 +29,19 @@ void CGameCart::Cheat(int n) {
 
 void CGameCart::ForgetCheck() {
   const int bank = generic68::prog_space[kBankRegister];
-  if (bank == lastBank) return;
+  const bool bankedRows = generic68::prog_space[kGameState] == kBankedRowsState;
+  if (bank == lastBank && bankedRows == lastBankedRows) return;
   for (int plane : {PlayField, Extra})
     if (planes[plane]) planes[plane]->Forget();
   lastBank = bank;
+  lastBankedRows = bankedRows;
 }
 
 void CGameCart::PowerOn() {
   ReleasePlanes();
   SetMissingBoard(nullptr);
   lastBank = 0xFF;
+  lastBankedRows = false;
   numbering = GrasTileNumbering{};
   std::memset(tiles.get(), 0, sizeof(wintile8) * kTiles);
   std::memset(alphaTiles.get(), 0, sizeof(wintile8) * kAlphaTiles);

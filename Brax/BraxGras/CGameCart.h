@@ -37,7 +37,9 @@ public:
   void Cheat(int n) override;
   void DrawPause() override {}
   int InitialDelay() override { return 64; }
-  // Once a frame: a new play-field bank redraws the play field and its shadow.
+  // Once a frame: a new play-field bank, or the banked-rows screen turned on
+  // or off, redraws the play field and its shadow (the cells' words stay the
+  // same, their tiles do not).
   void ForgetCheck() override;
   void GameInit() override;
   void PowerOn();
@@ -46,6 +48,7 @@ public:
   std::unique_ptr<wintile8[]> alphaTiles = std::make_unique<wintile8[]>(kAlphaTiles);
   GrasTileNumbering numbering;
   int32_t lastBank = 0xFF;
+  bool lastBankedRows = false;
   const uint8_t* alphaBanks[32] = {};
   const uint8_t* fieldBanks[8] = {};
   const uint8_t* shadowBanks[8] = {};

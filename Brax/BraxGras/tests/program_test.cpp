@@ -70,5 +70,20 @@ TEST_F(Program, ANewPlayFieldBankDrawsThePlayFieldAgain) {
   expectPicture("gras-bank1", 2204884396u);
 }
 
+// The cells keep their words when the banked-rows screen is turned off and on
+// again, but rows 20 to 35 change their tiles: both pictures are drawn anew.
+TEST_F(Program, TheBankedRowsScreenTurnedOffAndOnDrawsThePlayFieldAgain) {
+  frames(70);
+  draw();
+  const uint32_t banked = pictureHash(surface, kWidth);
+  *at(kGameState) = 0;
+  frame();
+  draw();
+  EXPECT_NE(pictureHash(surface, kWidth), banked);
+  *at(kGameState) = kBankedRowsState;
+  frame();
+  expectPicture("gras-attract", 1703306516u);
+}
+
 }  // namespace
 }  // namespace gras_test

@@ -149,12 +149,13 @@ protected:
   }
   static void command(int id) { generic68::bus_writeb(kSoundCommand, uint8_t(id)); }
   // Looped or not, the sample's buffer is on a mixer channel.
-  static bool playing(int engineSound) {
-    const CSound* s = Sound65::Sound(SoundHX::kEngineSample + engineSound);
+  static bool sounding(int id) {
+    const CSound* s = Sound65::Sound(id);
     uint32_t status = 0;
     if (s->Buffer()) s->Buffer()->GetStatus(&status);
     return status != 0;
   }
+  static bool playing(int engineSound) { return sounding(SoundHX::kEngineSample + engineSound); }
 };
 
 TEST_F(Engine, RevsSwitchSamplesAndTheStepsPitchIsForTheSoundBeforeIt) {
@@ -211,6 +212,31 @@ TEST_F(Engine, CommandZeroAndTheEffectGroups) {
   EXPECT_FALSE(Sound65::Sound(52)->IsGoing());
   command(53);  // argument 5: base and drop-off stopped
   EXPECT_FALSE(Sound65::Sound(48)->IsGoing());
+}
+
+// The program's own actions besides the engine: an intro whose music follows
+// it, and the looping effects, of which one plays at a time.
+TEST_F(Engine, AnIntroThenItsMusicAndOneLoopingEffectAtATime) {
+  command(11);  // "011intro.wav" looped as the music, naming 220 to follow
+  EXPECT_EQ(Soundit.intro, 11);
+  EXPECT_EQ(Soundit.followUp, 220);
+  EXPECT_TRUE(sounding(11));
+  command(15);  // the follow-up starts, the intro stops
+  EXPECT_FALSE(sounding(11));
+  EXPECT_TRUE(sounding(220));
+
+  command(36);  // a looping effect
+  EXPECT_EQ(Soundit.loopingEffect, 36);
+  EXPECT_TRUE(sounding(36));
+  command(36);  // the same one again: it keeps playing
+  EXPECT_TRUE(sounding(36));
+  command(38);  // another replaces it
+  EXPECT_EQ(Soundit.loopingEffect, 38);
+  EXPECT_FALSE(sounding(36));
+  EXPECT_TRUE(sounding(38));
+  command(39);  // a record without a file stops it
+  EXPECT_EQ(Soundit.loopingEffect, SoundHX::kNone);
+  EXPECT_FALSE(sounding(38));
 }
 
 }  // namespace
