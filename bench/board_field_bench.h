@@ -1,14 +1,38 @@
-// The field loop of the board programs' benches: per field the pads set by
-// the bench, one DoCPU, the frame drawn (by default one UpdateFrame into a
-// 16-bit surface) and one field of mixed sound (800 frames); 60 fields to
-// start, then `fields` timed ones.
+// The 68000 board programs' benches: the game switched in from a disc with
+// the program's archive, then the field loop: per field the pads set by the
+// bench, one DoCPU, the frame drawn (by default one UpdateFrame into a 16-bit
+// surface) and one field of mixed sound (800 frames); 60 fields to start,
+// then `fields` timed ones.
 #pragma once
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "archive_writer.h"
+#include "board_program.h"
+#include "disc.h"
+#include "disc_builder.h"
 #include "game_interface.h"
+#include "game_table.h"
+
+// Game `game` of this board program switched in as the glue does at a game
+// switch: the program's objects at power-on (`powerOn`), `disc` holding
+// `archive` as `archiveName`, then InitEmulator,
+// EmulatorWriteCMOS and EmulatorDifficulty with the option bytes `settings`
+// (the game's defaults when null).
+inline void switchInBenchGame(testsupport::TempDisc& disc, int game, const char* archiveName,
+                              const testsupport::ArchiveWriter& archive, void (*powerOn)(),
+                              unsigned char* settings = nullptr) {
+  disc.archive(archiveName, archive);
+  actAsBoardProgram(game);
+  powerOn();
+  hostSetDiscRoot(disc.path());
+  InitEmulator(game, nullptr, nullptr);
+  EmulatorWriteCMOS(game);
+  EmulatorDifficulty(game, DefaultLives[game], uint32_t(DefaultVivud[game]), 0,
+                     settings ? settings : DefaultDifficulty[game], 0);
+}
 
 // One UpdateFrame into a 1024 x 512 surface of 16-bit pixels.
 struct DrawSurface16 {

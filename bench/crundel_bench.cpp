@@ -5,32 +5,19 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "Blit.h"
 #include "CrundBoard.h"
 #include "CrundControls.h"
 #include "CrundTestProgram.h"
+#include "memory_members.h"
 #include "tms34010.h"
-
-namespace {
-std::map<std::string, std::vector<uint8_t>> members;
-int load(const char* name, void* buffer, int size, int) {
-  auto it = members.find(name);
-  if (it == members.end()) return 0;
-  const size_t n = std::min(it->second.size(), size_t(size));
-  std::memcpy(buffer, it->second.data(), n);
-  return n == size_t(size);
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   const int fields = argc > 1 ? std::atoi(argv[1]) : 3000;
-  for (const crundtest::ArchiveMember& m : crundtest::crundTestArchive()) members[m.name] = m.bytes;
-  crund::links.load = load;
+  testsupport::keepMemoryMembers(crundtest::crundTestArchive());
+  crund::links.load = testsupport::loadMemoryMember;
   crund::Init();
   crund::LoadEE();
   int shifts[3] = {0, 5, 10}, widths[3] = {5, 5, 5};

@@ -6,13 +6,7 @@
 // play-field cells are drawn again every frame. Build Release to measure.
 #include <cstdlib>
 
-#include "archive_writer.h"
 #include "board_field_bench.h"
-#include "board_program.h"
-#include "disc.h"
-#include "disc_builder.h"
-#include "game_interface.h"
-#include "game_table.h"
 #include "generic68.h"
 #include "holmg_board.h"
 #include "holmg_content.h"
@@ -24,14 +18,8 @@ int main(int argc, char** argv) {
   testsupport::TempDisc disc;
   testsupport::ArchiveWriter archive;
   holmg::AddArchiveMembers(archive);
-  disc.archive("Holmg.sr", archive);
-  actAsBoardProgram(kHolmg);
-  HolmgPowerOn();
-  hostSetDiscRoot(disc.path());
-  InitEmulator(kHolmg, nullptr, nullptr);
-  EmulatorWriteCMOS(kHolmg);
   unsigned char settings[kGameSettingsSize] = {4};
-  EmulatorDifficulty(kHolmg, DefaultLives[kHolmg], uint32_t(DefaultVivud[kHolmg]), 0, settings, 0);
+  switchInBenchGame(disc, kHolmg, "Holmg.sr", archive, HolmgPowerOn, settings);
 
   constexpr uint32_t kStart = 0x10, kCross = 0x40000;
   constexpr uint32_t kDirections[4] = {0x200, 0x40, 0x100, 0x80};  // right, up, left, down

@@ -7,13 +7,7 @@
 #include <cstdlib>
 
 #include "DFSound.h"
-#include "archive_writer.h"
 #include "board_field_bench.h"
-#include "board_program.h"
-#include "disc.h"
-#include "disc_builder.h"
-#include "game_interface.h"
-#include "game_table.h"
 #include "tivvery_content.h"
 #include "tivvery_program.h"
 
@@ -23,13 +17,7 @@ int main(int argc, char** argv) {
   testsupport::TempDisc disc;
   testsupport::ArchiveWriter archive;
   tivvery::AddArchiveMembers(archive);
-  disc.archive("Tivvery.sr", archive);
-  actAsBoardProgram(kTivvery);
-  TivveryPowerOn();
-  hostSetDiscRoot(disc.path());
-  InitEmulator(kTivvery, nullptr, nullptr);
-  EmulatorWriteCMOS(kTivvery);
-  EmulatorDifficulty(kTivvery, DefaultLives[kTivvery], 0, 0, DefaultDifficulty[kTivvery], 0);
+  switchInBenchGame(disc, kTivvery, "Tivvery.sr", archive, TivveryPowerOn);
 
   constexpr uint32_t kStart = 0x10, kCross = 0x40000, kCircle = 0x80000;
   constexpr uint32_t kDirections[4] = {0x200, 0x40, 0x100, 0x80};  // right, up, left, down

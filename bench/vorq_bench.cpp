@@ -6,9 +6,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "FrameSurface.h"
@@ -18,30 +15,20 @@
 #include "VorqTestProgram.h"
 #include "board_program.h"
 #include "mac65_Vorq.h"
+#include "memory_members.h"
 #include "t11.h"
-
-namespace {
-std::map<std::string, std::vector<uint8_t>> members;
-int load(const char* name, void* buffer, int size, int) {
-  auto it = members.find(name);
-  if (it == members.end()) return 0;
-  const size_t n = std::min(it->second.size(), size_t(size));
-  std::memcpy(buffer, it->second.data(), n);
-  return n == size_t(size);
-}
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace vorq;
   const int fields = argc > 1 ? std::atoi(argv[1]) : 3000;
-  for (const vorqtest::ArchiveMember& m : vorqtest::vorqTestArchive()) members[m.name] = m.bytes;
+  testsupport::keepMemoryMembers(vorqtest::vorqTestArchive());
   actAsBoardProgram(15);
   VorqPowerOn();
   LinkBoard();
-  links.load = load;
+  links.load = testsupport::loadMemoryMember;
   links.soundUpdate = nullptr;  // no sample player: the board and the planes only
   m65.links = {};
-  theGameCart.loadMember = load;
+  theGameCart.loadMember = testsupport::loadMemoryMember;
   theGameCart.GameInit();
   LoadRomFiles();
   machine::Reset();

@@ -224,18 +224,15 @@ namespace {
 // The player the rolling sound plays through (the one initialised last).
 SoundVorq* active = nullptr;
 
-void playFromStart(int object) {
+// Loads the object's sample if needed, then starts it once or looped.
+void start(int object, bool (CSound::*play)()) {
   if (CSound* s = Sound65::Sound(object); s && active) {
     active->Load(object, false);
-    s->PlayFromStart();
+    (s->*play)();
   }
 }
-void loop(int object) {
-  if (CSound* s = Sound65::Sound(object); s && active) {
-    active->Load(object, false);
-    s->PlayLoopedFromStart();
-  }
-}
+void playFromStart(int object) { start(object, &CSound::PlayFromStart); }
+void loop(int object) { start(object, &CSound::PlayLoopedFromStart); }
 void stop(int object) {
   if (active) active->Kill(object);
 }

@@ -131,8 +131,8 @@ TEST_F(Board, RomImagesLoadAndPlanesMerge) {
   grom[0] = 0xE4;            // plane 0 of bank 0: pixels 0-3 get bit pairs 0, 1, 2, 3
   grom[0x60000] = 0x03;      // plane 1 of bank 0 (image 3): pixel 0 bits 2-3
   grom[0x20000 + 1] = 0xFF;  // plane 0 of bank 1 (image 1): pixels 4-7
-  files["fixedcpu.KLD"] = program;
-  files["grom.KLD"] = grom;
+  memoryMembers["fixedcpu.KLD"] = program;
+  memoryMembers["grom.KLD"] = grom;
   EXPECT_EQ(crund::LoadRomFiles(), 1);
   EXPECT_EQ(M::peek16(crund::kProgramRom), 0x34);
   EXPECT_EQ(M::FieldReadB(0xFFFFFFF8) & 0xFF, 0x12u);
@@ -143,13 +143,13 @@ TEST_F(Board, RomImagesLoadAndPlanesMerge) {
   EXPECT_EQ(gfx[3], 0x03);
   EXPECT_EQ(gfx[crund::kGraphicsBankBytes + 4], 0x03);
   // A short graphics image: one line, a failed load, the missing planes blank.
-  files["grom.KLD"].resize(0x10000);
+  memoryMembers["grom.KLD"].resize(0x10000);
   testing::internal::CaptureStderr();
   EXPECT_EQ(crund::LoadRomFiles(), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("grom.KLD"), std::string::npos);
   EXPECT_EQ(gfx[0], 0x00);
   EXPECT_EQ(gfx[crund::kGraphicsBankBytes + 4], 0x00);
-  files.erase("fixedcpu.KLD");
+  memoryMembers.erase("fixedcpu.KLD");
   testing::internal::CaptureStderr();
   EXPECT_EQ(crund::LoadRomFiles(), 0);
   testing::internal::GetCapturedStderr();
@@ -162,7 +162,7 @@ TEST_F(Board, CmosImageMissingFillsWithCd) {
   EXPECT_TRUE(std::all_of(crund::cmosWindow(), crund::cmosWindow() + 0x1000, [](uint8_t b) { return b == 0xCD; }));
   std::vector<uint8_t> image(0x4000);
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i / 0x1000 + 1);
-  files["EEROM.KLD"] = image;
+  memoryMembers["EEROM.KLD"] = image;
   crund::LoadEE();
   EXPECT_EQ(crund::cmosBankPage(3)[0], 4);
   EXPECT_EQ(crund::cmosWindow()[0], 1);

@@ -37,7 +37,7 @@ class Program : public Board {
 protected:
   void SetUp() override {
     Board::SetUp();
-    for (const ArchiveMember& m : crundTestArchive()) files[m.name] = m.bytes;
+    testsupport::keepMemoryMembers(crundTestArchive());
     ASSERT_EQ(crund::Init(), 1);
     crund::LoadEE();
     const int shifts[3] = {0, 5, 10}, bits[3] = {5, 5, 5};

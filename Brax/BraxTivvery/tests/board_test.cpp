@@ -18,19 +18,7 @@ namespace {
 
 using namespace tivvery;
 
-class Board : public TivveryTest {
-protected:
-  // MOVE.s #value,(address).L at 0x1000, run through the core.
-  void move(int size, uint32_t address, uint32_t value) {
-    const uint16_t op = size == 1 ? 0x13FC : size == 2 ? 0x33FC : 0x23FC;
-    if (size == 4)
-      code(0x1000, {op, uint16_t(value >> 16), uint16_t(value), uint16_t(address >> 16), uint16_t(address)});
-    else
-      code(0x1000, {op, uint16_t(value), uint16_t(address >> 16), uint16_t(address)});
-    generic68::MPC = 0x1000;
-    step();
-  }
-};
+class Board : public TivveryTest {};
 
 TEST_F(Board, WritesAreStoredActedOnOrDroppedByAddress) {
   struct Row {
@@ -41,16 +29,6 @@ TEST_F(Board, WritesAreStoredActedOnOrDroppedByAddress) {
     bool firstByteWaiting = false;  // the decoder holds a first byte and a reply
   };
   // Every byte of the image starts as 0xEE: a dropped write leaves it so.
-  auto unchanged = [](uint32_t address, int n) {
-    return [=] {
-      for (int i = 0; i < n; ++i) EXPECT_EQ(at(address + i)[0], 0xEE) << std::hex << address + i;
-    };
-  };
-  auto stored = [](uint32_t address, std::vector<uint8_t> bytes) {
-    return [=] {
-      for (size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(at(address + uint32_t(i))[0], bytes[i]) << std::hex << address + i;
-    };
-  };
   const Row kRows[] = {
       {"work RAM byte", 1, 0x200000, 0xAB, stored(0x200000, {0xAB})},
       {"work RAM word, high byte first", 2, 0x2FFFFE, 0x1234, stored(0x2FFFFE, {0x12, 0x34})},
@@ -100,7 +78,7 @@ TEST_F(Board, WritesAreStoredActedOnOrDroppedByAddress) {
       m65.reply = 0x33;
       m65.secondByte = 1;
     }
-    move(row.size, row.address, row.value);
+    moveImmediate(row.size, row.address, row.value);
     row.check();
   }
 }

@@ -24,18 +24,8 @@ using namespace zoff;
 
 class Board : public ZoffTest {
 protected:
-  // MOVE.s #value,(address).L at 0x1000, run through the core.
-  void move(int size, uint32_t address, uint32_t value) {
-    const uint16_t op = size == 1 ? 0x13FC : size == 2 ? 0x33FC : 0x23FC;
-    if (size == 4)
-      code(0x1000, {op, uint16_t(value >> 16), uint16_t(value), uint16_t(address >> 16), uint16_t(address)});
-    else
-      code(0x1000, {op, uint16_t(value), uint16_t(address >> 16), uint16_t(address)});
-    generic68::MPC = 0x1000;
-    step();
-  }
   void bytes(std::initializer_list<uint8_t> commands) {
-    for (uint8_t b : commands) move(1, kSoundPort, b);
+    for (uint8_t b : commands) moveImmediate(1, kSoundPort, b);
   }
 };
 
@@ -48,17 +38,6 @@ TEST_F(Board, WritesAreStoredActedOnOrDroppedByAddress) {
     bool firstByteWaiting = false;  // the chip holds a first byte and a reply
   };
   // Every byte of the image starts as 0xEE: a dropped write leaves it so.
-  auto unchanged = [](uint32_t address, int n) {
-    return [=] {
-      for (int i = 0; i < n; ++i) EXPECT_EQ(at(address + i)[0], 0xEE) << std::hex << address + i;
-    };
-  };
-  auto stored = [](uint32_t address, std::vector<uint8_t> bytes) {
-    return [=] {
-      for (size_t i = 0; i < bytes.size(); ++i)
-        EXPECT_EQ(at(address + uint32_t(i))[0], bytes[i]) << std::hex << address + i;
-    };
-  };
   const Row kRows[] = {
       {"program ROM", 2, 0x003000, 0x1234, unchanged(0x003000, 2)},
       {"first EEPROM byte", 1, kEepromImage, 0xAB, stored(kEepromImage, {0xAB})},
@@ -101,7 +80,7 @@ TEST_F(Board, WritesAreStoredActedOnOrDroppedByAddress) {
       m65.reply = 0x33;
       m65.secondByte = 1;
     }
-    move(row.size, row.address, row.value);
+    moveImmediate(row.size, row.address, row.value);
     row.check();
   }
 }
@@ -161,7 +140,7 @@ TEST_F(SampleChipCommands, ASamplePlaysAtItsOwnPitch) {
 // a new command (0x20 without bit 7 stops channel 1, starting nothing).
 TEST_F(SampleChipCommands, ALatchResetCancelsAWaitingCommand) {
   bytes({0x85});
-  move(1, kPlayer1Port, 0x00);
+  moveImmediate(1, kPlayer1Port, 0x00);
   bytes({0x20});
   EXPECT_EQ(m65.secondByte, 0);
   EXPECT_EQ(m65.channelSound[2], 0);

@@ -53,6 +53,29 @@ void Board68Test::expectPicture(const char* name, uint32_t hash) {
   EXPECT_EQ(got, hash) << name << " (picture written to " << name << ".png)";
 }
 
+void Board68Test::moveImmediate(int size, uint32_t address, uint32_t value) {
+  const uint16_t op = size == 1 ? 0x13FC : size == 2 ? 0x33FC : 0x23FC;
+  if (size == 4)
+    code(0x1000, {op, uint16_t(value >> 16), uint16_t(value), uint16_t(address >> 16), uint16_t(address)});
+  else
+    code(0x1000, {op, uint16_t(value), uint16_t(address >> 16), uint16_t(address)});
+  generic68::MPC = 0x1000;
+  step();
+}
+
+std::function<void()> Board68Test::unchanged(uint32_t address, int n) {
+  return [=] {
+    for (int i = 0; i < n; ++i) EXPECT_EQ(at(address + uint32_t(i))[0], 0xEE) << std::hex << address + uint32_t(i);
+  };
+}
+
+std::function<void()> Board68Test::stored(uint32_t address, std::vector<uint8_t> bytes) {
+  return [=] {
+    for (size_t i = 0; i < bytes.size(); ++i)
+      EXPECT_EQ(at(address + uint32_t(i))[0], bytes[i]) << std::hex << address + i;
+  };
+}
+
 std::string Board68Test::alphaText(uint32_t map, int row, int from, int to) {
   std::string s;
   for (int c = from; c < to; ++c) {

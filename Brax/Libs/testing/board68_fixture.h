@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -59,6 +60,14 @@ protected:
   static void code(uint32_t address, std::initializer_list<uint16_t> words);
   // Runs the instruction at MPC through the core's table (no slice end).
   static int step();
+  // MOVE.s #value,(address).L (size 1, 2 or 4) at 0x1000, run through the
+  // core and so through the board's write decoding.
+  static void moveImmediate(int size, uint32_t address, uint32_t value);
+  // Checks for tables of writes into an image whose bytes all start as 0xEE:
+  // the `n` bytes at `address` are still 0xEE (the write was dropped), or the
+  // bytes at `address` are `bytes`.
+  static std::function<void()> unchanged(uint32_t address, int n);
+  static std::function<void()> stored(uint32_t address, std::vector<uint8_t> bytes);
 
   static constexpr int kWidth = 1024, kHeight = 512;
   const int game;
