@@ -10,12 +10,8 @@
 
 #include "archive_writer.h"
 #include "board_field_bench.h"
-#include "board_program.h"
-#include "disc.h"
 #include "disc_builder.h"
 #include "family_a.h"
-#include "game_interface.h"
-#include "game_table.h"
 #include "generic68.h"
 #include "gled_content.h"
 #include "gled_program.h"
@@ -26,13 +22,7 @@ int main(int argc, char** argv) {
   testsupport::TempDisc disc;
   testsupport::ArchiveWriter archive;
   gled::AddArchiveMembers(archive);
-  disc.archive("Gled.sr", archive);
-  actAsBoardProgram(kGleddo);
-  GleddoPowerOn();
-  hostSetDiscRoot(disc.path());
-  InitEmulator(kGleddo, nullptr, nullptr);
-  EmulatorWriteCMOS(kGleddo);
-  EmulatorDifficulty(kGleddo, DefaultLives[kGleddo], 0, 0, DefaultDifficulty[kGleddo], 0);
+  switchInBenchGame(disc, kGleddo, "Gled.sr", archive, GleddoPowerOn);
 
   constexpr uint32_t kStart = 0x10, kCross = 0x40000;
   constexpr uint32_t kDirections[4] = {0x200 | 0x80, 0x40, 0x100, 0x80};  // right-down, up, left, down
