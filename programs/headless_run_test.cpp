@@ -94,17 +94,13 @@ TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
 TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // Without a hand-off VESKAL opens on the menu and VIVUD on the way to the
   // bonus pages (its icon layer flashing white at field 40); a board program
-  // opens on its own game's loading screen, and Cross starts the game. A
-  // board that is not built yet shows the glue's placeholder screen: a
-  // backdrop with a band of text across the middle of the game's picture
-  // (16-bit games keep 5 bits a component, so the backdrop's green 28 is 24).
+  // opens on its own game's loading screen, and Cross starts the game, which
+  // runs the test program of our own on the demo disc.
   struct Case {
     const char* program;
     Pixel middle, low;
   };
   constexpr Pixel kFlash = {"bonus pages' flash", 320, 240, 255, 255, 255};
-  constexpr Pixel kBand = {"band", 40, 224, 56, 64, 88};
-  constexpr Pixel kBackdrop16 = {"backdrop", 320, 420, 24, 24, 40};
   constexpr Pixel kTivveryTitle = {"title bar", 30, 30, 64, 32, 192};
   constexpr Pixel kTivveryPanel = {"panel", 600, 300, 56, 56, 72};
   constexpr Pixel kZoffPanel = {"title panel", 30, 30, 16, 24, 72};
@@ -125,12 +121,15 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
   // HOLMG runs its test program: the alpha title bar, the play field.
   constexpr Pixel kHolmgTitle = {"title bar", 610, 10, 16, 16, 112};
   constexpr Pixel kHolmgField = {"play field", 320, 420, 16, 24, 80};
+  // GLEDDO runs its test program: the title panel's backdrop, the grass.
+  constexpr Pixel kGleddoPanel = {"title panel", 30, 30, 0, 16, 32};
+  constexpr Pixel kGleddoGrass = {"grass", 40, 224, 16, 64, 16};
   // HEXW runs its test program: the hills above the raster split, the road below it.
   constexpr Pixel kHexwHills = {"hills", 40, 224, 12, 90, 12};
   constexpr Pixel kHexwRoad = {"road", 320, 420, 49, 49, 49};
   const Case kCases[] = {
       {"VESKAL", {}, {}},            {"VIVUD", kFlash, kFlash},         {"VORQS", kVorqMiddle, kVorqLow},
-      {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kBand, kBackdrop16},
+      {"HOLMG", kHolmgTitle, kHolmgField}, {"ZOFF", kZoffPanel, kZoffArena},    {"GLEDDO", kGleddoPanel, kGleddoGrass},
       {"TIVVERY", kTivveryTitle, kTivveryPanel}, {"HEXW", kHexwHills, kHexwRoad},
       {"CRUNDEL", kCrundelMiddle, kCrundelLow},
       {"WUDDLE", kWuddleBar, kWuddleWuddle}, {"GRAS", kGrasTitle, kGrasField}};

@@ -100,6 +100,23 @@ constexpr Row kHolmg[] = {
     none(72, 72, 21, 0), numbered(kH, 73, 80, 3), numbered(kH, 81, 91, 10), numbered(kH, 93, 220, 10), kDefault,
 };
 
+constexpr const char* kL = "L";
+constexpr Row kGleddo[] = {
+    none(0, 0, 27, 0), none(1, 1, 26, 0), none(2, 2, 25, 0),
+    numbered(kL, 8, 8, 19), none(9, 9, 20, 8), numbered(kL, 10, 10, 19), none(11, 11, 20, 10),
+    numbered(kL, 12, 12, 19), none(13, 13, 20, 12), numbered(kL, 14, 14, 19), none(15, 15, 20, 14),
+    numbered(kL, 16, 16, 19), none(17, 17, 20, 16), numbered(kL, 20, 20, 19), none(21, 21, 20, 20),
+    numbered(kL, 22, 22, 19), none(23, 23, 20, 22), numbered(kL, 24, 24, 19), none(25, 25, 20, 24),
+    numbered(kL, 26, 27, 19, 0, 62), numbered(kL, 28, 30, 19, 0, 61), numbered(kL, 31, 56, 3),
+    numbered(kL, 57, 57, 5), none(58, 59, 15, 57), numbered(kL, 60, 63, 3), none(64, 64, 15, 63),
+    numbered(kL, 65, 65, 4, 0, 63), numbered(kL, 66, 67, 3), none(68, 68, 15, 67), named(69, "L069df.wav", 3),
+    none(70, 70, 15, 69), numbered(kL, 71, 71, 5), none(72, 72, 15, 71), numbered(kL, 73, 73, 5),
+    none(74, 74, 15, 73), numbered(kL, 75, 75, 5), none(76, 76, 15, 75), numbered(kL, 77, 77, 5),
+    none(78, 78, 15, 77), numbered(kL, 79, 79, 5), none(80, 80, 15, 79), numbered(kL, 81, 81, 5),
+    none(82, 82, 15, 81), numbered(kL, 83, 83, 3), numbered(kL, 84, 88, 6), numbered(kL, 89, 89, 7),
+    numbered(kL, 90, 96, 3), kDefault,
+};
+
 // A table expanded once from its rows; it lives for the whole program, so
 // the records may point at its names.
 class Expanded {
@@ -151,6 +168,11 @@ const s_data* GrasSoundTable() {
 
 const s_data* HexwSoundTable() {
   static const Expanded table(kHexw);
+  return table.table();
+}
+
+const s_data* GleddoSoundTable() {
+  static const Expanded table(kGleddo);
   return table.table();
 }
 

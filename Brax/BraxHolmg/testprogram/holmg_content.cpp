@@ -2,8 +2,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <set>
-#include <string>
 
 #include "SampleTables.h"
 #include "archive_writer.h"
@@ -79,18 +77,10 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive) {
   archive.add(kAlphaRom, AlphaRom());
   // Every member of the sample table: the played ones their tones, the
   // others a short quiet blip each.
-  std::set<std::string> added;
-  const s_data* table = HolmgSoundTable();
-  for (int i = 0; table[i].id >= 0; ++i) {
-    const s_data& record = table[i];
-    if (!record.file.name || std::strcmp(record.file.name, "NOT_a_file") == 0) continue;
-    if (!added.insert(record.file.name).second) continue;
-    const double blip = 200.0 + 5.0 * record.id;
-    std::vector<int16_t> samples = testcontent::Tones(&blip, 1, 20, kSampleRate, 1500.0);
+  testcontent::AddTableSamples(archive, HolmgSoundTable(), kSampleRate, [](int id, std::vector<int16_t>& samples) {
     for (const SampleTone& tone : kPlayedSamples)
-      if (tone.id == record.id) samples = testcontent::Tones(tone.hz, 3, tone.milliseconds, kSampleRate);
-    archive.add(record.file.name, testcontent::PcmBytes(samples), 1, kSampleRate, 16);
-  }
+      if (tone.id == id) samples = testcontent::Tones(tone.hz, 3, tone.milliseconds, kSampleRate);
+  });
 }
 
 }  // namespace holmg

@@ -5,16 +5,8 @@
         .global _main_sr
         .set    _main_sr, 0x2300        | level 4 and up may interrupt main
 
-        .section .vectors,"a"
-        .long   _stack_top              | initial stack pointer
-        .long   _start                  | initial program counter
-        .rept   22
-        .long   ignore                  | exceptions the board never raises
-        .endr
-        .long   ignore                  | spurious interrupt
-        .long   ignore, ignore, ignore  | levels 1 to 3
-        .long   level4                  | level 4: line interrupts and the blank
-        .long   ignore, ignore, ignore  | levels 5 to 7
+#include "../../Libs/testing/m68k/vectors.inc"
+        VECTORS l4=level4               | line interrupts and the blank
 
         .text
 | Bit 3 of 0x640000 is set during the vertical blank: count blanks only.

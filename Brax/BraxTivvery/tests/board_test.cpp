@@ -157,12 +157,6 @@ TEST_F(Board, EveryFrameRaisesThreeLineInterruptsAndOneAtTheBlank) {
 
 class Eeprom : public Board {
 protected:
-  void openArchive(const testsupport::ArchiveWriter& archive) {
-    writeArchive(archive);
-    testing::internal::CaptureStdout();
-    bin_init("Tivvery.sr");
-    testing::internal::GetCapturedStdout();
-  }
   static testsupport::ArchiveWriter withEeprom(std::vector<uint8_t> bytes) {
     testsupport::ArchiveWriter archive;
     archive.add(kEepromImage, std::move(bytes));

@@ -30,14 +30,6 @@ protected:
     boot();
     frames(30);  // the program draws its screen
   }
-  // Checks the picture against its recorded hash; on a mismatch the picture
-  // is written beside the test for inspection.
-  void expectPicture(uint32_t hash, const char* name) {
-    draw();
-    const uint32_t got = pictureHash(surface, kWidth);
-    if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
-    EXPECT_EQ(got, hash) << std::hex << got << ": see " << name << ".png";
-  }
   // The mixed sound of one field (800 frames at 48000 Hz), left channel.
   static std::vector<int16_t> field() { return soundtest::mix(800).left; }
   static uint32_t objectWord(int object, int n) { return word(0x3E0000 + 8 * object + 2 * n); }
@@ -46,7 +38,7 @@ protected:
   static int ballLeft(int player) { return int(objectWord(1 + player, 2) >> 7); }
 };
 
-TEST_F(Program, TheScreenAfterStartUp) { expectPicture(0xaca07047, "tivvery-start"); }
+TEST_F(Program, TheScreenAfterStartUp) { expectPicture("tivvery-start", 0xaca07047); }
 
 TEST_F(Program, EachPadMovesItsOwnBallAndCounters) {
   const int left0 = ballLeft(0), top1 = ballTop(1), left2 = ballLeft(2);
@@ -59,7 +51,7 @@ TEST_F(Program, EachPadMovesItsOwnBallAndCounters) {
   EXPECT_EQ(ballLeft(0), left0 + 80);
   EXPECT_EQ(ballTop(1), top1 - 70);  // seven eighths of the counter's travel
   EXPECT_EQ(ballLeft(2), left2 - 80);
-  expectPicture(0x688304ea, "tivvery-moved");
+  expectPicture("tivvery-moved", 0x688304ea);
 }
 
 TEST_F(Program, CrossOfEachPlayerPlaysItsTone) {
@@ -98,7 +90,7 @@ TEST_F(Program, CircleOfPlayerOneShowsTheNextBankThroughTheChip) {
   }
   frame({kCircle});
   frame();
-  expectPicture(0x0a778ebf, "tivvery-bank1");
+  expectPicture("tivvery-bank1", 0x0a778ebf);
 }
 
 TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
@@ -116,7 +108,7 @@ TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
   EXPECT_EQ(std::memcmp(at(kHighScores + 6 * 15), "EEL\x00\x00\x05\x00", 7), 0);
   EmulatorReadCMOS(kTivvery);
   EXPECT_EQ(std::memcmp(CMOS + 5 * 15, "YOU\x00\x00\x06\x00", 7), 0);
-  expectPicture(0xf0abbee7, "tivvery-round-over");
+  expectPicture("tivvery-round-over", 0xf0abbee7);
 }
 
 }  // namespace

@@ -329,16 +329,6 @@ static void enter_score(u16 player) {
   table_insert(entry(0), HS_ENTRIES, HS_ENTRY_BYTES, 3, 3, e);
 }
 
-/* The round's clock at 60 frames a second: counts the frame and, once a
- * second, takes one from the BCD seconds; 1 when they reach 0. */
-static int bcd_count_down(u16* sub_frames, u8* seconds_bcd) {
-  if (++*sub_frames < 60) return 0;
-  *sub_frames = 0;
-  if ((*seconds_bcd & 15) == 0) *seconds_bcd = (u8)(*seconds_bcd - 7); /* BCD borrow */
-  else --*seconds_bcd;
-  return *seconds_bcd == 0;
-}
-
 /* ---- players ---- */
 
 static int in_play(u16 p) { return BYTE(PLAYER_STATE + p) == PLAYING; }

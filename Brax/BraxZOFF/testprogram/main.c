@@ -211,11 +211,7 @@ static void end_round(void) {
 }
 
 static void count_down(void) {
-  if (++sub_frames < 60) return;
-  sub_frames = 0;
-  if ((seconds_bcd & 15) == 0) seconds_bcd = (u8)(seconds_bcd - 7); /* BCD borrow */
-  else --seconds_bcd;
-  if (seconds_bcd == 0) end_round();
+  if (bcd_count_down(&sub_frames, &seconds_bcd)) end_round();
 }
 
 static void player_inputs(void) {

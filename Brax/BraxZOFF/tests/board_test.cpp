@@ -197,15 +197,7 @@ TEST_F(Board, SelfTestSwitchAndBlankWithoutStatusBits) {
   EXPECT_EQ(machine::Vscroll(), 0);
 }
 
-class Eeprom : public Board {
-protected:
-  void openArchive(const testsupport::ArchiveWriter& archive) {
-    writeArchive(archive);
-    testing::internal::CaptureStdout();
-    bin_init("ZOFF.sr");
-    testing::internal::GetCapturedStdout();
-  }
-};
+using Eeprom = Board;
 
 TEST_F(Eeprom, ImageFromTheArchiveOrFactoryContents) {
   std::vector<uint8_t> image = EepromImage(0x1234);

@@ -28,21 +28,7 @@ protected:
     boot();
     frames(30);  // the program draws its screen
   }
-  void expectPicture(uint32_t hash, const char* name) {
-    draw();
-    const uint32_t got = board68test::pictureHash(surface, kWidth);
-    if (got != hash || std::getenv("TAK_WRITE_PICTURES"))
-      board68test::writePicture(surface, kWidth, std::string(name) + ".png");
-    EXPECT_EQ(got, hash) << std::hex << got << ": see " << name << ".png";
-  }
-  static std::vector<int16_t> fields(int n) {
-    std::vector<int16_t> all;
-    for (int i = 0; i < n; ++i) {
-      const std::vector<int16_t> one = soundtest::mix(800).left;
-      all.insert(all.end(), one.begin(), one.end());
-    }
-    return all;
-  }
+  static std::vector<int16_t> fields(int n) { return soundFields(n); }
   // The left edge and top line of player p's marker from its motion object.
   static int markerX(int p) { return int(word(kMotionObjects + 8 * (1 + p) + 4) >> 7); }
   static int markerTop(int p) {
@@ -52,7 +38,7 @@ protected:
   static uint32_t gameMode() { return word(kGameMode); }
 };
 
-TEST_F(Program, TheScreenAfterStartUp) { expectPicture(0x026b5abc, "zoff-start"); }
+TEST_F(Program, TheScreenAfterStartUp) { expectPicture("zoff-start", 0x026b5abc); }
 
 TEST_F(Program, EachJoystickMovesItsOwnMarker) {
   const int x0 = markerX(0), top1 = markerTop(1);
@@ -60,7 +46,7 @@ TEST_F(Program, EachJoystickMovesItsOwnMarker) {
   frame();
   EXPECT_EQ(markerX(0), x0 + 20);
   EXPECT_EQ(markerTop(1), top1 + 20);
-  expectPicture(0x57c08bb4, "zoff-moved");
+  expectPicture("zoff-moved", 0x57c08bb4);
 }
 
 // The pads give no coins: the factory options set free play, so Start joins
@@ -96,7 +82,7 @@ TEST_F(NoFreePlay, ThePadsCannotStartARound) {
   frame({kCross | kStart, kCross | kStart});
   frame();
   EXPECT_NE(gameMode(), 2u);
-  expectPicture(0xf31b0994, "zoff-no-credits");
+  expectPicture("zoff-no-credits", 0xf31b0994);
 }
 
 // Joining plays the three-tone start sample on channel 0; each player's
@@ -107,16 +93,7 @@ TEST_F(Program, SamplesPlayThroughTheSampleChip) {
   frame();
   const std::vector<int16_t> tune = fields(17);  // 3 x 90 ms
   ASSERT_GT(soundtest::nonSilent(tune), 10000);
-  const size_t third = size_t(48000 * 0.09);
-  struct Part {
-    size_t from;
-    double hz;
-  };
-  for (const Part& part : {Part{0, 523.25}, Part{third, 659.25}, Part{2 * third, 783.99}}) {
-    SCOPED_TRACE(part.hz);
-    const std::vector<int16_t> tone(tune.begin() + long(part.from) + 400, tune.begin() + long(part.from + third) - 400);
-    EXPECT_NEAR(soundtest::zeroCrossingHz(tone, 48000), part.hz, part.hz * 0.03);
-  }
+  expectTune(tune, {523.25, 659.25, 783.99}, 0.09);
   (void)fields(10);
   EXPECT_EQ(soundtest::nonSilent(fields(1)), 0);
 
@@ -158,7 +135,7 @@ TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
   EXPECT_EQ(std::memcmp(at(kHighScores + 10), "ZOF\x00\x01\x00\x00", 7), 0);
   EmulatorReadCMOS(kZoff);
   EXPECT_EQ(std::memcmp(CMOS, "YOU\x00\x01\x20\x00", 7), 0);
-  expectPicture(0x1677c06b, "zoff-round-over");
+  expectPicture("zoff-round-over", 0x1677c06b);
 }
 
 }  // namespace

@@ -7,4 +7,4 @@ tak_test(brax_files_tests LABEL Brax
 # made on the host for their archives.
 add_library(braxlibs_content STATIC ${CMAKE_CURRENT_SOURCE_DIR}/testing/test_content.cpp)
 target_include_directories(braxlibs_content PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
-target_link_libraries(braxlibs_content PUBLIC braxlibs)
+target_link_libraries(braxlibs_content PUBLIC braxlibs testsupport)

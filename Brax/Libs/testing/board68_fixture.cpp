@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "SimpleIO.h"
+#include "archive.h"
 #include "board_program.h"
 #include "disc.h"
 #include "game_interface.h"
@@ -82,6 +83,34 @@ std::string Board68Test::alphaText(uint32_t map, int row, int from, int to) {
     s += ch ? ch : ' ';
   }
   return s;
+}
+
+void Board68Test::openArchive(const testsupport::ArchiveWriter& archive) {
+  writeArchive(archive);
+  testing::internal::CaptureStdout();
+  bin_init(archiveName);
+  testing::internal::GetCapturedStdout();
+}
+
+void Board68Test::expectTune(const std::vector<int16_t>& samples, std::initializer_list<double> hz, double seconds) {
+  const size_t length = size_t(48000 * seconds);
+  size_t from = 0;
+  for (double tone : hz) {
+    SCOPED_TRACE(tone);
+    ASSERT_LE(from + length, samples.size());
+    const std::vector<int16_t> part(samples.begin() + long(from) + 400, samples.begin() + long(from + length) - 400);
+    EXPECT_NEAR(soundtest::zeroCrossingHz(part, 48000), tone, tone * 0.03);
+    from += length;
+  }
+}
+
+std::vector<int16_t> Board68Test::soundFields(int n) {
+  std::vector<int16_t> all;
+  for (int i = 0; i < n; ++i) {
+    const std::vector<int16_t> one = soundtest::mix(800).left;
+    all.insert(all.end(), one.begin(), one.end());
+  }
+  return all;
 }
 
 uint8_t* Board68Test::at(uint32_t address) { return generic68::prog_space + generic68::translate(address); }

@@ -40,6 +40,14 @@ protected:
   // Draws, then compares the picture's hash; a picture that differs (or any
   // with TAK_WRITE_PICTURES set) is written to `name`.png to be looked at.
   void expectPicture(const char* name, uint32_t hash);
+  // The archive on the disc and opened as the glue opens it (its lines kept
+  // out of the test's output).
+  void openArchive(const testsupport::ArchiveWriter& archive);
+  // The left channel of n fields of the mixed sound (800 frames at 48000 Hz each).
+  static std::vector<int16_t> soundFields(int n);
+  // A tune of tones `seconds` long each, one after the other from the start
+  // of `samples` (at 48000 Hz): each tone's pitch within 3%.
+  static void expectTune(const std::vector<int16_t>& samples, std::initializer_list<double> hz, double seconds);
 
   static uint8_t* at(uint32_t address);
   // The characters (low bytes) of alpha row `row`, columns `from` to `to`, of a

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "EEPROMREC.h"
+#include "Sound65.h"
+#include "archive_writer.h"
 
 namespace {
 #include "m68k/glyphs5x7.h"
@@ -72,6 +76,20 @@ std::vector<uint8_t> EepromImage(const uint8_t* decoded, int records) {
   for (int r = 0; r < records; ++r)
     EEPROMREC::RamToRom(image.data() + r * EEPROMREC::kRecordBytes, decoded + r * EEPROMREC::kDataBytes);
   return image;
+}
+
+void AddTableSamples(testsupport::ArchiveWriter& archive, const s_data* table, int rate,
+                     const std::function<void(int id, std::vector<int16_t>& samples)>& tone) {
+  std::set<std::string> added;
+  for (int i = 0; table[i].id >= 0; ++i) {
+    const s_data& record = table[i];
+    if (!record.file.name || std::strcmp(record.file.name, "NOT_a_file") == 0) continue;
+    if (!added.insert(record.file.name).second) continue;
+    const double blip = 200.0 + 5.0 * record.id;
+    std::vector<int16_t> samples = Tones(&blip, 1, 20, rate, 1500.0);
+    if (tone) tone(record.id, samples);
+    archive.add(record.file.name, PcmBytes(samples), 1, rate, 16);
+  }
 }
 
 }  // namespace testcontent

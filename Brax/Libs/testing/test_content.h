@@ -3,7 +3,13 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
+
+struct s_data;
+namespace testsupport {
+class ArchiveWriter;
+}
 
 namespace testcontent {
 
@@ -39,5 +45,11 @@ std::vector<uint8_t> FontRom(size_t bytes);
 // A 4 KB EEPROM image erased to 0xFF whose first `records` records hold
 // `decoded` (10 bytes a record).
 std::vector<uint8_t> EepromImage(const uint8_t* decoded, int records);
+
+// A 16-bit mono WAV member at `rate` for every member a sample table names
+// (each once; not "NOT_a_file"): a short quiet blip each, unless `tone` puts
+// other samples in place for the record's id.
+void AddTableSamples(testsupport::ArchiveWriter& archive, const s_data* table, int rate,
+                     const std::function<void(int id, std::vector<int16_t>& samples)>& tone);
 
 }  // namespace testcontent

@@ -23,6 +23,14 @@ void copy_bytes(volatile u8* to, const volatile u8* from, u16 n) {
   while (n--) *to++ = *from++;
 }
 
+int bcd_count_down(u16* sub_frames, u8* seconds_bcd) {
+  if (++*sub_frames < 60) return 0;
+  *sub_frames = 0;
+  if ((*seconds_bcd & 15) == 0) *seconds_bcd = (u8)(*seconds_bcd - 7); /* BCD borrow */
+  else --*seconds_bcd;
+  return *seconds_bcd == 0;
+}
+
 /* Entry offsets by addition: the 68000 has no 32-bit multiply. */
 u16 table_insert(volatile u8* table, u16 entries, u16 entry_bytes, u16 score_at, u16 score_bytes,
                  const u8* entry) {

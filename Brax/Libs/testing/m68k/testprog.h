@@ -22,5 +22,8 @@ int bcd_above(const volatile u8* a, const volatile u8* b, u16 bytes);
 u16 table_insert(volatile u8* table, u16 entries, u16 entry_bytes, u16 score_at, u16 score_bytes,
                  const u8* entry);
 void copy_bytes(volatile u8* to, const volatile u8* from, u16 n);
+/* Once a frame of a round: every 60 frames the two-digit BCD count of
+ * seconds goes down by one; 1 when it has reached 0. */
+int bcd_count_down(u16* sub_frames, u8* seconds_bcd);
 
 #endif
