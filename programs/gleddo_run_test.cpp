@@ -8,19 +8,9 @@
 // and a new start of the game shows that high score again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
-#include "capture_reading.h"
-#include "card_save.h"
-#include "handoff.h"
-#include "png_reader.h"
-#include "process.h"
-#include "settings_block.h"
+#include "game_run.h"
 
 namespace {
 
@@ -45,58 +35,37 @@ std::string padScript() {
   pads.press(56, "1:cross");
   pads.press(110, "1:start", 1);
   for (int leg = 0; leg < 58; ++leg) pads.press(130 + 10 * leg, leg & 1 ? "1:left,up,cross" : "1:right,down,cross", 10);
-  pads.press(760, "1:select");
-  pads.press(775, "1:down");
-  pads.press(780, "1:cross");
+  pads.quitThroughPauseMenu(760);
   pads.press(980, "1:cross");
   pads.press(1050, "1:cross");
-  return kVeskalStartsTheGame + pads.text();
+  return pads.text();
 }
 
 TEST(GleddoRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      freshCapture("gleddo", padScript(), ::testing::UnitTest::GetInstance()->random_seed());
-  testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with GLEDDO's game (18) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result =
-      runVeskal(kBin, HandoffValues{0, 0, 18, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, GLEDDO accepted game 18, settings block restored"), std::string::npos)
-      << result.output;
+  GameRun run{.name = "gleddo", .handoff = {0, 0, 18, 14, 1, 1}, .gamePads = padScript(), .fields = kFields,
+              .formattedCard = true};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, GLEDDO accepted game 18, settings block restored"));
 
   // The sound ring runs nine fields behind the pads.
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
-  const int gleddo = kVeskalStartsTheGameFields;  // GLEDDO's field 0 in the run
   struct Tone {
     int from, to;
     double hz;
   };
   for (const Tone& t : {Tone{120, 123, 523.25}, Tone{125, 128, 659.25}, Tone{130, 134, 783.99},
                         Tone{228, 230, 880.0}, Tone{720, 724, 392.0}, Tone{727, 731, 311.13},
-                        Tone{734, 738, 261.63}}) {
-    SCOPED_TRACE(t.from);
-    const std::vector<int16_t> tone = leftChannel(wav, gleddo + t.from, gleddo + t.to);
-    EXPECT_GT(loudest(tone), 4000);
-    EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
-  }
-  EXPECT_EQ(loudest(leftChannel(wav, gleddo + 90, gleddo + 118)), 0);  // quiet before the round
+                        Tone{734, 738, 261.63}})
+    run.expectTone(t.from, t.to, t.hz, 4000);
+  EXPECT_EQ(loudest(run.sound(90, 118)), 0);  // quiet before the round
 
   // The menu saved the settings block on the card: GLEDDO's slot holds the
   // round's 8700 points by YOU at the top of the table.
-  const std::vector<uint8_t> save = testsupport::readCardSave(capture / "cards", 0, kSaveBufferSize);
-  ASSERT_EQ(save.size(), size_t(kSaveBufferSize));
-  const uint8_t kTop[] = {0x00, 0x87, 0x00, 0x65, 0xF5};
-  EXPECT_TRUE(std::equal(std::begin(kTop), std::end(kTop), save.begin() + ScoreSlotOffset(18)));
+  run.expectTopScoreOnCard({0x00, 0x87, 0x00, 0x65, 0xF5});
 
   // After the new start (looked at): the high score is back.
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 11285170484125702484ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  run.finish(kPicture);
 }
 
 }  // namespace

@@ -8,19 +8,10 @@
 // shows that high score again.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "capture_reading.h"
-#include "card_save.h"
-#include "handoff.h"
-#include "png_reader.h"
-#include "process.h"
-#include "settings_block.h"
+#include "game_run.h"
 
 namespace {
 
@@ -50,34 +41,24 @@ std::string padScript() {
   pads.press(110, "1:start");
   pads.press(120, "1:left", 12);
   pads.press(112, "1:ly=0", 598);
-  pads.press(760, "1:select");
-  pads.press(775, "1:down");
-  pads.press(780, "1:cross");
+  pads.quitThroughPauseMenu(760);
   pads.press(980, "1:cross");
   pads.press(1050, "1:cross");
-  return std::string(kVeskalStartsTheGame) + pads.text();
+  return pads.text();
 }
 
 TEST(HexwRun, ChosenInVeskalSplitsTheScreenRevsTheEngineAndKeepsItsHighScore) {
-  const std::filesystem::path capture =
-      freshCapture("hexw", padScript(), ::testing::UnitTest::GetInstance()->random_seed());
-  testsupport::formatCard(capture / "cards", 0);
   // VESKAL comes back to its menu with HEXW's game (21) as the last one
   // played, auto-save on, the card in port 1 formatted and empty.
-  const HostChildResult result =
-      runVeskal(kBin, HandoffValues{0, 0, 21, 14, 1, 1}, capture, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, HEXW accepted game 21, settings block restored"), std::string::npos)
-      << result.output;
+  GameRun run{.name = "hexw", .handoff = {0, 0, 21, 14, 1, 1}, .gamePads = padScript(), .fields = kFields,
+              .formattedCard = true};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, HEXW accepted game 21, settings block restored"));
 
   // The engine (the sound runs nine fields behind): "eng01.wav" (200 Hz)
   // rising from about 870/1024 of its rate a few revolutions in to about
   // 990/1024 at 21 to 24 revolutions.
-  const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
-  const int hexw = kVeskalStartsTheGameFields;  // HEXW's field 0 in the run
-  const std::vector<int16_t> early = leftChannel(wav, hexw + 130, hexw + 145);
-  const std::vector<int16_t> late = leftChannel(wav, hexw + 205, hexw + 220);
+  const std::vector<int16_t> early = run.sound(130, 145);
+  const std::vector<int16_t> late = run.sound(205, 220);
   EXPECT_GT(loudest(early), 4000);
   EXPECT_GT(loudest(late), 4000);
   EXPECT_NEAR(risingCrossingsHz(early), 172.0, 8.0);
@@ -87,18 +68,11 @@ TEST(HexwRun, ChosenInVeskalSplitsTheScreenRevsTheEngineAndKeepsItsHighScore) {
   // The menu saved the settings block on the card: HEXW's slot holds the
   // game's block, whose first entry is the round's 5398 points (BCD) by
   // Y O U (three letters of five bits).
-  const std::vector<uint8_t> save = testsupport::readCardSave(capture / "cards", 0, kSaveBufferSize);
-  ASSERT_EQ(save.size(), size_t(kSaveBufferSize));
-  const uint8_t kTop[] = {0x00, 0x53, 0x98, 0x65, 0xF5};
-  EXPECT_TRUE(std::equal(std::begin(kTop), std::end(kTop), save.begin() + ScoreSlotOffset(21)));
+  run.expectTopScoreOnCard({0x00, 0x53, 0x98, 0x65, 0xF5});
 
   // After the new start (looked at): the split picture with the high score back.
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 14442965433707280293ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << capture;
-  if (!HasFailure()) std::filesystem::remove_all(capture);
+  run.finish(kPicture);
 }
 
 }  // namespace

@@ -6,13 +6,10 @@
 // WUDDLE's menu, and a new start of the game shows the score kept.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "capture_reading.h"
-#include "png_reader.h"
+#include "game_run.h"
 
 namespace {
 
@@ -32,7 +29,7 @@ using namespace capture;
 //           Yes; WUDDLE's menu opens
 //   614-615 Cross starts the game again from the menu, 669-670 Cross leaves the
 //           loading screen; the new start runs to the end.
-const std::string kPadScript = std::string(kVeskalStartsTheGame) +
+const std::string kPadScript =
     "*56 -\n*2 1:cross\n*52 -\n*2 1:start\n*28 -\n"
     "*2 1:cross\n*2 -\n*2 1:cross\n*2 -\n*2 1:cross\n*2 -\n*2 2:start\n*18 -\n*2 2:cross\n*16 -\n"
     "*20 1:l2,r2\n*310 -\n"
@@ -40,28 +37,17 @@ const std::string kPadScript = std::string(kVeskalStartsTheGame) +
     "*70 -\n*2 1:cross\n*53 -\n*2 1:cross\n";
 
 TEST(WuddleRun, ChosenInVeskalPlaysARoundAndKeepsItsHighScore) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("tak-wuddle-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "pads.txt") << kPadScript;
   // VESKAL comes back to its menu with WUDDLE's game (24) as the last one
   // played, and auto-save off.
-  const HostChildResult result =
-      runVeskal(kBin, HandoffValues{0, 0, 24, 14, 1, 0}, folder, kVeskalStartsTheGameFields + kFields);
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_NE(result.output.find("Handoff, WUDDLE accepted game 24"), std::string::npos) << result.output;
+  GameRun run{.name = "wuddle", .handoff = {0, 0, 24, 14, 1, 0}, .gamePads = kPadScript, .fields = kFields};
+  ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, WUDDLE accepted game 24"));
 
-  const std::vector<uint8_t> wav = readFile(folder / "sound.wav");
-  ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kVeskalStartsTheGameFields + kFields) * kPairsPerField * 4);
   struct Tone {
     const char* what;
     int from, to;
     double hz;
   };
-  // The sound ring plays about ten fields after the pads; WUDDLE's fields
-  // follow VESKAL's in sound.wav.
+  // The sound ring plays about ten fields after the pads.
   const Tone kTones[] = {
       {"start tune", 121, 128, 523.25}, {"player 1's throw", 150, 158, 659.25},
       {"player 2's throw", 182, 189, 880.0}, {"paddles", 201, 215, 330.0},
@@ -69,20 +55,15 @@ TEST(WuddleRun, ChosenInVeskalPlaysARoundAndKeepsItsHighScore) {
   };
   for (const Tone& t : kTones) {
     SCOPED_TRACE(t.what);
-    const int at = kVeskalStartsTheGameFields;
-    const std::vector<int16_t> sound = leftChannel(wav, at + t.from, at + t.to);
+    const std::vector<int16_t> sound = run.sound(t.from, t.to);
     EXPECT_GT(loudest(sound), 2000);
     EXPECT_NEAR(risingCrossingsHz(sound), t.hz, t.hz * 0.05);
   }
 
   // After the new start (looked at): the three layers, and the table with
   // player 1's 000120 fifth.
-  uint32_t width = 0, height = 0;
-  const std::vector<uint8_t> rgb = readPngRgb((folder / "frame.png").string(), width, height);
-  ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
   constexpr uint64_t kPicture = 13074808882407303326ull;
-  EXPECT_EQ(fnv1a(rgb), kPicture) << "picture kept in " << folder;
-  if (!HasFailure()) std::filesystem::remove_all(folder);
+  run.finish(kPicture);
 }
 
 }  // namespace
