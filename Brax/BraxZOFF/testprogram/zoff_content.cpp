@@ -98,7 +98,7 @@ void AddArchiveMembers(testsupport::ArchiveWriter& archive, uint16_t options) {
   archive.add(kGraphicsRom, GraphicsRom());
   archive.add(kEepromMember, EepromImage(options));
   for (int id = 0; id < 39; ++id) {
-    char name[20];
+    char name[24];  // room for any int, so the name is never cut
     std::snprintf(name, sizeof name, "Sample%03d.pcm", id);
     archive.add(name, testcontent::PcmBytes(SampleWaves(id)));
   }
