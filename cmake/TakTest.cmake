@@ -1,3 +1,13 @@
+# The test files themselves compile at a low level: they were the better part
+# of every build's time, and the higher levels only lengthen it. The code under
+# test keeps the build's own level (-O1 and every check in the sanitizer build,
+# where instrumenting the expanded test macros at -O1 took twice as long).
+if(TAK_SANITIZE)
+  set(TAK_TEST_LEVEL -O0)
+else()
+  set(TAK_TEST_LEVEL -O1)
+endif()
+
 # tak_test(<name> LABEL <label> SOURCES <files...> [LIBS <targets...>])
 # Builds a GoogleTest executable and registers its cases under the CTest label
 # named after the folder the test sits in, so `ctest -L <label>` runs one subsystem.
@@ -8,10 +18,8 @@ function(tak_test name)
   target_compile_definitions(${name} PRIVATE
     TAK_TESTDATA="${TAK_TESTDATA}"
     TAK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-  # The test files themselves compile at -O1: they were the better part of
-  # every build's time, and the higher levels only lengthen it. The code under
-  # test keeps the build's own optimisation.
-  target_compile_options(${name} PRIVATE -O1)
+  target_compile_options(${name} PRIVATE ${TAK_TEST_LEVEL})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
   gtest_discover_tests(${name}
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60)

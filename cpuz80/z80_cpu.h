@@ -7,7 +7,14 @@
 
 #include <climits>
 
+// The sanitizer and fuzz builds leave the choice to the compiler: forced
+// inlining there makes one enormous instrumented function per processor and
+// mode, several minutes of compiling for code that is only checked, not timed.
+#ifdef Z80_PLAIN_INLINE
+#define Z80_INLINE inline
+#else
 #define Z80_INLINE [[gnu::always_inline]] inline
+#endif
 
 namespace {
 

@@ -17,7 +17,7 @@ namespace {
 
 using testsupport::ArchiveWriter;
 using testsupport::TempDisc;
-const auto pattern = testsupport::patternBytes;
+using testsupport::patternBytes;
 
 struct Member {
     const char* name;
@@ -45,9 +45,9 @@ protected:
         hostSetDiscRoot(disc.path());
         ArchiveWriter writer;
         for (const Member& m : kMembers)
-            writer.add(m.name, pattern(m.size, m.seed), m.p1, m.p2, m.p3);
+            writer.add(m.name, patternBytes(m.size, m.seed), m.p1, m.p2, m.p3);
         disc.archive("main.sr", writer);
-        disc.archive("other.sr", ArchiveWriter().add("only.bin", pattern(64, 9)));
+        disc.archive("other.sr", ArchiveWriter().add("only.bin", patternBytes(64, 9)));
     }
     void TearDown() override
     {
@@ -74,7 +74,7 @@ protected:
         bin_lseek(h, 0, 1);
         EXPECT_EQ(bin_read(h, bytes.data(), int(bytes.size())), int(bytes.size()));
         for (int i = 0; i < int(std::size(kMembers)); ++i)
-            if (bytes == pattern(kMembers[i].size, kMembers[i].seed))
+            if (bytes == patternBytes(kMembers[i].size, kMembers[i].seed))
                 return i;
         return -2;
     }
@@ -125,7 +125,7 @@ TEST_F(Archives, ReadsClipAtTheMemberEnd)
     ASSERT_EQ(init("main.sr"), 5);
     int h = bin_open("frane.snd");
     ASSERT_GE(h, 0);
-    const std::vector<uint8_t> expect = pattern(10, 3);
+    const std::vector<uint8_t> expect = patternBytes(10, 3);
     uint8_t buffer[32];
     std::memset(buffer, 0xEE, sizeof buffer);
     EXPECT_EQ(bin_size(h), 10);
@@ -155,7 +155,7 @@ TEST_F(Archives, SeekClampsToTheMember)
     ASSERT_EQ(init("main.sr"), 5);
     int h = bin_open("frane2.dat");
     ASSERT_GE(h, 0);
-    const std::vector<uint8_t> expect = pattern(3000, 4);
+    const std::vector<uint8_t> expect = patternBytes(3000, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " " << c.offset << " " << c.mode);
         ASSERT_EQ(bin_lseek(h, c.start, 1), c.start);
@@ -174,7 +174,7 @@ TEST_F(Archives, AsyncReadZeroFillsTheClippedCountThenFills)
     ASSERT_EQ(init("main.sr"), 5);
     int h = bin_open("plinset.dat");
     ASSERT_GE(h, 0);
-    const std::vector<uint8_t> expect = pattern(5000, 1);
+    const std::vector<uint8_t> expect = patternBytes(5000, 1);
     ASSERT_EQ(bin_lseek(h, 4994, 1), 4994);
     std::vector<uint8_t> buffer(20, 0xEE);
     EXPECT_EQ(bin_read_async(h, buffer.data(), 20), 6);
@@ -225,7 +225,7 @@ TEST_F(Archives, AnotherHandlesAsyncReadOrCloseAbandonsTheRunningRead)
          [](int other, uint8_t* buffer) { return bin_read(other, buffer, 50); }, true, true},
     };
     ASSERT_EQ(init("main.sr"), 5);
-    const std::vector<uint8_t> first = pattern(5000, 1), second = pattern(3000, 4);
+    const std::vector<uint8_t> first = patternBytes(5000, 1), second = patternBytes(3000, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cdSetReadLatency(3);
@@ -282,7 +282,7 @@ TEST_F(Archives, ReadReturnsWhatWasReallyRead)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out.rfind("archive: short read", 0), 0u) << out;
     EXPECT_EQ(bin_lseek(h, 0, 2), 400);
-    EXPECT_EQ(0, std::memcmp(buffer.data(), pattern(700, 5).data(), 400));
+    EXPECT_EQ(0, std::memcmp(buffer.data(), patternBytes(700, 5).data(), 400));
 }
 
 TEST_F(Archives, SoundParametersComeFromTheRecord)

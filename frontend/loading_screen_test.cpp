@@ -17,6 +17,7 @@
 #include "shell.h"
 #include "text.h"
 
+namespace loading_screen_test {
 namespace {
 
 constexpr int kPitch = 1024, kRows = 512;
@@ -162,3 +163,4 @@ TEST_F(LoadingScreenTest, LabelsBreakAtTheLastSpaceBeforeTheBoxWidth)
 }
 
 }  // namespace
+}  // namespace loading_screen_test

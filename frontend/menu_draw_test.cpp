@@ -13,6 +13,7 @@
 #include "menu_items.h"
 #include "text.h"
 
+namespace menu_draw_test {
 namespace {
 
 constexpr int kPitch = 640, kHeight = 480;
@@ -253,3 +254,4 @@ TEST_F(MenuDrawTest, ConflictingAssignmentsAreResolved)
 }
 
 }  // namespace
+}  // namespace menu_draw_test

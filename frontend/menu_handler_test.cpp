@@ -18,12 +18,9 @@
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"
+#include "pads.h"
 
 namespace {
-
-constexpr uint32_t kUp = 0x40, kDown = 0x80, kLeft = 0x100, kRight = 0x200, kCross = 0x40000,
-                   kCircle = 0x80000, kTriangle = 0x100000, kSquare = 0x200000, kL1 = 0x400000,
-                   kR1 = 0x800000, kL2 = 0x1000000;
 
 class MenuHandlerTest : public MenuFixture {
 public:
@@ -39,7 +36,7 @@ public:
     void choose(const char* text)
     {
         menuselect = rowOf(text);
-        press(kCross);
+        press(ControlCross);
     }
 };
 
@@ -52,12 +49,12 @@ TEST_F(MenuHandlerTest, IconHighlightWrapsAtBothEndsOfRowsAndColumns)
         int to;
     };
     const Case cases[] = {
-        {"left of the leftmost icon: the rightmost of the row", 15, kLeft, 6},
-        {"right of the rightmost: the leftmost", 6, kRight, 15},
-        {"above the top row: the bottom of the column", 15, kUp, 16},
-        {"below the bottom row: the top", 16, kDown, 15},
-        {"a step inside the grid", 4, kLeft, 17},
-        {"no icon chosen yet: from the first icon entry", 14, kRight, 3},
+        {"left of the leftmost icon: the rightmost of the row", 15, ControlLeft, 6},
+        {"right of the rightmost: the leftmost", 6, ControlRight, 15},
+        {"above the top row: the bottom of the column", 15, ControlUp, 16},
+        {"below the bottom row: the top", 16, ControlDown, 15},
+        {"a step inside the grid", 4, ControlLeft, 17},
+        {"no icon chosen yet: from the first icon entry", 14, ControlRight, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +81,7 @@ TEST_F(MenuHandlerTest, HeldDirectionsRepeatAfterNinetyPassesThenEveryThirty)
         std::vector<int> moves;
         for (int p = 0; p < 200; ++p) {
             const int before = EmulatorLastGame;
-            pass(kL2 | (p >= c.heldBefore ? kDown : 0));
+            pass(ControlL2 | (p >= c.heldBefore ? uint32_t(ControlDown) : 0u));
             if (EmulatorLastGame != before)
                 moves.push_back(p);
         }
@@ -106,8 +103,8 @@ TEST_F(MenuHandlerTest, PressesDuringTheFadeInCountWhenTheMenuRests)
         EmulatorAutoSave = 0;
         InitMainMenu();
         while (fade < 45)
-            pass(fade + 1 >= c.pressedAtFade ? kCross : 0);
-        pass(kCross);
+            pass(fade + 1 >= c.pressedAtFade ? uint32_t(ControlCross) : 0u);
+        pass(ControlCross);
         EXPECT_EQ(leaving, c.starts ? 1 : 0);
     }
 }
@@ -124,7 +121,7 @@ TEST_F(MenuHandlerTest, StartingAGameFadesOutThenRequestsIt)
         newGame = thisGame = kMenuGame;
         from_black = 0;
         startMenu(false);
-        press(kCross);
+        press(ControlCross);
         const int passes = passUntil([] { return newGame != kMenuGame; });
         // The press and its release (fade 46), 44 passes to 90, one more to
         // request the game.
@@ -145,17 +142,17 @@ TEST_F(MenuHandlerTest, ValuesStepAndWrapAtTheirEnds)
         int32_t to;
     };
     const Case cases[] = {
-        {PlinsetOptions, "Lives at start", 1, kLeft, 99},
-        {PlinsetOptions, "Lives at start", 99, kRight, 1},
-        {PlinsetOptions, "Lives at start", 3, kRight, 4},
-        {KaltivorOptions, "_lVivud life every", 25000, kRight, 30000},
-        {KaltivorOptions, "_lVivud life every", 50000, kRight, 0},
-        {KaltivorOptions, "_lVivud life every", 0, kLeft, 50000},
-        {KaltivorOptions, "_lVivud life every", 20000, kLeft, 0},
-        {KaltivorOptions, "_lVivud life every", 27000, kRight, 0},
-        {KaltivorOptions, "_lVivud life every", 27000, kLeft, 30000},
-        {QivGossinOptions, "Length of timed phase", 60, kRight, 90},
-        {QivGossinOptions, "Length of timed phase", 90, kRight, 60},
+        {PlinsetOptions, "Lives at start", 1, ControlLeft, 99},
+        {PlinsetOptions, "Lives at start", 99, ControlRight, 1},
+        {PlinsetOptions, "Lives at start", 3, ControlRight, 4},
+        {KaltivorOptions, "_lVivud life every", 25000, ControlRight, 30000},
+        {KaltivorOptions, "_lVivud life every", 50000, ControlRight, 0},
+        {KaltivorOptions, "_lVivud life every", 0, ControlLeft, 50000},
+        {KaltivorOptions, "_lVivud life every", 20000, ControlLeft, 0},
+        {KaltivorOptions, "_lVivud life every", 27000, ControlRight, 0},
+        {KaltivorOptions, "_lVivud life every", 27000, ControlLeft, 30000},
+        {QivGossinOptions, "Length of timed phase", 60, ControlRight, 90},
+        {QivGossinOptions, "Length of timed phase", 90, ControlRight, 60},
     };
     startMenu(false);
     for (const Case& c : cases) {
@@ -172,27 +169,27 @@ TEST_F(MenuHandlerTest, OptionsChangedInAMenuReachTheGameAndTheSettingsBlock)
 {
     EmulatorLastGame = 3;
     startMenu(false);
-    press(kCircle);
+    press(ControlCircle);
     ASSERT_EQ(menumode, MainOptions);
     EXPECT_EQ(menuselect, 2) << "Game options";
-    press(kCircle);
+    press(ControlCircle);
     EXPECT_EQ(menumode, MainOptions) << "Circle does nothing here";
     choose("Game options");
     ASSERT_EQ(menumode, FraneOptions);
     const uint8_t lives = DefaultLives[3];
     menuselect = rowOf("Lives at start");
-    press(kRight);
+    press(ControlRight);
     EXPECT_EQ(DefaultLives[3], lives) << "the working value only";
-    press(kTriangle);  // cancel
+    press(ControlTriangle);  // cancel
     EXPECT_EQ(menumode, MainOptions);
     EXPECT_EQ(DefaultLives[3], lives);
     choose("Game options");
     menuselect = rowOf("Lives at start");
-    press(kRight);
-    press(kCross);  // Cross on a value row accepts the menu
+    press(ControlRight);
+    press(ControlCross);  // Cross on a value row accepts the menu
     EXPECT_EQ(menumode, MainOptions);
     EXPECT_EQ(DefaultLives[3], lives + 1);
-    pass(kTriangle);  // leave the menus: the block has changed
+    pass(ControlTriangle);  // leave the menus: the block has changed
     EXPECT_EQ(menumode, nullptr);
     EXPECT_EQ(autosave_pending, 2);
     pass(0);
@@ -205,17 +202,17 @@ TEST_F(MenuHandlerTest, ControlsClaimedTwiceAreSwappedAndTheMenuStays)
     startMenu(false);
     SetupMenu(ControllerMenus[1]);
     for (int i = 0; i < 3; ++i)
-        press(kDown);  // Movement, Directional buttons, Allow left/right, Fire
+        press(ControlDown);  // Movement, Directional buttons, Allow left/right, Fire
     ASSERT_EQ(menuselect, rowOf("Fire"));
-    press(kRight);  // Fire from Cross to Circle, which Smart Bomb holds
-    press(kCross);
+    press(ControlRight);  // Fire from Cross to Circle, which Smart Bomb holds
+    press(ControlCross);
     EXPECT_EQ(menumode, VelquardControls) << "refused: the menu stays";
     EXPECT_EQ(ConflictMessage, 1);
     EXPECT_EQ(options[rowOf("Smart Bomb")], 1) << "Smart Bomb takes Cross";
-    press(kLeft);
+    press(ControlLeft);
     EXPECT_EQ(ConflictMessage, 0) << "cleared by the next press";
-    press(kRight);
-    press(kCross);
+    press(ControlRight);
+    press(ControlCross);
     EXPECT_EQ(menumode, MainOptions);
     EXPECT_EQ(ControlMap[1][0], 2);
     EXPECT_EQ(ControlMap[1][1], 1);
@@ -228,7 +225,7 @@ TEST_F(MenuHandlerTest, HighScoreResetAsksFirst)
         EmulatorLastGame = 5;
         SaveBuffer[5] = 1;
         startMenu(false);
-        press(kCircle);
+        press(ControlCircle);
         choose("Reset game's high scores");
         ASSERT_EQ(menumode, ConfirmHSReset);
         EXPECT_NE(std::string(FreeSpace).find("Murgaste?"), std::string::npos);
@@ -242,7 +239,7 @@ TEST_F(MenuHandlerTest, TriangleCancelsAChooser)
 {
     startMenu(false);
     SetupMenu(SelectLoad);
-    press(kTriangle);
+    press(ControlTriangle);
     EXPECT_EQ(menumode, MainOptions);
 }
 
@@ -250,14 +247,14 @@ TEST_F(MenuHandlerTest, BonusPagesOpenOnTheGamesFirstCategoryAndGoRound)
 {
     EmulatorLastGame = 8;  // all four kinds of material
     startMenu(false);
-    press(kSquare);
+    press(ControlSquare);
     EXPECT_EQ(passUntil([] { return vivud_material == 75; }), 72);
     EXPECT_EQ(VivudCategory, 3) << "history";
-    press(kR1);
+    press(ControlR1);
     EXPECT_EQ(VivudCategory, 0) << "R1 from history: interviews";
-    press(kL1);
+    press(ControlL1);
     EXPECT_EQ(VivudCategory, 3) << "L1 from interviews: history";
-    press(kTriangle);
+    press(ControlTriangle);
     // 75 passes back, the press and its release included.
     EXPECT_EQ(passUntil([] { return vivud_material == 0; }), 73);
     EXPECT_EQ(vivud_pulse, 0);
@@ -267,24 +264,24 @@ TEST_F(MenuHandlerTest, TriviaQuestionsGoRoundAndWrongAnswersAreMarked)
 {
     EmulatorLastGame = 7;  // two questions with answers
     startMenu(false);
-    press(kSquare);
+    press(ControlSquare);
     passUntil([] { return vivud_material == 75; });
     VivudCategory = 1;
-    press(kR1);
-    press(kL1);  // back on trivia, first item shown
+    press(ControlR1);
+    press(ControlL1);  // back on trivia, first item shown
     ASSERT_EQ(VivudCategory, 1);
-    press(kRight);
+    press(ControlRight);
     EXPECT_EQ(trivia_page, 1);
-    press(kRight);
+    press(ControlRight);
     EXPECT_EQ(trivia_page, 0) << "after the last question, the first";
-    press(kLeft);
+    press(ControlLeft);
     EXPECT_EQ(trivia_page, 1) << "before the first, the last";
-    press(kCross);  // the first answer of question 2 is wrong
+    press(ControlCross);  // the first answer of question 2 is wrong
     EXPECT_EQ(trivia_wrong, 88) << "90, less one for each pass drawn since";
-    press(kDown);
+    press(ControlDown);
     EXPECT_EQ(menuselect, 1);
     trivia_wrong = 0;
-    press(kCross);  // the second answer is right
+    press(ControlCross);  // the second answer is right
     EXPECT_EQ(trivia_wrong, 0);
 }
 
@@ -323,7 +320,7 @@ TEST_F(MenuHandlerTest, ChangedSettingsAreSavedAutomaticallyBeforeTheGameStarts)
     startMenu(true);  // the automatic load finds no save
     passUntil([] { return autosave_activity == 0; }, 100);
     DefaultLives[3] = 9;
-    pass(kCross);
+    pass(ControlCross);
     EXPECT_EQ(autosave_pending, 2);
     pass(0);
     EXPECT_EQ(autosave_activity, 1) << "the automatic save runs first";
@@ -351,7 +348,7 @@ TEST_F(MenuHandlerTest, UnreadableSaveIsKeptAndAutoSaveTurnsOff)
     startMenu(false);
     EmulatorAutoSave = 1;
     DefaultLives[3] = 4;
-    press(kCircle);
+    press(ControlCircle);
     choose("Save scores and settings");
     passUntil([] { return memcard_mode == 0 && menumode != OverwriteCheck; }, 200);
     EXPECT_EQ(menumode, LoadError);

@@ -12,10 +12,9 @@
 #include "recording_game.h"
 #include "shell.h"
 #include "video.h"
+#include "pads.h"
 
 namespace {
-
-constexpr uint32_t kCross = 0x40000, kCircle = 0x80000, kDown = 0x80, kL2 = 0x1000000;
 
 class PauseMenuTest : public ::testing::Test {
 protected:
@@ -66,16 +65,16 @@ TEST_F(PauseMenuTest, TheButtonThatClosesTheMenuDecides)
         const char* outcome;
     };
     const std::vector<Case> cases = {
-        {"Cross on Continue", 2, 1, {kCross}, "resumed"},
-        {"Circle on Continue", 2, 1, {kCircle}, "resumed"},
-        {"Cross on Quit with nobody playing", 2, 0, {kDown, kCross}, "quit"},
-        {"Circle on Quit with nobody playing", 2, 0, {kDown, kCircle}, "resumed"},
-        {"Quit, then No", 2, 1, {kDown, kCross, kCross}, "resumed"},
-        {"Quit, then Cross on Yes", 2, 1, {kDown, kCross, kDown, kCross}, "quit"},
-        {"Quit, then Circle on Yes", 2, 1, {kDown, kCross, kDown, kCircle}, "resumed"},
-        {"Circle on Quit still asks", 2, 1, {kDown, kCircle, kDown, kCross}, "quit"},
-        {"attract mode asks at once: Yes", 1, 0, {kDown, kCross}, "quit"},
-        {"attract mode asks at once: No", 1, 0, {kCross}, "resumed"},
+        {"Cross on Continue", 2, 1, {ControlCross}, "resumed"},
+        {"Circle on Continue", 2, 1, {ControlCircle}, "resumed"},
+        {"Cross on Quit with nobody playing", 2, 0, {ControlDown, ControlCross}, "quit"},
+        {"Circle on Quit with nobody playing", 2, 0, {ControlDown, ControlCircle}, "resumed"},
+        {"Quit, then No", 2, 1, {ControlDown, ControlCross, ControlCross}, "resumed"},
+        {"Quit, then Cross on Yes", 2, 1, {ControlDown, ControlCross, ControlDown, ControlCross}, "quit"},
+        {"Quit, then Circle on Yes", 2, 1, {ControlDown, ControlCross, ControlDown, ControlCircle}, "resumed"},
+        {"Circle on Quit still asks", 2, 1, {ControlDown, ControlCircle, ControlDown, ControlCross}, "quit"},
+        {"attract mode asks at once: Yes", 1, 0, {ControlDown, ControlCross}, "quit"},
+        {"attract mode asks at once: No", 1, 0, {ControlCross}, "resumed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -94,17 +93,17 @@ TEST_F(PauseMenuTest, QuitHoldsWhenTheAutoRepeatFiresWithTheClosingPress)
 {
     EmulationPaused = 2;
     pass(0);
-    pass(kDown);  // highlight Quit
+    pass(ControlDown);  // highlight Quit
     pass(0);
     // L2 (which the menu ignores) held long enough that the repeat counter
     // reaches 90 in the pass where Cross is added to it.
     int held = 0;
     while (repeat_count != 89 && held < 200) {
-        pass(kL2);
+        pass(ControlL2);
         ++held;
     }
     ASSERT_EQ(repeat_count, 89);
-    EXPECT_EQ(pass(kL2 | kCross), 0);
+    EXPECT_EQ(pass(ControlL2 | ControlCross), 0);
     EXPECT_EQ(repeat_count, 60) << "the counter fired in that pass";
     std::string outcome = "still paused";
     for (int i = 0; i < 20 && outcome == "still paused"; ++i) {
@@ -121,9 +120,9 @@ TEST_F(PauseMenuTest, OnlyThePausingPlayerSteersAndHeldButtonsAreNoPress)
     // Player 2 paused: pad 1's Cross does nothing, pad 2's resumes.
     EmulationPaused = 3;
     for (int i = 0; i < 10; ++i)
-        pass(kCross, 0);
+        pass(ControlCross, 0);
     EXPECT_EQ(EmulationPaused, 3);
-    pass(0, kCross);
+    pass(0, ControlCross);
     int passes = 0;
     while (EmulationPaused && passes < 20) {
         pass(0);
@@ -135,9 +134,9 @@ TEST_F(PauseMenuTest, OnlyThePausingPlayerSteersAndHeldButtonsAreNoPress)
     ResetPauseMenu();
     EmulationPaused = 2;
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(pass(kCross), 0);
+        EXPECT_EQ(pass(ControlCross), 0);
     pass(0);
-    EXPECT_EQ(run({kCross}), "resumed");
+    EXPECT_EQ(run({ControlCross}), "resumed");
 }
 
 // The veil fades in over 8 passes, then the box, bar and texts; at double

@@ -12,7 +12,7 @@
 namespace {
 
 using testsupport::TempDisc;
-const auto pattern = testsupport::patternBytes;
+using testsupport::patternBytes;
 
 class PlatFileLayer : public ::testing::Test {
 protected:
@@ -42,8 +42,8 @@ protected:
     }
 
     TempDisc disc;
-    const std::vector<uint8_t> mainBytes = pattern(3 * PlatSectorSize + 100, 3);
-    const std::vector<uint8_t> otherBytes = pattern(PlatSectorSize + 5, 77);
+    const std::vector<uint8_t> mainBytes = patternBytes(3 * PlatSectorSize + 100, 3);
+    const std::vector<uint8_t> otherBytes = patternBytes(PlatSectorSize + 5, 77);
 };
 
 TEST_F(PlatFileLayer, OpensUpperCasedNameInData)

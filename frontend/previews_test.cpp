@@ -21,6 +21,7 @@
 #include "recording_game.h"
 #include "shell.h"
 
+namespace previews_test {
 namespace {
 
 constexpr int kPitch = 512;
@@ -266,3 +267,4 @@ TEST_F(Previews, RandomMembersNeverReadOutOfBounds)
 }
 
 }  // namespace
+}  // namespace previews_test

@@ -22,6 +22,7 @@
 #include "settings_block.h"
 #include "test_programs.h"
 
+namespace boards6809_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -159,3 +160,4 @@ INSTANTIATE_TEST_SUITE_P(Games, Board6809Run, ::testing::ValuesIn(kExpected),
                          });
 
 }  // namespace
+}  // namespace boards6809_run_test

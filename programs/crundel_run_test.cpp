@@ -10,6 +10,7 @@
 
 #include "game_run.h"
 
+namespace crundel_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -60,3 +61,4 @@ TEST(CrundelRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace crundel_run_test

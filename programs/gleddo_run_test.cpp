@@ -12,6 +12,7 @@
 
 #include "game_run.h"
 
+namespace gleddo_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -69,3 +70,4 @@ TEST(GleddoRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace gleddo_run_test

@@ -15,6 +15,7 @@
 #include "capture_checks.h"
 #include "game_run.h"
 
+namespace gras_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -98,3 +99,4 @@ TEST(GrasRun, TheSticksDriveBothTanks) {
 }
 
 }  // namespace
+}  // namespace gras_run_test

@@ -17,6 +17,7 @@
 #include "settings_block.h"
 #include "shell.h"
 
+namespace handoff_process_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -313,3 +314,4 @@ TEST_F(HandoffAcrossPrograms, AJourneyThroughSeveralProgramsEndsWithinItsBoundTh
 }
 
 }  // namespace
+}  // namespace handoff_process_test

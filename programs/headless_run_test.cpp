@@ -13,6 +13,7 @@
 #include "png_reader.h"
 #include "process.h"
 
+namespace headless_run_test {
 namespace {
 
 using namespace capture;
@@ -158,3 +159,4 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
 }
 
 }  // namespace
+}  // namespace headless_run_test

@@ -13,6 +13,7 @@
 
 #include "game_run.h"
 
+namespace hexw_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -76,3 +77,4 @@ TEST(HexwRun, ChosenInVeskalSplitsTheScreenRevsTheEngineAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace hexw_run_test

@@ -12,6 +12,7 @@
 
 #include "game_run.h"
 
+namespace holmg_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -65,3 +66,4 @@ TEST(HolmgRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace holmg_run_test

@@ -17,6 +17,7 @@
 #include "png_reader.h"
 #include "process.h"
 
+namespace host_run_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -157,3 +158,4 @@ TEST_F(HostRun, TheDiscFolderInUseIsNamedAtStartUp) {
 }
 
 }  // namespace
+}  // namespace host_run_test

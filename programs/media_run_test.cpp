@@ -15,6 +15,7 @@
 #include "program_run.h"
 #include "sound_measure.h"
 
+namespace media_run_test {
 namespace {
 
 using namespace capture;
@@ -175,3 +176,4 @@ TEST_F(MediaRun, VivudAbortsAClipWhileCrossIsHeldOnceElevenPicturesAreDecoded)
 }
 
 }  // namespace
+}  // namespace media_run_test

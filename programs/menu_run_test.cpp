@@ -28,6 +28,7 @@
 #include "settings_block.h"
 #include "shell.h"
 
+namespace menu_run_test {
 namespace {
 
 using namespace capture;
@@ -203,3 +204,4 @@ TEST_F(MenuRun, BoardProgramsPauseMenuResumesOrQuitsToTheMenu)
 }
 
 }  // namespace
+}  // namespace menu_run_test

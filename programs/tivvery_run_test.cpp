@@ -12,6 +12,7 @@
 
 #include "game_run.h"
 
+namespace tivvery_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -78,3 +79,4 @@ TEST(TivveryRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace tivvery_run_test

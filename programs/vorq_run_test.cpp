@@ -11,6 +11,7 @@
 
 #include "game_run.h"
 
+namespace vorq_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -57,3 +58,4 @@ TEST(VorqRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace vorq_run_test

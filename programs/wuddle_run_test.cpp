@@ -11,6 +11,7 @@
 
 #include "game_run.h"
 
+namespace wuddle_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -67,3 +68,4 @@ TEST(WuddleRun, ChosenInVeskalPlaysARoundAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace wuddle_run_test

@@ -12,6 +12,7 @@
 
 #include "game_run.h"
 
+namespace zoff_run_test {
 namespace {
 
 const std::string kBin = TAK_BIN_DIR;
@@ -74,3 +75,4 @@ TEST(ZoffRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
 }
 
 }  // namespace
+}  // namespace zoff_run_test

@@ -12,14 +12,12 @@
 #include "gled_test.h"
 #include "shell.h"
 #include "sound_fixtures.h"
+#include "pads.h"
 
 namespace gled_test {
 namespace {
 
 using namespace gled;
-
-constexpr uint32_t kStart = 0x10, kCross = 0x40000, kTriangle = 0x100000;
-constexpr uint32_t kUp = 0x40, kDown = 0x80, kLeft = 0x100, kRight = 0x200;  // d-pad
 
 class Program : public GledTest {
 protected:
@@ -55,9 +53,9 @@ TEST_F(Program, TheScreenAfterStartUp) {
 // of a frame reach the board after its run: the program sees them in the
 // next frame.
 TEST_F(Program, TheTrackballFromThePadMovesTheMarker) {
-  hold(kLeft, 16);
+  hold(ControlLeft, 16);
   EXPECT_EQ(markerX(), 220 - 60);
-  hold(kDown, 8);
+  hold(ControlDown, 8);
   EXPECT_EQ(markerTop(), 112 + 30);
   xaxis[0] = 255;  // the analog stick does the same
   hold(0, 16);
@@ -72,7 +70,7 @@ TEST_F(Program, TheTrackballFromThePadMovesTheMarker) {
 // through the window.
 TEST_F(Program, ARoundPlaysItsSamplesAndEntersItsScore) {
   (void)fields(2);
-  frame({kStart});
+  frame({ControlStart});
   frame();
   ASSERT_TRUE(playing());
   const std::vector<int16_t> tune = fields(17);  // 3 x 90 ms
@@ -82,7 +80,7 @@ TEST_F(Program, ARoundPlaysItsSamplesAndEntersItsScore) {
   int blips = 0;
   for (int leg = 0; leg < 58; ++leg)
     for (int i = 0; i < 10; ++i) {
-      frame({kCross | (leg & 1 ? kLeft | kUp : kRight | kDown)});
+      frame({ControlCross | (leg & 1 ? ControlLeft | ControlUp : ControlRight | ControlDown)});
       const std::vector<int16_t> field = fields(1);
       if (soundtest::nonSilent(field) > 0 && std::abs(soundtest::zeroCrossingHz(field, 48000) - 880.0) < 30.0) ++blips;
     }
@@ -120,12 +118,12 @@ protected:
 };
 
 TEST_F(NoFreePlay, ARoundNeedsACoin) {
-  frame({kStart});
+  frame({ControlStart});
   frame();
   EXPECT_FALSE(playing());
-  frame({kTriangle});
+  frame({ControlTriangle});
   frames(2);
-  frame({kStart});
+  frame({ControlStart});
   frame();
   EXPECT_TRUE(playing());
 }

@@ -13,15 +13,13 @@
 #include "gled_test.h"
 #include "machine6502.h"
 #include "machine68.h"
+#include "pads.h"
 
 namespace gled_test {
 namespace {
 
 using namespace gled;
 using namespace family_a;
-
-constexpr uint32_t kStart = 0x10, kCross = 0x40000, kCircle = 0x80000, kTriangle = 0x100000;
-constexpr uint32_t kDpadRight = 0x200;
 
 // The board runs a program that only waits with its interrupts masked, so
 // nothing reads the coin counters or the switches but the test.
@@ -68,9 +66,9 @@ TEST_F(Controls, TheStickTurnsTheTrackballByFortyFiveDegrees) {
       {"fully up-left: b = a = -30", 0, 0, 0, 0, 0, 60},
       {"half right: 64 x 30 / 127 toward zero", 0, 0, 192, 128, -15, -15},
       {"centred", 0, 0, 128, 128, 0, 0},
-      {"d-pad right on a centred stick: a full push", 0, kDpadRight, 128, 128, -30, -30},
-      {"Cross: fast", 0, kCross, 255, 128, -60, -60},
-      {"Circle after Cross: slow", 0, kCross | kCircle, 255, 128, -10, -10},
+      {"d-pad right on a centred stick: a full push", 0, ControlRight, 128, 128, -30, -30},
+      {"Cross: fast", 0, ControlCross, 255, 128, -60, -60},
+      {"Circle after Cross: slow", 0, ControlCross | ControlCircle, 255, 128, -10, -10},
       {"player 2's pad, player 2's bytes", 1, 0, 128, 0, -30, 30},
   };
   for (const Case& c : kCases) {
@@ -88,25 +86,25 @@ TEST_F(Controls, AFastSpeedLastsTwoFramesAfterCrossIsReleased) {
   for (int i = 0; i < 5; ++i) {
     SCOPED_TRACE(i);
     int dx, dy;
-    step(0, i == 0 ? kCross : 0, 255, 128, dx, dy);
+    step(0, i == 0 ? uint32_t(ControlCross) : 0u, 255, 128, dx, dy);
     EXPECT_EQ(dx, -kExpected[i]);
   }
 }
 
 // A held coin counts once; player p's coins go to counter p of the latch.
 TEST_F(Controls, CoinsCountOncePerPressInTheirPlayersCounter) {
-  for (int i = 0; i < 4; ++i) frame({kTriangle});
+  for (int i = 0; i < 4; ++i) frame({ControlTriangle});
   frame();
-  frame({0, kTriangle});
+  frame({0, ControlTriangle});
   EXPECT_EQ(m65.coins, 0x05);  // counter 0 = 1, counter 1 = 1
-  frame({kTriangle});
+  frame({ControlTriangle});
   EXPECT_EQ(m65.coins, 0x06);
 }
 
 TEST_F(Controls, StartSwitchesAreActiveLowAndNothingReachesThePausedBoard) {
-  frame({kStart});
+  frame({ControlStart});
   EXPECT_EQ(*at(kStatus) & kStartSwitches, 0x02);
-  frame({0, kStart});
+  frame({0, ControlStart});
   EXPECT_EQ(*at(kStatus) & kStartSwitches, 0x01);
   frame();
   EXPECT_EQ(*at(kStatus) & kStartSwitches, 0x03);
@@ -116,7 +114,7 @@ TEST_F(Controls, StartSwitchesAreActiveLowAndNothingReachesThePausedBoard) {
   const int x0 = countX(0), y0 = countY(0);
   uint16_t x = 255, y = 128;
   Settings.ClearAction();
-  Settings.PlayerBits(0, kStart, &x, &y);
+  Settings.PlayerBits(0, ControlStart, &x, &y);
   Settings.AssignHW();
   EXPECT_EQ(countX(0), x0);
   EXPECT_EQ(countY(0), y0);

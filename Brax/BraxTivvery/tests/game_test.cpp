@@ -22,13 +22,13 @@
 #include "board_program.h"
 #include "tivvery_fixture.h"
 #include "tivvery_program.h"
+#include "pads.h"
 
 namespace tivvery_test {
 namespace {
 
 using namespace tivvery;
 
-constexpr uint32_t kCross = 0x40000;
 // What the glue's window holds for a saved table whose best entry is ZED's 99990.
 std::vector<uint8_t> savedTable() {
   std::vector<uint8_t> block(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end());
@@ -111,7 +111,7 @@ TEST_F(Game, PadsReachTheBoardAfterTheFramesOfTheirDoCPU) {
   frame();
   EXPECT_EQ(*at(kInPlay), 1);
   EXPECT_EQ(Settings.GetPlayState(), 0b001);
-  frame({0, kCross});  // player 2 joins
+  frame({0, ControlCross});  // player 2 joins
   EXPECT_EQ(*at(kPlayer2Port) & 1, 0);
   EXPECT_EQ(Settings.GetPlayState(), 0b001);
   frame();

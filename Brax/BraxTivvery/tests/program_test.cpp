@@ -13,14 +13,12 @@
 #include "sound_fixtures.h"
 #include "tivvery_board.h"
 #include "tivvery_fixture.h"
+#include "pads.h"
 
 namespace tivvery_test {
 namespace {
 
 using namespace tivvery;
-
-constexpr uint32_t kStart = 0x10, kCross = 0x40000, kCircle = 0x80000;
-constexpr uint32_t kRight = 0x200, kUp = 0x40, kLeft = 0x100;
 
 class Program : public TivveryTest {
 protected:
@@ -42,7 +40,7 @@ TEST_F(Program, TheScreenAfterStartUp) { expectPicture("tivvery-start", 0xaca070
 
 TEST_F(Program, EachPadMovesItsOwnBallAndCounters) {
   const int left0 = ballLeft(0), top1 = ballTop(1), left2 = ballLeft(2);
-  for (int i = 0; i < 10; ++i) frame({kRight, kUp, kLeft});
+  for (int i = 0; i < 10; ++i) frame({ControlRight, ControlUp, ControlLeft});
   frame();
   // The d-pad steps the counters by 8 a frame: X down to the right, Y up the screen.
   EXPECT_EQ(*at(kCounterX[0]), uint8_t(-80));
@@ -63,7 +61,7 @@ TEST_F(Program, CrossOfEachPlayerPlaysItsTone) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.pad);
     std::vector<uint32_t> held(3, 0);
-    held[size_t(c.pad)] = kCross;
+    held[size_t(c.pad)] = ControlCross;
     frame({held[0], held[1], held[2]});
     (void)field();
     frame();  // the program sees the press and plays its command
@@ -83,22 +81,22 @@ TEST_F(Program, CrossOfEachPlayerPlaysItsTone) {
 TEST_F(Program, CircleOfPlayerOneShowsTheNextBankThroughTheChip) {
   for (int bank = 1; bank <= 4; ++bank) {
     SCOPED_TRACE(bank);
-    frame({kCircle});
+    frame({ControlCircle});
     frame();
     EXPECT_EQ(machine::trun.CurrentBank(), bank % 4);
     EXPECT_EQ(word(kBankWindow + 0x200), 0xB000u + bank % 4);
   }
-  frame({kCircle});
+  frame({ControlCircle});
   frame();
   expectPicture("tivvery-bank1", 0x0a778ebf);
 }
 
 TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
-  frame({kStart});
+  frame({ControlStart});
   frame();
   ASSERT_EQ(*at(kInPlay), 1);
   for (int hit = 0; hit < 30; ++hit) {
-    frame({kCross});
+    frame({ControlCross});
     frame();
   }
   frames(7 * 60);  // seven battles of a second each: the round ends

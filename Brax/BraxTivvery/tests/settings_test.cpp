@@ -8,14 +8,12 @@
 #include "machine68.h"
 #include "tivvery_board.h"
 #include "tivvery_fixture.h"
+#include "pads.h"
 
 namespace tivvery_test {
 namespace {
 
 using namespace tivvery;
-
-constexpr uint32_t kStart = 0x10, kCross = 0x40000, kCircle = 0x80000;
-constexpr uint32_t kStickRight = 0x2000, kStickLeft = 0x1000, kStickUp = 0x400, kStickDown = 0x800;
 
 class Settings_ : public TivveryTest {};
 
@@ -31,12 +29,12 @@ TEST_F(Settings_, PlayerBitsStepTheCountersFromStickOrDirections) {
       {"stick in the dead zone", 0, 176, 128, 0, 0, 0},
       {"just past it: too small a step", 0, 177, 128, 0, 0, 0},
       {"full right", 0, 255, 128, -25, 0, 0},
-      {"full right with Circle", kCircle, 255, 128, -50, 0, 2},
-      {"full up", kCross, 128, 0, 0, 25, 1},
-      {"past the threshold the pad reader adds the direction bit", kStickRight, 255, 128, -8, 0, 0},
-      {"direction bit with Circle", kStickRight | kCircle, 255, 128, -16, 0, 2},
-      {"digital left and up with Circle", kStickLeft | kStickUp | kCircle, 128, 128, 16, 16, 2},
-      {"left and right together", kStickLeft | kStickRight | kStickDown, 0, 128, 0, -8, 0},
+      {"full right with Circle", ControlCircle, 255, 128, -50, 0, 2},
+      {"full up", ControlCross, 128, 0, 0, 25, 1},
+      {"past the threshold the pad reader adds the direction bit", ControlLeftStickRight, 255, 128, -8, 0, 0},
+      {"direction bit with Circle", ControlLeftStickRight | ControlCircle, 255, 128, -16, 0, 2},
+      {"digital left and up with Circle", ControlLeftStickLeft | ControlLeftStickUp | ControlCircle, 128, 128, 16, 16, 2},
+      {"left and right together", ControlLeftStickLeft | ControlLeftStickRight | ControlLeftStickDown, 0, 128, 0, -8, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -66,8 +64,8 @@ TEST_F(Settings_, AssignHWWritesActiveLowButtonsCountersAndTheSharedStart) {
   Settings.record(0).y = 0x22;
   Settings.record(1).x = 0x33;
   Settings.record(2).y = 0x66;
-  Settings.PlayerBits(0, kCross, x, y);
-  Settings.PlayerBits(2, kCircle | kStart, x, y);
+  Settings.PlayerBits(0, ControlCross, x, y);
+  Settings.PlayerBits(2, ControlCircle | ControlStart, x, y);
   Settings.AssignHW();
   EXPECT_EQ(*at(kPlayer1Port), 0xF6);  // Cross pressed
   EXPECT_EQ(*at(kPlayer2Port), 0xFF);

@@ -16,14 +16,12 @@
 #include "sound_fixtures.h"
 #include "wudd_board.h"
 #include "wudd_fixture.h"
+#include "pads.h"
 
 namespace wudd_test {
 namespace {
 
 using namespace wudd;
-
-constexpr uint32_t kStart = 0x10, kCross = 0x40000, kCircle = 0x80000;
-constexpr uint32_t kL2 = 0x1000000, kR2 = 0x2000000, kR1 = 0x800000;
 
 class Program : public WuddleTest {
 protected:
@@ -88,7 +86,7 @@ TEST_F(Program, TheScreenAfterStartUp) { expectPicture(0x81be18dd, "wuddle-start
 TEST_F(Program, PaddlesMoveEachWuddleAndLightTheirButtons) {
   const int top0 = wuddleTop(0), top1 = wuddleTop(1);
   // Pad 1: both forwards (L2 and R2); pad 2: the right hand back (R1), which turns.
-  for (int i = 0; i < 10; ++i) frame({kL2 | kR2, kR1});
+  for (int i = 0; i < 10; ++i) frame({ControlL2 | ControlR2, ControlR1});
   EXPECT_EQ(textBank(12, 3), 1);  // player 1's "LF" lit
   EXPECT_EQ(textBank(15, 3), 1);  // "RF"
   EXPECT_EQ(textBank(6, 3), 2);   // "RR" dim
@@ -100,7 +98,7 @@ TEST_F(Program, PaddlesMoveEachWuddleAndLightTheirButtons) {
 }
 
 TEST_F(Program, ARoundStartsWithItsTuneAndEachThrowPlaysItsTone) {
-  press({kStart});
+  press({ControlStart});
   const std::vector<int16_t> tune = listen(8);  // the first note of the start tune
   EXPECT_TRUE(inPlay(0));
   EXPECT_FALSE(inPlay(1));
@@ -111,7 +109,7 @@ TEST_F(Program, ARoundStartsWithItsTuneAndEachThrowPlaysItsTone) {
     std::initializer_list<uint32_t> pads;
     double hz;
   };
-  const Case kCases[] = {{{kCross}, 659.25}, {{0, kStart}, 0}, {{0, kCross}, 880.0}};
+  const Case kCases[] = {{{ControlCross}, 659.25}, {{0, ControlStart}, 0}, {{0, ControlCross}, 880.0}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.hz);
     press(c.pads);
@@ -129,7 +127,7 @@ TEST_F(Program, CoinsAreCountedThroughTheSoundBoardsCoinQuery) {
   // "CREDITS 00": the second digit at surface cell column 11, row 57.
   auto digit = [] { return word(kAlphaMap + 2 * (11 * 64 + 63 - 57)); };
   EXPECT_EQ(digit(), 0x1000u + '0');
-  press({kCircle});
+  press({ControlCircle});
   // The program asks for the coin counters every 16 frames.
   for (int i = 0; i < 17 && digit() != 0x1000u + '1'; ++i) {
     frame();
@@ -144,8 +142,8 @@ TEST_F(Program, CoinsAreCountedThroughTheSoundBoardsCoinQuery) {
 // Five throws at difficulty 4 (40 points each) make 000200: not above the
 // fourth entry's 200, above the fifth's 100.
 TEST_F(Program, ARoundsScoreEntersTheTableTheEepromAndTheWindow) {
-  press({kStart});
-  for (int i = 0; i < 5; ++i) press({kCross});
+  press({ControlStart});
+  for (int i = 0; i < 5; ++i) press({ControlCross});
   frames(6 * 60);  // the round lasts 6 seconds with three lives
   EXPECT_EQ(word(kGameMode), kAttractMode);
   const uint8_t entry[6] = {'O', 'N', 'E', 0x00, 0x02, 0x00};

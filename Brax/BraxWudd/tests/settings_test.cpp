@@ -13,16 +13,12 @@
 #include "machine68.h"
 #include "wudd_board.h"
 #include "wudd_fixture.h"
+#include "pads.h"
 
 namespace wudd_test {
 namespace {
 
 using namespace wudd;
-
-constexpr uint32_t kStart = 0x10, kUp = 0x40, kDown = 0x80, kCross = 0x40000, kCircle = 0x80000;
-constexpr uint32_t kTriangle = 0x100000, kSquare = 0x200000, kL1 = 0x400000, kR1 = 0x800000;
-constexpr uint32_t kL2 = 0x1000000, kR2 = 0x2000000;
-constexpr uint32_t kLeftStickUp = 0x400, kRightStickDown = 0x8000;
 
 class Settings : public WuddleTest {
 protected:
@@ -60,17 +56,17 @@ TEST_F(Settings, PadsReachTheInputWordThroughTheTankMap) {
   };
   const Case kCases[] = {
       {"nothing", 0, 0, 0},
-      {"d-pad up: both forwards", kUp, 0, 0xC0},
-      {"d-pad down on pad 2: both reverses", 0, kDown, 0x03},
+      {"d-pad up: both forwards", ControlUp, 0, 0xC0},
+      {"d-pad down on pad 2: both reverses", 0, ControlDown, 0x03},
       // The front end's layout of this game: L2 and L1 the left hand's forward
       // and reverse, R2 and R1 the right hand's.
-      {"R1 right reverse, L1 left reverse", kR1 | kL1, 0, 0x30},
-      {"L2 left forward, R2 on pad 2 right forward", kL2, kR2, 0x48},
-      {"Triangle and Square have no paddle", kTriangle, kSquare, 0},
-      {"left stick up: the left hand forward", kLeftStickUp, 0, 0x40},
-      {"right stick down on pad 2: the right hand back", 0, kRightStickDown, 0x01},
-      {"Cross of a player not in play is left out", kCross, kCross, 0},
-      {"Start throws for each pad", kStart, kStart, 0x300},
+      {"R1 right reverse, L1 left reverse", ControlR1 | ControlL1, 0, 0x30},
+      {"L2 left forward, R2 on pad 2 right forward", ControlL2, ControlR2, 0x48},
+      {"Triangle and Square have no paddle", ControlTriangle, ControlSquare, 0},
+      {"left stick up: the left hand forward", ControlLeftStickUp, 0, 0x40},
+      {"right stick down on pad 2: the right hand back", 0, ControlRightStickDown, 0x01},
+      {"Cross of a player not in play is left out", ControlCross, ControlCross, 0},
+      {"Start throws for each pad", ControlStart, ControlStart, 0x300},
   };
   pokeW(kInputs, 0xA800);  // bits 10-15 are not the switches'
   for (const Case& c : kCases) {
@@ -85,10 +81,10 @@ TEST_F(Settings, CrossThrowsOnlyForPlayersInPlay) {
   bootWithScores();
   frames(2);
   players(1, 1, 0, 0, 0x40);
-  frame({kCross, kCross});
+  frame({ControlCross, ControlCross});
   EXPECT_EQ(switches(), 0x100u);
   players(1, 1, 1, 0, 0);
-  frame({kCross, kCross});
+  frame({ControlCross, ControlCross});
   EXPECT_EQ(switches(), 0x300u);
 }
 
@@ -96,13 +92,13 @@ TEST_F(Settings, EachNewCoinOfEitherPlayerCountsOnce) {
   bootWithScores();
   frames(2);
   const uint8_t before = m65.coins;
-  frame({kCircle});
-  frame({kCircle});  // held: no new coin
-  frame({0, kCircle});
+  frame({ControlCircle});
+  frame({ControlCircle});  // held: no new coin
+  frame({0, ControlCircle});
   EXPECT_EQ(m65.coins, uint8_t(before + 2));
-  frame({kCircle, 0});
-  frame({0, kCircle});
-  frame({kCircle, 0});
+  frame({ControlCircle, 0});
+  frame({0, ControlCircle});
+  frame({ControlCircle, 0});
   EXPECT_EQ(m65.coins & 3, 3);  // the counter saturates
 }
 

@@ -11,14 +11,12 @@
 #include "sound_fixtures.h"
 #include "zoff_board.h"
 #include "zoff_test.h"
+#include "pads.h"
 
 namespace zoff_test {
 namespace {
 
 using namespace zoff;
-
-constexpr uint32_t kStart = 0x10, kCross = 0x40000;
-constexpr uint32_t kRight = 0x200, kDown = 0x80;
 
 class Program : public ZoffTest {
 protected:
@@ -42,7 +40,7 @@ TEST_F(Program, TheScreenAfterStartUp) { expectPicture("zoff-start", 0x026b5abc)
 
 TEST_F(Program, EachJoystickMovesItsOwnMarker) {
   const int x0 = markerX(0), top1 = markerTop(1);
-  for (int i = 0; i < 10; ++i) frame({kRight, kDown});
+  for (int i = 0; i < 10; ++i) frame({ControlRight, ControlDown});
   frame();
   EXPECT_EQ(markerX(0), x0 + 20);
   EXPECT_EQ(markerTop(1), top1 + 20);
@@ -52,16 +50,16 @@ TEST_F(Program, EachJoystickMovesItsOwnMarker) {
 // The pads give no coins: the factory options set free play, so Start joins
 // a round from the pads; with options that ask for coins nothing starts.
 TEST_F(Program, CreditsComeFromTheOptionsAndStartJoinsARound) {
-  frame({kStart});
+  frame({ControlStart});
   frame();
   EXPECT_EQ(gameMode(), 2u);
   EXPECT_EQ(word(kPlayerStates), 0u);
   EXPECT_EQ(word(kPlayerStates + 2), 1u);
-  frame({0, kStart});  // player 2 joins
+  frame({0, ControlStart});  // player 2 joins
   frame();
   EXPECT_EQ(word(kPlayerStates + 2), 0u);
   EXPECT_EQ(*at(kCoinPort) & 3, 3);  // the coin inputs stay released
-  frame({0, kStart});  // in play, Start pauses instead
+  frame({0, ControlStart});  // in play, Start pauses instead
   EXPECT_NE(EmulationPaused, 0);
 }
 
@@ -78,8 +76,8 @@ protected:
 };
 
 TEST_F(NoFreePlay, ThePadsCannotStartARound) {
-  frame({kStart, kStart});
-  frame({kCross | kStart, kCross | kStart});
+  frame({ControlStart, ControlStart});
+  frame({ControlCross | ControlStart, ControlCross | ControlStart});
   frame();
   EXPECT_NE(gameMode(), 2u);
   expectPicture("zoff-no-credits", 0xf31b0994);
@@ -89,7 +87,7 @@ TEST_F(NoFreePlay, ThePadsCannotStartARound) {
 // Cross in play plays that player's tone on channels 2 and 3.
 TEST_F(Program, SamplesPlayThroughTheSampleChip) {
   (void)fields(2);
-  frame({kStart});
+  frame({ControlStart});
   frame();
   const std::vector<int16_t> tune = fields(17);  // 3 x 90 ms
   ASSERT_GT(soundtest::nonSilent(tune), 10000);
@@ -101,12 +99,12 @@ TEST_F(Program, SamplesPlayThroughTheSampleChip) {
     int pad;
     double hz;
   };
-  frame({0, kStart});  // player 2 joins (its start tune is left to end)
+  frame({0, ControlStart});  // player 2 joins (its start tune is left to end)
   frame();
   (void)fields(30);
   for (const Press& press : {Press{0, 440.0}, Press{1, 660.0}}) {
     SCOPED_TRACE(press.pad);
-    frame(press.pad ? std::initializer_list<uint32_t>{0, kCross} : std::initializer_list<uint32_t>{kCross});
+    frame(press.pad ? std::initializer_list<uint32_t>{0, ControlCross} : std::initializer_list<uint32_t>{ControlCross});
     frame();
     const std::vector<int16_t> tone = fields(8);
     EXPECT_GT(soundtest::nonSilent(tone), 6000);
@@ -122,11 +120,11 @@ TEST_F(Program, SamplesPlayThroughTheSampleChip) {
 TEST_F(Program, ARoundEntersItsScoreInTheHighScoreTable) {
   unsigned char hard[32] = {3};
   EmulatorDifficulty(kZoff, 3, 0, 0, hard, 0);
-  frame({kStart});
+  frame({ControlStart});
   frame();
   ASSERT_EQ(gameMode(), 2u);
   for (int hit = 0; hit < 400; ++hit) {
-    frame({kCross});
+    frame({ControlCross});
     frame();
   }
   frames(20 * 60 - 800 + 10);

@@ -9,14 +9,12 @@
 #include "machine68.h"
 #include "zoff_board.h"
 #include "zoff_test.h"
+#include "pads.h"
 
 namespace zoff_test {
 namespace {
 
 using namespace zoff;
-
-constexpr uint32_t kStart = 0x10, kCross = 0x40000, kTriangle = 0x100000;
-constexpr uint32_t kUp = 0x40, kDown = 0x80, kLeft = 0x100, kRight = 0x200;  // d-pad
 
 class Settings_ : public ZoffTest {
 protected:
@@ -43,11 +41,11 @@ TEST_F(Settings_, PadsGoToTheActiveLowPortsOfTheirPlayers) {
   };
   constexpr Case kCases[] = {
       {"nothing held", 0, 0, 0, 0xFF, 0xFF, 0xFF},
-      {"player 1 in play: up and Cross", 1, kUp | kCross, 0, 0x7E, 0xFF, 0xFF},
-      {"not in play: Cross is dropped, up stays", 0, kUp | kCross, 0, 0x7F, 0xFF, 0xFF},
-      {"not in play: Start is the button", 0, kStart, kStart, 0xFE, 0xFE, 0xFF},
-      {"player 2: down, left, right", 3, 0, kDown | kLeft | kRight, 0xFF, 0x8F, 0xFF},
-      {"Triangle: no coin, nothing", 0, kTriangle, kTriangle, 0xFF, 0xFF, 0xFF},
+      {"player 1 in play: up and Cross", 1, ControlUp | ControlCross, 0, 0x7E, 0xFF, 0xFF},
+      {"not in play: Cross is dropped, up stays", 0, ControlUp | ControlCross, 0, 0x7F, 0xFF, 0xFF},
+      {"not in play: Start is the button", 0, ControlStart, ControlStart, 0xFE, 0xFE, 0xFF},
+      {"player 2: down, left, right", 3, 0, ControlDown | ControlLeft | ControlRight, 0xFF, 0x8F, 0xFF},
+      {"Triangle: no coin, nothing", 0, ControlTriangle, ControlTriangle, 0xFF, 0xFF, 0xFF},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -62,7 +60,7 @@ TEST_F(Settings_, PadsGoToTheActiveLowPortsOfTheirPlayers) {
 
 TEST_F(Settings_, TheSelfTestSwitchSurvivesThePads) {
   machine::selftest(true);
-  frame({0, kDown});
+  frame({0, ControlDown});
   EXPECT_EQ(*at(kPlayer2Port), 0xB7);
   EXPECT_EQ(machine::selftest(), 1);
   Settings.UpdateHW();  // cleared records: every input released
