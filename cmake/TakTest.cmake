@@ -20,7 +20,18 @@ function(tak_test name)
     TAK_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
   target_compile_options(${name} PRIVATE ${TAK_TEST_LEVEL})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
-  gtest_discover_tests(${name}
-    PROPERTIES LABELS ${T_LABEL}
-    DISCOVERY_TIMEOUT 60)
+  if(TAK_SANITIZE)
+    # A sanitized process takes about 0.4 s to start and to look for leaks at
+    # its end, longer than most cases run: here each test program runs whole,
+    # in two halves side by side (GoogleTest's sharding), not once per case.
+    foreach(shard RANGE 1)
+      add_test(NAME ${name}/${shard} COMMAND ${name})
+      set_tests_properties(${name}/${shard} PROPERTIES LABELS ${T_LABEL}
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${name}
+      PROPERTIES LABELS ${T_LABEL}
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
