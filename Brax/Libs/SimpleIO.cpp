@@ -32,7 +32,7 @@ int fload(const char* name, void* buffer, int size, int musthave)
         return 0;
     const int h = bin_open(name);
     if (h < 0) {
-        if (musthave)
+        if (musthave && ArchiveReportMissingMember(name))
             std::printf("SimpleIO: fload, no member %s\n", name);
         return 0;
     }

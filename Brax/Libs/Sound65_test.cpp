@@ -193,7 +193,9 @@ TEST_F(SamplePlayer, StaticPlayerBuiltBeforeTheTestsFoundItsSounds)
 TEST_F(SamplePlayer, InitTakesTheFirstRecordOfEachIdAndLoadsActions1To12)
 {
     EXPECT_EQ(Sound65::sptable[3]->action, 3);
-    EXPECT_EQ(initOutput, "CSound, ..\\..\\..\\..\\Sound\\Test\\missing.wav: no such member\n")
+    EXPECT_EQ(initOutput,
+              "CSound, ..\\..\\..\\..\\Sound\\Test\\missing.wav: no such member (other members missing from its "
+              "folder go unnamed)\n")
         << "the one missing sample of actions 1 to 12";
     for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12})
         EXPECT_TRUE(Sound65::Sound(id)->IsPlayable()) << id;

@@ -91,14 +91,22 @@ void BraxGlueResetToPowerOn() {
   std::memset(lastStart, 0, sizeof lastStart);
 }
 
-void BraxBoardMissing(const char* line) {
+namespace {
+
+// Marks the board as not runnable with `line` for the placeholder screen
+// (the first time only); prints the line when no other line has said it.
+void markBoardMissing(const char* line, bool print) {
   if (theGame == nullptr || theGame->MissingBoard() != nullptr) return;
   // The line stays on the placeholder screen: keep a copy of it.
   static char kept[160];
   std::snprintf(kept, sizeof kept, "%s", line);
-  std::printf("%s: %s\n", thisProgram.name, kept);
+  if (print) std::printf("%s: %s\n", thisProgram.name, kept);
   theGame->SetMissingBoard(kept);
 }
+
+}  // namespace
+
+void BraxBoardMissing(const char* line) { markBoardMissing(line, true); }
 
 bool BraxLoadRom(const char* name, void* buffer, int size) {
   const int handle = bin_open(name);
@@ -131,10 +139,12 @@ void InitEmulator(int game, uint8_t*, uint8_t*) {
   gBraxFrameCounter = 0;
   cmosPendingOperation = kCmosNone;
   if (bin_init(row->resourceFile) < 0) {
+    // The archive layer's line has said what is wrong with the archive; the
+    // screen says it too, and the members it holds go unmentioned.
     char line[96];
-    std::snprintf(line, sizeof line, "archive %s cannot be read; the board does not run",
-                  row->resourceFile);
-    BraxBoardMissing(line);
+    std::snprintf(line, sizeof line, "archive %s %s; the board does not run", row->resourceFile,
+                  ArchiveProblem());
+    markBoardMissing(line, false);
   }
   ResetDS();
   if (braxInitFlag) {

@@ -344,13 +344,20 @@ TEST_F(Sound, DamagedWavMembersAreRefusedWithOneLine)
         EXPECT_EQ(loadSamples(12, testsupport::ArchiveWriter().add("sklm_10.wav", c.member)), c.line);
         EXPECT_EQ(SkelmorSample[0x10], nullptr);
     }
-    // No archive: one line, nothing loaded.
+    // No archive: the archive layer's one line, nothing loaded.
     std::filesystem::remove(disc.root() / "DATA" / "SKELMOR.SR");
     ResetSamplePlayers();
     testing::internal::CaptureStdout();
     LoadSkelmorSounds();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Skelmor samples, skelmor.sr cannot be opened"),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open cdrom0:\\DATA\\SKELMOR.SR;1\n");
+    // Not an archive: its one line, nothing loaded.
+    disc.archive("skelmor.sr", std::vector<uint8_t>(700, 0xA5));
+    testing::internal::CaptureStdout();
+    LoadSkelmorSounds();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "archive: skelmor.sr is not an archive (no record count, record size and base at its start)\n");
+    for (int code = 0; code < 256; ++code)
+        ASSERT_EQ(SkelmorSample[code], nullptr) << code;
 }
 
 }  // namespace

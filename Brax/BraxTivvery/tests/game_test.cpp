@@ -215,17 +215,26 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
     const char* what;
     bool archive;
     testsupport::ArchiveWriter members;
-    const char* line;  // null: the board runs
+    const char* line;     // on the placeholder screen; null: the board runs
+    const char* printed;  // the one line printed
+    std::vector<uint8_t> file{};  // an archive file of these bytes instead of `members`
   };
   const Case kCases[] = {
-      {"no archive", false, {}, "TIVVERY: archive Tivvery.sr cannot be read; the board does not run\n"},
-      {"no program ROM", true, without(kProgramRom),
+      {"no archive", false, {}, "archive Tivvery.sr cannot be opened; the board does not run",
+       "Could not open cdrom0:\\DATA\\TIVVERY.SR;1\n"},
+      {"seven bytes of garbage", true, {}, "archive Tivvery.sr is not an archive; the board does not run",
+       "archive: Tivvery.sr is not an archive (no record count, record size and base at its start)\n",
+       {0xD9, 0xB4, 0x1D, 0x1C, 0x7E, 0xA3, 0x8A}},
+      {"index past the end", true, {}, "archive Tivvery.sr is damaged; the board does not run",
+       "archive: Tivvery.sr is damaged (index runs past the end of the file)\n", testsupport::bytesOf("1 30 0\n")},
+      {"no program ROM", true, without(kProgramRom), "ROM member fixedcpu.Tiv is missing; the board does not run",
        "TIVVERY: ROM member fixedcpu.Tiv is missing; the board does not run\n"},
       {"short program ROM", true, replaced(kProgramRom, std::vector<uint8_t>(1000, 0x4E)),
+       "ROM member fixedcpu.Tiv is too short; the board does not run",
        "TIVVERY: ROM member fixedcpu.Tiv is too short; the board does not run\n"},
-      {"no sprite ROM", true, without(kObjectRom),
+      {"no sprite ROM", true, without(kObjectRom), "ROM member mobrom.Tiv is missing; the board does not run",
        "TIVVERY: ROM member mobrom.Tiv is missing; the board does not run\n"},
-      {"no EEPROM image: factory contents", true, without(kEepromImage), nullptr},
+      {"no EEPROM image: factory contents", true, without(kEepromImage), nullptr, nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -233,7 +242,10 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
     actAsBoardProgram(kTivvery);
     TivveryPowerOn();
     std::filesystem::remove_all(disc.root() / "DATA");
-    if (c.archive) writeArchive(c.members);
+    if (!c.file.empty())
+      disc.archive(archiveName, c.file);
+    else if (c.archive)
+      writeArchive(c.members);
     testing::internal::CaptureStdout();
     InitEmulator(kTivvery, nullptr, nullptr);
     std::memcpy(CMOS, savedTable().data(), 150);
@@ -248,11 +260,9 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
       continue;
     }
     ASSERT_NE(theGameCart.MissingBoard(), nullptr);
-    EXPECT_EQ(std::string(thisProgram.name) + ": " + theGameCart.MissingBoard() + "\n", c.line);
-    // The glue's line, once, besides the archive layer's own.
-    const size_t first = printed.find(c.line);
-    EXPECT_NE(first, std::string::npos) << printed;
-    EXPECT_EQ(printed.find(c.line, first + 1), std::string::npos) << printed;
+    EXPECT_STREQ(theGameCart.MissingBoard(), c.line);
+    // One line in all: no member of a bad archive, no sample, says more.
+    EXPECT_EQ(printed, c.printed);
     EXPECT_EQ(printed.find("CSound"), std::string::npos) << printed;
     EXPECT_EQ(gBraxFrameCounter, 0);
     EXPECT_EQ(std::vector<uint8_t>(CMOS, CMOS + 150), savedTable());
