@@ -10,6 +10,7 @@
 #include "renderers.h"
 #include "menu_frame.h"
 #include "message_screen.h"
+#include "program.h"
 #include "shell.h"
 
 namespace {
@@ -81,7 +82,7 @@ void UpdateMurgasteFrame(int, uint8_t* surface, int pitch, int height)
 void UpdateFrame(int game, uint8_t* surface, int pitch, int height)
 {
     if (game != kMenuGame && BoardNotRunning()) {
-        DrawMessageScreen(game, surface, pitch, height, 1, BoardNotRunning());
+        DrawMessageScreen(thisProgram.name, game, surface, pitch, height, 1, BoardNotRunning());
         return;
     }
     switch (game) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game_table.h"
-#include "program.h"
 #include "shell.h"
 #include "text.h"
 #include "video.h"
@@ -20,9 +20,15 @@ constexpr int kMargin = 8;       // between the text and the rectangle's sides
 constexpr int kPadding = 8;      // above and below the text, inside the band
 constexpr int kTitleGap = 6;     // between the title and the reason
 constexpr int kMaxReasonLines = 6;
+constexpr int kWidestGlyph = 18;  // 16 columns of ink and the gap after them
 constexpr int kMaxBandRows = 2 * kPadding + 2 * kGlyphRows + kTitleGap + kMaxReasonLines * kGlyphRows;
 // The band is drawn in 8-bit indices first; 16-bit surfaces get it converted.
+// It is drawn again only when what it shows changes (the screen is drawn on
+// every pass).
 uint8_t band[kMaxBandRows * kMaxWidth];
+uint16_t band16[kMaxBandRows * kMaxWidth];
+std::string bandShows;  // program, game, width and line of the band drawn
+int bandRows = 0;
 
 struct Rect {
   int x, y, width, height;
@@ -35,7 +41,7 @@ Rect visibleRect(int game, int pitch, int height) {
   const int32_t* r = srcRects[game];
   const int x0 = std::clamp(int(r[0]), 0, pitch), y0 = std::clamp(int(r[1]), 0, height);
   const int x1 = std::clamp(int(r[2]), x0, pitch), y1 = std::clamp(int(r[3]), y0, height);
-  if (x1 - x0 < 2 * kMargin + 1 || y1 - y0 < 1) return {0, 0, pitch, height};
+  if (x1 - x0 <= 2 * kMargin + kWidestGlyph || y1 - y0 < 1) return {0, 0, pitch, height};
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -47,15 +53,15 @@ int wrap(const char* text, int limit, char (*lines)[256], int maxLines) {
   return n;
 }
 
-// Draws the band (title and reason) into `band`, `width` pixels a row;
+// Draws the band (the program's and the game's names, and the reason) into `band`, `width` pixels a row;
 // returns its rows.
-int drawBand(int game, int width, const char* line) {
+int drawBand(const char* program, int game, int width, const char* line) {
   if (kerning['A'] == 0) InitKerning();
   char title[96];
-  std::snprintf(title, sizeof title, "%s: %s", thisProgram.name,
-                (game >= 0 && game < kGameCount) ? GameNames[game] : "");
-  const int limit = width - 2 * kMargin;
-  const int titleScale = TextLineWidth(title) * 2 <= limit ? 2 : 1;
+  std::snprintf(title, sizeof title, "%s: %s", program, (game >= 0 && game < kGameCount) ? GameNames[game] : "");
+  // WrapLine may run one glyph past its limit.
+  const int limit = width - 2 * kMargin - kWidestGlyph;
+  const int titleScale = TextLineWidth(title) * 2 <= width - 2 * kMargin ? 2 : 1;
   char titleLines[2][256], reasonLines[kMaxReasonLines][256];
   const int titleCount = titleScale == 2 ? 1 : wrap(title, limit, titleLines, 2);
   if (titleScale == 2) std::snprintf(titleLines[0], sizeof titleLines[0], "%s", title);
@@ -78,9 +84,24 @@ uint16_t colour16(int index) {
   return uint16_t((c[0] >> 3) | ((c[1] >> 3) << 5) | ((c[2] >> 3) << 10));
 }
 
+// The band of `line` for `game`, `width` pixels wide, in both pixel sizes;
+// returns its rows.
+int bandFor(const char* program, int game, int width, const char* line) {
+  std::string shows = std::string(program) + '\n' + std::to_string(game) + '\n' + std::to_string(width) +
+                      '\n' + (line ? line : "");
+  if (shows == bandShows) return bandRows;
+  bandRows = drawBand(program, game, width, line);
+  const uint16_t palette[4] = {colour16(0), colour16(1), colour16(2), colour16(3)};
+  const size_t pixels = size_t(bandRows) * size_t(width);
+  for (size_t i = 0; i < pixels; ++i) band16[i] = palette[band[i] & 3];
+  bandShows = std::move(shows);
+  return bandRows;
+}
+
 }  // namespace
 
-void DrawMessageScreen(int game, uint8_t* surface, int pitch, int height, int pixelBytes, const char* line) {
+void DrawMessageScreen(const char* program, int game, uint8_t* surface, int pitch, int height, int pixelBytes,
+                       const char* line) {
   if (surface == nullptr || pitch <= 0 || pitch > kMaxWidth || height <= 0) return;
   const size_t pixels = size_t(pitch) * size_t(height);
   if (pixelBytes == 1) {
@@ -98,7 +119,7 @@ void DrawMessageScreen(int game, uint8_t* surface, int pitch, int height, int pi
     }
   }
   const Rect r = visibleRect(game, pitch, height);
-  const int rows = std::min(drawBand(game, r.width, line), r.height);
+  const int rows = std::min(bandFor(program ? program : "", game, r.width, line), r.height);
   const int top = r.y + (r.height - rows) / 2;
   if (pixelBytes == 1) {
     std::memset(surface, 1, pixels);
@@ -107,10 +128,11 @@ void DrawMessageScreen(int game, uint8_t* surface, int pitch, int height, int pi
                   size_t(r.width));
     return;
   }
+  static uint16_t backdrop[kMaxWidth];
+  std::fill(backdrop, backdrop + pitch, colour16(1));
   uint16_t* pixels16 = reinterpret_cast<uint16_t*>(surface);
-  const uint16_t palette[4] = {colour16(0), colour16(1), colour16(2), colour16(3)};
-  std::fill(pixels16, pixels16 + pixels, palette[1]);
+  for (int y = 0; y < height; ++y) std::memcpy(pixels16 + size_t(y) * size_t(pitch), backdrop, size_t(pitch) * 2);
   for (int row = 0; row < rows; ++row)
-    for (int x = 0; x < r.width; ++x)
-      pixels16[size_t(top + row) * size_t(pitch) + size_t(r.x + x)] = palette[band[size_t(row) * size_t(r.width) + size_t(x)] & 3];
+    std::memcpy(pixels16 + size_t(top + row) * size_t(pitch) + size_t(r.x), band16 + size_t(row) * size_t(r.width),
+                size_t(r.width) * 2);
 }

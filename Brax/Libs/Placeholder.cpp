@@ -7,5 +7,6 @@
 
 void DrawPlaceholderScreen(const char* line) {
   if (gVideo == nullptr) return;
-  DrawMessageScreen(thisProgram.startingGame, reinterpret_cast<uint8_t*>(gVideo), gWidth, gHeight, gPixSize, line);
+  DrawMessageScreen(thisProgram.name, thisProgram.startingGame, reinterpret_cast<uint8_t*>(gVideo), gWidth, gHeight,
+                    gPixSize, line);
 }

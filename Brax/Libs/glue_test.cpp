@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -76,6 +77,38 @@ TEST_F(Glue, PlaceholderScreenShowsBackdropBandAndText) {
   for (int row = 84; row < 156; ++row)
     for (int x = 0; x < 336; ++x) inked += surface[size_t(row) * kWidth + x] == ink;
   EXPECT_GT(inked, 200);
+}
+
+// A reason wider than the 336-pixel picture wraps inside it: no ink at or
+// past its edges, and the band grows to hold the lines.
+TEST_F(Glue, PlaceholderTextFitsThePicture) {
+  InitEmulator(kGras, nullptr, nullptr);
+  constexpr int kWidth = 1024, kHeight = 512;
+  std::vector<uint16_t> surface(size_t(kWidth) * kHeight, 0xFFFF);
+  UpdateFrame(kGras, reinterpret_cast<uint8_t*>(surface.data()), kWidth, kHeight);
+  const uint16_t ink = 29 | 29 << 5 | 29 << 10;
+  const char* kLines[] = {"This board is not built yet.",
+                          "archive Graskellons-with-a-long-name.sr is not an archive; the board does not run",
+                          "ROM member pfmobemu.grs is too short; the board does not run; and then some more words "
+                          "that go on and on well past two lines of text in this narrow picture"};
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    DrawPlaceholderScreen(line);
+    int left = kWidth, right = -1, top = kHeight, bottom = -1;
+    for (int row = 0; row < kHeight; ++row)
+      for (int x = 0; x < kWidth; ++x)
+        if (surface[size_t(row) * kWidth + x] == ink) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, row);
+          bottom = std::max(bottom, row);
+        }
+    EXPECT_GE(left, 8);
+    EXPECT_LT(right, 336 - 8);
+    EXPECT_GT(top, 0);
+    EXPECT_LT(bottom, 240);
+    EXPECT_GT(right - left, 150) << "the text is there";
+  }
 }
 
 // A settings object whose players in play the test chooses.

@@ -211,6 +211,23 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
   auto replaced = [&](const char* member, std::vector<uint8_t> bytes) {
     return board68test::replaced(standard, member, bytes);
   };
+  testsupport::ArchiveWriter noSamples;
+  for (const testsupport::ArchiveMember& m : standard.members())
+    if (m.name.size() < 4 || m.name.substr(m.name.size() - 4) != ".wav")
+      noSamples.add(m.name, m.bytes, m.param1, m.param2, m.param3);
+  // The first sample the program loads is named (the "*" in the line).
+  const char* noSamplesLine =
+      "CSound, ..\\..\\..\\..\\Sound\\Tivvery\\*: no such member (other members missing from its folder go "
+      "unnamed)\n";
+  auto matches = [](const std::string& printed, const char* line) {
+    const std::string pattern = line;
+    const size_t star = pattern.find('*');
+    if (star == std::string::npos) return printed == pattern;
+    const std::string head = pattern.substr(0, star), tail = pattern.substr(star + 1);
+    return printed.size() > head.size() + tail.size() && printed.rfind(head, 0) == 0 &&
+           printed.compare(printed.size() - tail.size(), tail.size(), tail) == 0 &&
+           printed.find('\n') == printed.size() - 1;
+  };
   struct Case {
     const char* what;
     bool archive;
@@ -234,7 +251,9 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
        "TIVVERY: ROM member fixedcpu.Tiv is too short; the board does not run\n"},
       {"no sprite ROM", true, without(kObjectRom), "ROM member mobrom.Tiv is missing; the board does not run",
        "TIVVERY: ROM member mobrom.Tiv is missing; the board does not run\n"},
-      {"no EEPROM image: factory contents", true, without(kEepromImage), nullptr, nullptr},
+      {"no EEPROM image: factory contents", true, without(kEepromImage), nullptr, ""},
+      // A sample folder missing whole is one line; the board runs.
+      {"no samples", true, noSamples, nullptr, noSamplesLine},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -257,12 +276,13 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
     if (c.line == nullptr) {
       EXPECT_EQ(theGameCart.MissingBoard(), nullptr);
       EXPECT_EQ(gBraxFrameCounter, 250);
+      EXPECT_TRUE(matches(printed, c.printed)) << printed;
       continue;
     }
     ASSERT_NE(theGameCart.MissingBoard(), nullptr);
     EXPECT_STREQ(theGameCart.MissingBoard(), c.line);
     // One line in all: no member of a bad archive, no sample, says more.
-    EXPECT_EQ(printed, c.printed);
+    EXPECT_TRUE(matches(printed, c.printed)) << printed;
     EXPECT_EQ(printed.find("CSound"), std::string::npos) << printed;
     EXPECT_EQ(gBraxFrameCounter, 0);
     EXPECT_EQ(std::vector<uint8_t>(CMOS, CMOS + 150), savedTable());
