@@ -3,6 +3,7 @@ tak_test(programs_handoff_tests LABEL programs
   SOURCES handoff_process_test.cpp headless_run_test.cpp host_run_test.cpp crundel_run_test.cpp
     tivvery_run_test.cpp holmg_run_test.cpp vorq_run_test.cpp menu_run_test.cpp boards6809_run_test.cpp
     media_run_test.cpp
+    damaged_disc_run_test.cpp
     zoff_run_test.cpp
     gleddo_run_test.cpp
     gras_run_test.cpp
