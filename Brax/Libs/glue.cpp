@@ -115,7 +115,7 @@ bool BraxLoadRom(const char* name, void* buffer, int size) {
   if (available < size) {
     char line[128];
     std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name,
-                  available < 0 ? "is missing" : "is too short");
+                  available < 0 ? "is missing" : available == 0 ? "is empty" : "is too short");
     BraxBoardMissing(line);
     return false;
   }

@@ -249,6 +249,8 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
       {"short program ROM", true, replaced(kProgramRom, std::vector<uint8_t>(1000, 0x4E)),
        "ROM member fixedcpu.Tiv is too short; the board does not run",
        "TIVVERY: ROM member fixedcpu.Tiv is too short; the board does not run\n"},
+      {"empty program ROM", true, replaced(kProgramRom, {}), "ROM member fixedcpu.Tiv is empty; the board does not run",
+       "TIVVERY: ROM member fixedcpu.Tiv is empty; the board does not run\n"},
       {"no sprite ROM", true, without(kObjectRom), "ROM member mobrom.Tiv is missing; the board does not run",
        "TIVVERY: ROM member mobrom.Tiv is missing; the board does not run\n"},
       {"no EEPROM image: factory contents", true, without(kEepromImage), nullptr, ""},
