@@ -1,7 +1,6 @@
 #include "memcard.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "host.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,19 +16,15 @@ namespace {
 
 class MemcardTest : public ::testing::Test {
 protected:
-    fs::path root;
+    testsupport::TestFolder root;
 
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("tak-memcard-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        ::setenv("TAK_CARDS", root.c_str(), 1);
+        ::setenv("TAK_CARDS", root.path().c_str(), 1);
         hostReloadSettings();
         hostCardReset();
         hostCardSetLatency(0);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void formattedCard(int port)
     {

@@ -6,7 +6,7 @@ add_library(frontend_cardfixture STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/testing/card_fixture.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/testing/menu_fixture.cpp)
 target_include_directories(frontend_cardfixture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
-target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest)
+target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest testsupport)
 
 tak_test(frontend_card_tests LABEL frontend
   SOURCES storage_test.cpp settings_block_test.cpp menu_catalogue_test.cpp card_flows_test.cpp
