@@ -3,10 +3,14 @@
 // real card folder behind the storage layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bonus_clips.h"
 #include "card_flows.h"
 #include "game_table.h"
 #include "menu_catalogue.h"
@@ -19,6 +23,7 @@
 #include "shell.h"
 #include "storage.h"
 #include "pads.h"
+#include "media_writer.h"
 
 namespace {
 
@@ -283,6 +288,147 @@ TEST_F(MenuHandlerTest, TriviaQuestionsGoRoundAndWrongAnswersAreMarked)
     trivia_wrong = 0;
     press(ControlCross);  // the second answer is right
     EXPECT_EQ(trivia_wrong, 0);
+}
+
+// A wrong trivia answer marks the answer's picture with a red cross and
+// shows the question's picture again when the mark ends: with the mark set
+// to 30 passes, the cross is drawn on 29 and the picture is back on the
+// 30th.
+TEST_F(MenuHandlerTest, AWrongAnswersMarkGivesWayToTheQuestionsPictureOnItsLastPass)
+{
+    EmulatorLastGame = 7;  // two questions with answers
+    const std::string code = GameStrings[7];
+    std::filesystem::create_directories(disc / "FRAMES" / code);
+    for (int item : {1, 2})
+        writeFile(disc / "FRAMES" / code / (code + "-" + std::to_string(item) + ".BMP"),
+                  testsupport::makeBmp({.pixel = [](int, int) { return 0x336699u; }}));
+    startMenu(false);
+    press(ControlSquare);
+    passUntil([] { return vivud_material == 75; });
+    VivudCategory = 1;
+    press(ControlR1);
+    press(ControlL1);  // back on trivia, first item shown
+    press(ControlRight);
+    ASSERT_EQ(trivia_page, 1);
+    ASSERT_EQ(show_type, 2) << "the question's picture";
+    auto crossDrawn = [this] {
+        int marked = 0;
+        for (int y = 170; y < 350; ++y)
+            for (int x = 340; x < 540; ++x)
+                marked += at(2, x, y) == ColourWrongMark;
+        return marked > 1000;
+    };
+    pass(ControlCross);  // the first answer of question 2 is wrong
+    ASSERT_TRUE(crossDrawn());
+    EXPECT_EQ(show_type, 0) << "the picture goes while the cross is drawn";
+    trivia_wrong = 30;
+    int crossPasses = 0;
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        pass();
+        if (crossDrawn()) {
+            ++crossPasses;
+            EXPECT_EQ(show_type, 0);
+        } else {
+            EXPECT_EQ(n, 30) << "the cross went early";
+            EXPECT_EQ(show_type, 2) << "the question's picture is back";
+            EXPECT_EQ(show_game, 7);
+            EXPECT_EQ(show_item, 1);
+        }
+    }
+    EXPECT_EQ(crossPasses, 29);
+}
+
+// The icon layer's brightness (fade_value: surface 1's opacity, and above
+// 255 a flash), pass by pass, against the menu's own figures: up from black
+// after a hand-off, a flash of 425 at step 25 as the menu comes up, a pulse
+// of 47 x sin(frame / 20) about 208 (162 to 254) while it rests, up to 1000
+// at step 80 and down to 0 at 90 as it leaves for a game.
+TEST_F(MenuHandlerTest, TheIconLayerFadesInFlashesPulsesAndFadesOut)
+{
+    struct Step {
+        int fromBlack, fade, value;
+    };
+    const Step kComingUp[] = {{1, -9, 229}, {1, -1, 25}, {1, 0, 0},     {0, -9, 0},    {0, -1, 0},
+                              {0, 1, 17},   {0, 24, 408}, {0, 25, 425}, {0, 34, 348}, {0, 44, 263}};
+    for (int fromBlack : {0, 1}) {
+        SCOPED_TRACE(fromBlack);
+        from_black = fromBlack;
+        EmulatorAutoSave = 0;
+        InitMainMenu();
+        std::map<int, int> byFade;
+        while (fade < 45) {
+            pass();
+            byFade[fade] = fade_value;
+        }
+        for (const Step& s : kComingUp) {
+            if (s.fromBlack == fromBlack) {
+                EXPECT_EQ(byFade[s.fade], s.value) << "step " << s.fade;
+            }
+        }
+    }
+
+    // At rest (from frame 54 on).
+    std::map<int, int> byFrame;
+    byFrame[frame - 1] = fade_value;
+    while (frame < 300) {
+        pass();
+        byFrame[frame - 1] = fade_value;
+    }
+    EXPECT_EQ(byFrame[54], 228);
+    EXPECT_EQ(byFrame[94], 162);
+    EXPECT_EQ(byFrame[157], 254);
+    const auto [low, high] = std::minmax_element(byFrame.begin(), byFrame.end(),
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(low->second, 162);
+    EXPECT_EQ(high->second, 254);
+
+    // Leaving for a game.
+    std::map<int, int> leaving;
+    pass(ControlCross);
+    while (newGame == kMenuGame && fade <= 90) {
+        pass();
+        leaving[fade] = fade_value;
+    }
+    const std::pair<int, int> kLeaving[] = {{46, 255}, {59, 255}, {60, 255}, {61, 292},
+                                            {79, 962}, {80, 1000}, {89, 100}, {90, 0}};
+    for (const auto& [step, value] : kLeaving)
+        EXPECT_EQ(leaving[step], value) << "step " << step;
+}
+
+// The way into the bonus pages and back: a flash of 1000 at step 35, dark
+// from 45 to 60, up again to 238 at 74; while they are shown, a slower pulse
+// of 31 x sin(frame / 40) about 224 (194 to 254), frame counted from step 59.
+TEST_F(MenuHandlerTest, TheBonusPagesFlashInAndPulse)
+{
+    EmulatorLastGame = 8;
+    startMenu(false);
+    std::map<int, int> in, out, shown;
+    pass(ControlSquare);
+    in[vivud_pulse] = fade_value;
+    while (frame < 300) {
+        pass();
+        (vivud_pulse == 75 ? shown[frame - 1] : in[vivud_pulse]) = fade_value;
+    }
+    pass(ControlTriangle);
+    out[vivud_pulse] = fade_value;
+    while (vivud_material != 0) {
+        pass();
+        out[vivud_pulse] = fade_value;
+    }
+    const std::pair<int, int> kSteps[] = {{1, 255},   {14, 255}, {15, 255}, {16, 292}, {34, 962}, {35, 1000},
+                                          {44, 100},  {45, 0},   {59, 0},   {60, 0},   {61, 17},  {74, 238}};
+    for (const auto& [step, value] : kSteps) {
+        EXPECT_EQ(in[step], value) << "in, step " << step;
+        EXPECT_EQ(out[step], value) << "out, step " << step;
+    }
+    EXPECT_EQ(shown[16], 236);
+    EXPECT_EQ(shown[53], 254);
+    EXPECT_EQ(shown[179], 194);
+    const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
+                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(low->second, 194);
+    EXPECT_EQ(high->second, 254);
 }
 
 // ---- memory card ----------------------------------------------------------------------
