@@ -337,12 +337,14 @@ TEST_F(CardFlowsTest, FaultsDuringTheSteps)
     ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
     EXPECT_EQ(back, second) << "the previous save survived";
 
-    // A card that answers nonsense is treated as absent, and nothing stops.
+    // A listing that answers nonsense once is not an absent card, and nothing
+    // stops: the save step lists the card again and finds the save to check.
     hostCardFailNext(McFuncGetDir, -77);
     ::testing::internal::CaptureStdout();
     StartSave();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(menumode, NoStorageDevices);
+    EXPECT_EQ(menumode, OverwriteCheck);
+    EXPECT_EQ(memcard_mode, 4);
 }
 
 TEST_F(CardFlowsTest, SlotNamesAndChooserBounds)

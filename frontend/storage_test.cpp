@@ -382,7 +382,8 @@ TEST_F(StorageTest, StatusFlagsByCardState)
 }
 
 // A first save whose final rename never happened leaves the icons and the
-// temporary save file. Its space counts as free, the next save removes it,
+// temporary save file: a save folder without its save file, so a damaged
+// save. The temporary file's space counts as free, the next save removes it,
 // and afterwards the folder holds the five files and nothing else.
 TEST_F(StorageTest, LeftoverTemporarySaveCountsAsFreeAndGoesWithTheNextSave)
 {
@@ -393,7 +394,7 @@ TEST_F(StorageTest, LeftoverTemporarySaveCountsAsFreeAndGoesWithTheNextSave)
     };
     // Needed 26 clusters; the icons, their entries and the 14-cluster
     // temporary file count 25 of them.
-    const Case cases[] = {{1, 1 + 2 + 4 + 32}, {0, 1 + 2 + 4 + 32 + 64}};
+    const Case cases[] = {{1, 1 + 2 + 4 + 32 + 128}, {0, 1 + 2 + 4 + 32 + 64 + 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.freeClusters);
         removeCardFolder(0);
@@ -423,21 +424,25 @@ TEST_F(StorageTest, UnexpectedCardAnswersReportAnUnusableCard)
 {
     insertFormatted(0);
     const int unusable = StorageValidPort | StorageReadOnly | StorageInsufficientSpace;
+    // A listing that fails is a card whose save cannot be seen, not an empty one.
+    const int unlisted = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete |
+                         StorageListingFailed;
     struct Case {
         const char* message;
         std::function<void()> fault;
+        int flags;
     };
     const Case cases[] = {
-        {"sceMcSync, unable to complete command\n", [] { hostCardLoseCommands(1); }},
-        {"sceMcGetDir, Undetermined error code\n", [] { hostCardFailNext(McFuncGetDir, -7); }},
+        {"sceMcSync, unable to complete command\n", [] { hostCardLoseCommands(1); }, unusable},
+        {"sceMcGetDir, Undetermined error code\n", [] { hostCardFailNext(McFuncGetDir, -7); }, unlisted},
         {"sceMcGetInfo, Unable to register command\n",
-         [] { sceMcMkdir(0, 0, "/X"); }},  // a command is outstanding
+         [] { sceMcMkdir(0, 0, "/X"); }, unusable},  // a command is outstanding
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         c.fault();
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), unusable);
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
         EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.message), std::string::npos);
         hostCardReset();
     }
@@ -599,6 +604,61 @@ TEST(StorageLog, OneLinePerFlag)
 }  // namespace
 
 namespace {
+
+// A save folder that holds some of the five files is a damaged save, not a
+// missing one; one that cannot be listed whole is neither missing nor
+// complete. Each says what is wrong in one line, once, however often the
+// card is asked.
+TEST_F(StorageTest, IncompleteOrUnlistableSaveFoldersAreNeitherMissingNorComplete)
+{
+    const int card = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete;
+    auto block = blockPattern(80);
+    struct Case {
+        std::string name;
+        std::function<void()> prepare;
+        int flags;
+        const char* line;  // null: no line
+    };
+    std::vector<Case> cases;
+    for (const char* file : {"icon.sys", "static.ico", "copy.ico", "delete.ico", kSaveName})
+        cases.push_back({std::string("without ") + file,
+                         [this, &block, file] {
+                             saveBlock(0, block.data());
+                             fs::remove(saveDir(0) / file);
+                         },
+                         card | StorageDamagedSave, "MemoryCard, Save incomplete, missing "});
+    cases.push_back({"an empty save folder", [this] { fs::create_directory(saveDir(0)); }, card, nullptr});
+    cases.push_back({"a file where the save folder belongs",
+                     [this] { writeFile(saveDir(0), {1, 2, 3}); }, card | StorageListingFailed,
+                     "sceMcGetDir, Undetermined error code"});
+    // ".", ".." and 30 more entries fill the 32-entry listing: it may hide more.
+    const auto extraFiles = [this, &block](int count) {
+        saveBlock(0, block.data());
+        for (int i = 0; i < count; ++i)
+            writeFile(saveDir(0) / ("AAAA" + std::to_string(10 + i)), {uint8_t(i)});
+    };
+    cases.push_back({"31 entries", [=] { extraFiles(24); }, card | StorageFilePresent, nullptr});
+    cases.push_back({"32 entries", [=] { extraFiles(25); }, card | StorageListingFailed,
+                     "MemoryCard, Save folder lists more than 32 entries"});
+    cases.push_back({"40 entries", [=] { extraFiles(33); }, card | StorageListingFailed,
+                     "MemoryCard, Save folder lists more than 32 entries"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeCardFolder(0);
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), StorageValidPort | StorageInsufficientSpace);
+        insertFormatted(0);
+        c.prepare();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (c.line) {
+            EXPECT_EQ(linesStartingWith(out, c.line), 1) << out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+    }
+}
 
 // How the host disk refuses a card write, and where: the bytes left free on
 // a full disk, or the largest file a file-size limit allows.
