@@ -335,6 +335,11 @@ TEST_F(VorqBoardTest, RomFilesLoadThroughTheLoader) {
   EXPECT_EQ(prog_space[0], 0xAB);
   EXPECT_EQ(prog_space[kProgramBytes - 1], 0xAB);
   EXPECT_EQ(page_space[0], 0);
+  EXPECT_TRUE(programRomLoaded);  // the board runs on with zero banks
+  // The program's own loader of the program ROM, when given, decides.
+  links.loadRom = [](const char*, void*, int) { return false; };
+  EXPECT_FALSE(LoadRomFiles());
+  EXPECT_FALSE(programRomLoaded);
 }
 
 }  // namespace
