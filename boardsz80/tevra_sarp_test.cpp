@@ -214,6 +214,16 @@ protected:
         word(at + 1, uint16_t(2 * first));
         word(at + 2, uint16_t(2 * second));
     }
+    // Row `id` at `at`, then 0xFFFD to the rows id + 1 and id + 2 at
+    // `second`, each followed by 0xFFFE to the two places of `third`.
+    void jumpTree(int at, int id, const int (&second)[2], const int (&third)[2]) {
+        namedRow(at, id);
+        jumps(at + 13, 0xFFFD, second[0], second[1]);
+        for (int i = 0; i < 2; ++i) {
+            namedRow(second[i], id + 1 + i);
+            jumps(second[i] + 13, 0xFFFE, third[0], third[1]);
+        }
+    }
     static int mainValue(int id) { return scaled(10 * id); }
     static int improvValue(int id) { return scaled(20 * id + 127); }
 };
@@ -224,22 +234,12 @@ protected:
 TEST_F(WavetableRows, EachAlternateJumpKeepsItsOwnToggle) {
     constexpr int B1 = 6000, B2 = 6100, C1 = 6200, C2 = 6300;
     constexpr int K1 = 15300, K2 = 15330, L1 = 15360, L2 = 15390;
-    namedRow(kPiece, 1);
-    jumps(kPiece + 13, 0xFFFD, B1, B2);
-    namedRow(B1, 2);
-    jumps(B1 + 13, 0xFFFE, C1, C2);
-    namedRow(B2, 3);
-    jumps(B2 + 13, 0xFFFE, C1, C2);
+    jumpTree(kPiece, 1, {B1, B2}, {C1, C2});
     for (int c : {C1, C2}) {
         namedRow(c, c == C1 ? 4 : 5);
         word(c + 13, 0xFFF0);
     }
-    namedRow(kImprov, 7);
-    jumps(kImprov + 13, 0xFFFD, K1, K2);
-    namedRow(K1, 8);
-    jumps(K1 + 13, 0xFFFE, L1, L2);
-    namedRow(K2, 9);
-    jumps(K2 + 13, 0xFFFE, L1, L2);
+    jumpTree(kImprov, 7, {K1, K2}, {L1, L2});
     for (int l : {L1, L2}) {
         namedRow(l, l == L1 ? 10 : 11);
         word(l + 13, 0xFFFC);
