@@ -1,5 +1,6 @@
 #include "card_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -71,9 +72,10 @@ const std::vector<uint8_t> kDeleteIcon = pattern(2049, 3);
 
 void CardFixture::SetUp()
 {
-    root = fs::temp_directory_path() /
-           ("tak-card-" + std::to_string(std::random_device()()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // Parameterised tests' names hold a '/': one folder per test all the same.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    root = fs::temp_directory_path() / ("tak-card-" + std::to_string(std::random_device()()) + "-" + name);
     fs::remove_all(root);
     cards = root / "cards";
     disc = root / "disc";
