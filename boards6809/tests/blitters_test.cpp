@@ -189,6 +189,23 @@ TEST_F(Blitters, Frane2BlitterReadsAsTheProcessorAndStopsAt9000)
     EXPECT_EQ(cpu6809.COUNT, 0);
 }
 
+TEST_F(Blitters, Frane2BlitUnderBankThreeLandsInVideoRam)
+{
+    build(8);
+    RAM[0x8020] = 0x11;
+    RAM[0x18020] = 0x22;  // the colour pages
+    write(0xC800, 3);
+    blit(0xC880, {0x10, 0x99, 0, 0x8020, 1, 1});
+    EXPECT_EQ(RAM[0x8020], 0x99);
+    EXPECT_EQ(RAM[0x18020], 0x22);
+    // Its source reads 0x8000-0x87FF as the processor does: the colour pages.
+    blit(0xC880, {0x00, 0, 0x8020, 0x2000, 1, 1});
+    EXPECT_EQ(RAM[0x2000], 0x22);
+    write(0xC800, 0);
+    EXPECT_EQ(RAM[0x8020], 0x99);
+    EXPECT_EQ(RAM[0x18020], 0x22);
+}
+
 TEST_F(Blitters, VorthanRemapsTheSourceAndBoundsTheSelect)
 {
     struct Case {

@@ -202,6 +202,26 @@ TEST_F(Renderers, Frane2MergesForegroundOverTheTileBackground)
     }
 }
 
+TEST_F(Renderers, Frane2ShowsVideoRamBehindTheColourWindowUnderBankThree)
+{
+    build(8);
+    EmulatorNewScroll = 0;
+    std::memset(RAM + kTileBackground, 0, 160 * 256);
+    EmulatorTileShift = 0;
+    for (uint32_t i = 0; i < 0x800; ++i) {
+        RAM[0x8000 + i] = 0x12;   // video columns 128-135
+        RAM[0x18000 + i] = 0x34;  // the colour pages
+    }
+    write(0xC800, 3);
+    clearSurface();
+    render(8);
+    // Column c at surface lines 287 - 2c (left pixels) and 286 - 2c.
+    for (int column : {128, 135}) {
+        EXPECT_EQ(pixel(0, 287 - 2 * column), 0x01);
+        EXPECT_EQ(pixel(255, 286 - 2 * column), 0x02);
+    }
+}
+
 TEST_F(Renderers, Frane2PaletteFromTheColourPages)
 {
     build(8);
@@ -228,6 +248,12 @@ TEST_F(Renderers, Frane2PaletteFromTheColourPages)
         if (entry & 15) {
             ASSERT_EQ(EmulatorRed[entry], red[size_t(entry)]) << entry;
         }
+    // The 2 KB hold pages 0-63: page 66 is page 2.
+    write(0xCB00, 66);
+    RAM[0x18000 + 66 * 32 + 3 * 2] = 0x0F;  // past the pages: not a colour
+    render(8);
+    EXPECT_EQ(EmulatorRed[3], 0);
+    EXPECT_EQ(EmulatorGreen[3], 136);
 }
 
 TEST_F(Renderers, SurfacesTooSmallAreRefusedWithOneLine)
