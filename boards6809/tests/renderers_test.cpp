@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "board_fixture.h"
 #include "cpu6809.h"
+#include "encode6809.h"
 #include "frane2_tiles.h"
 #include "game_interface.h"
 #include "machine_memory.h"
@@ -176,6 +178,36 @@ TEST_F(Renderers, VorthanShowsBackgroundBehindZeroPixelsAndErases)
     EXPECT_EQ(*bus6809.ScanLine, 0x00);
     render(7);  // with the counter at 0 no slice runs
     EXPECT_EQ(*bus6809.ScanLine, 0x00);
+}
+
+TEST_F(Renderers, VorthanTestsTheEraseBitBeforeEachHalfsClear)
+{
+    struct Case {
+        uint8_t before, setBySlice;
+        bool topCleared, bottomCleared;
+    };
+    // The slice between the halves changes the video control byte.
+    constexpr Case kCases[] = {{0x00, 0x02, false, true}, {0x02, 0x00, true, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "erase bit " << int(c.before) << " then " << int(c.setBySlice));
+        build(7);
+        encoder::Asm6809 a(0xD400);
+        a("LDA #$" + std::to_string(c.setBySlice));
+        a("STA $C9C0");
+        a.label("idle");
+        a("BRA idle");
+        a.loadInto(RAM);
+        Rebase6809(0xD400);
+        write(0xC9C0, c.before);
+        RAM[30] = 0x55;   // column 0, row 30: top half
+        RAM[200] = 0x66;  // row 200: bottom half
+        EmulationPaused = 0;
+        *bus6809.ScanLine = 0x80;
+        render(7);
+        ASSERT_EQ(RAM[0xC9C0], c.setBySlice);  // the slice ran
+        EXPECT_EQ(RAM[30], c.topCleared ? 0 : 0x55);
+        EXPECT_EQ(RAM[200], c.bottomCleared ? 0 : 0x66);
+    }
 }
 
 TEST_F(Renderers, Frane2MergesForegroundOverTheTileBackground)
