@@ -19,6 +19,7 @@
 #include "devices.h"
 #include "frane2_tiles.h"
 #include "game_interface.h"
+#include "menu_frame.h"
 #include "renderers.h"
 #include "test_programs.h"
 #include "video.h"
@@ -346,6 +347,15 @@ TEST_F(GameInterface, Z80GamesRunOnEverySecondPassAndKeepTheirPalette)
     EXPECT_EQ(VrxRed[80], IconPaletteBase[2]);
 }
 
+TEST_F(GameInterface, MenuTakesTheFourPadsCombined)
+{
+    switchTo(kMenuGame);
+    const uint32_t pads[4] = {0x40, 0x800, 0x40000, 0x1000000};
+    std::copy(pads, pads + 4, controls);
+    DoCPU(kMenuGame, controls, xaxis, yaxis);  // still fading in: the word is only kept
+    EXPECT_EQ(uint32_t(last_controls), 0x1040840u);
+}
+
 TEST_F(GameInterface, ClearScoresOfTheZ80Games)
 {
     ClearMachineMemory();
@@ -369,6 +379,21 @@ TEST_F(GameInterface, ClearScoresOfTheZ80Games)
     EXPECT_EQ(RAM[0xF42B + 15], 16);
     EXPECT_EQ(RAM[0xF42B + 102], 103);
     EXPECT_TRUE(allBytes(RAM + 0xF492, 404, 0));
+    // Game 12 copies cells 7-27 both into work RAM and into the CMOS window,
+    // wherever that points.
+    uint8_t window[28];
+    std::memset(window, 0xEE, sizeof window);
+    CMOS = window;
+    for (int i = 0; i < 28; ++i)
+        RAM[0x662 + i] = uint8_t(0x40 + i);
+    ClearScores(12);
+    for (int i : {7, 27}) {
+        EXPECT_EQ(RAM[0xE631 + i], 0x40 + i);
+        EXPECT_EQ(window[i], 0x40 + i);
+    }
+    EXPECT_EQ(RAM[0xE631 + 6], 0xEE);
+    EXPECT_EQ(window[6], 0xEE);
+    EXPECT_EQ(RAM[0xE631 + 28], 0xEE);
 }
 
 }  // namespace

@@ -113,6 +113,48 @@ TEST_F(Sound, DormantBoardEntersItsNonMaskableInterruptEveryElevenSamples)
     EXPECT_EQ(cpu6800.trap, 3);
 }
 
+TEST_F(Sound, Z80BoardGamesAreHalvedAndCarryOneChipASideInStereo)
+{
+    struct Case {
+        int game;
+        uint8_t stereo;
+        int16_t left, right;  // at sample 1100
+    };
+    // Chip 0 sounds channel A at level 15 (42 of 255: source -22016), chip 1
+    // is silent (-32768); mixed, half of each: (21 - 128) x 256 = -27392.
+    constexpr Case kCases[] = {{10, 1, -11008, -16384}, {10, 0, -13696, -13696}, {11, 1, -11008, -16384},
+                               {11, 0, -13696, -13696}, {13, 1, -11008, -16384}, {13, 0, -13696, -13696}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "game " << c.game << " stereo " << int(c.stereo));
+        ResetZ80Boards();
+        InitEmulator(c.game, MainROMBuffer, SoundROMBuffer);
+        const uint8_t idle[] = {0xF3, 0x18, 0xFE};  // DI; JR $: the test sets the chips' registers
+        std::memcpy(sRAM, idle, sizeof idle);
+        PowerUpSoundZ80();
+        std::memset(sRAM + 0x8000, 0, 32);
+        sRAM[0x8000] = 0xFF;  // tone A period 0xFFF: high from sample 786 to 1571
+        sRAM[0x8001] = 0x0F;
+        sRAM[0x8007] = 0x38;  // no noise
+        sRAM[0x8008] = 15;
+        EmulatorMusicEnable = 0;
+        EmulatorStereo = c.stereo;
+        EmulatorVolume = 9;
+        std::vector<int16_t> left(1200), right(1200);
+        EmulatorSound(c.game, left.data(), right.data(), 1200, 1);
+        EXPECT_EQ(left[0], -16384);
+        EXPECT_EQ(right[0], -16384);
+        EXPECT_EQ(left[1100], c.left);
+        EXPECT_EQ(right[1100], c.right);
+    }
+    // Volume 5 on the silent board: -32768 x 5 / 9 = -18204, halved.
+    ResetZ80Boards();
+    InitEmulator(10, MainROMBuffer, SoundROMBuffer);
+    EmulatorVolume = 5;
+    int16_t left[1], right[1];
+    EmulatorSound(10, left, right, 1, 1);
+    EXPECT_EQ(left[0], -9102);
+}
+
 TEST_F(Sound, QivGossinPassesItsMusicCommandOncePerCall)
 {
     EmulatorMusicEnable = 1;
