@@ -244,6 +244,7 @@ TEST_F(Handlers, FraneAndDrupoSelectTheSecondPlayersInputs)
         {6, {{0xC805, 0x04}}, 0x33, 0x44},
         {6, {{0xC805, 0x04}, {0xC807, 0x0C}}, 0x11, 0x22},
         {6, {{0xC805, 0x04}, {0xC807, 0x04}}, 0x33, 0x44},
+        {6, {{0xC807, 0x08}, {0xC805, 0x04}}, 0x11, 0x22},  // 0xC807's bit 3 set: player 1 at 0xC806
         {0, {{0xC805, 0x04}, {0xC807, 0x04}}, 0x11, 0x22},
     };
     for (const Case& c : kCases) {
@@ -291,6 +292,15 @@ TEST_F(Handlers, Frane2PiaStrobesCommandsOnAFallingControlBit)
     EXPECT_EQ(RAM[0xC984], 0xFE);
     write(0xC9C7, 0x12);  // above the ports: stored
     EXPECT_EQ(RAM[0xC9C7], 0x12);
+    // 0xC990 is the last port: its direction shadow takes a write; 0xC991
+    // is above the ports and only stored.
+    write(0xC990, 0x3C);
+    EXPECT_EQ(RAM[0xC9A0], 0x3C);
+    RAM[0xC9B0] = 0x77;
+    write(0xC991, 0x04);
+    EXPECT_EQ(RAM[0xC991], 0x04);
+    EXPECT_EQ(RAM[0xC990], 0x3C);
+    EXPECT_EQ(RAM[0xCA00], 0x00);
 }
 
 TEST_F(Handlers, ScrollRegistersSetTheTileWindowAndFineShift)
