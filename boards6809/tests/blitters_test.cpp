@@ -115,6 +115,8 @@ TEST_F(Blitters, SizeExclusiveOrAndGameRules)
         {6, {0x16, 0x77, 0, 0x1210, 4, 4}, 32, 16},  // slow: charged twice
         {4, {0x12, 0x77, 0, 0x1205, 6, 6}, 0, 0},    // game 4: low byte below 8 draws nothing
         {4, {0x12, 0x77, 0, 0x1208, 6, 6}, 4, 4},
+        {4, {0x12, 0x77, 0, 0x1207, 6, 6}, 0, 0},
+        {4, {0x12, 0x77, 0, 0x0708, 6, 6}, 4, 4},    // the low byte, not the high one
         {3, {0x12, 0x77, 0, 0x1208, 5, 6}, 2, 2},
     };
     for (const Case& c : kCases) {

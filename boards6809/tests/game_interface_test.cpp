@@ -333,11 +333,25 @@ TEST_F(GameInterface, Z80GamesRunOnEverySecondPassAndKeepTheirPalette)
     DoCPU(10, controls, xaxis, yaxis);
     EXPECT_EQ(VrxFrameDivider, 0);
     EXPECT_EQ(EmulatorRed[7], 0x42);
-    // While the divider is 1 and the game runs, its surface is left alone.
-    VrxFrameDivider = 1;
-    std::fill(surface.begin(), surface.end(), 0xEE);
-    UpdateFrame(10, surface.data(), boardtest::kSurfaceWidth, boardtest::kSurfaceHeight);
-    EXPECT_EQ(pixel(0, 0), 0xEE);
+    // While the divider is 1 and the game runs, its surface is left alone;
+    // while it is paused it is drawn on every pass.
+    struct Case {
+        int32_t divider, paused;
+        bool drawn;
+    };
+    constexpr Case kDrawn[] = {{1, 0, false}, {1, 1, true}, {0, 0, true}, {0, 1, true}};
+    for (int g : {10, 12, 13}) {  // game 11 draws nothing of a blank board
+        InitEmulator(g, MainROMBuffer, SoundROMBuffer);
+        for (const Case& c : kDrawn) {
+            SCOPED_TRACE(::testing::Message() << "game " << g << " divider " << c.divider << " paused " << c.paused);
+            VrxFrameDivider = c.divider;
+            EmulationPaused = c.paused;
+            std::fill(surface.begin(), surface.end(), 0xEE);
+            UpdateFrame(g, surface.data(), boardtest::kSurfaceWidth, boardtest::kSurfaceHeight);
+            EXPECT_EQ(allBytes(surface.data(), surface.size(), 0xEE), !c.drawn);
+        }
+    }
+    EmulationPaused = 0;
     // Game 11's fixed colours and its icon palette.
     InitEmulator(11, MainROMBuffer, SoundROMBuffer);
     DoCPU(11, controls, xaxis, yaxis);
