@@ -127,7 +127,7 @@ TEST_F(Sound, Z80BoardGamesAreHalvedAndCarryOneChipASideInStereo)
                                {11, 0, -13696, -13696}, {13, 1, -11008, -16384}, {13, 0, -13696, -13696}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::Message() << "game " << c.game << " stereo " << int(c.stereo));
-        ResetZ80Boards();
+        ResetZ80Boards();  // each case from the board's power-on
         InitEmulator(c.game, MainROMBuffer, SoundROMBuffer);
         const uint8_t idle[] = {0xF3, 0x18, 0xFE};  // DI; JR $: the test sets the chips' registers
         std::memcpy(sRAM, idle, sizeof idle);
