@@ -13,6 +13,7 @@
 #include "bonus_clips.h"
 #include "card_flows.h"
 #include "game_table.h"
+#include "handoff.h"
 #include "menu_catalogue.h"
 #include "menu_draw.h"
 #include "menu_fixture.h"
@@ -24,6 +25,8 @@
 #include "storage.h"
 #include "pads.h"
 #include "media_writer.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,6 +45,48 @@ public:
     {
         menuselect = rowOf(text);
         press(ControlCross);
+    }
+
+    // Passes until the running card step and its progress dialog are over.
+    void untilCardStepEnds()
+    {
+        passUntil(
+            [] {
+                return memcard_mode == 0 && menumode != Loading && menumode != OverwriteCheck &&
+                       menumode != Saving;
+            },
+            300);
+    }
+    // The menu started with Frane (game 3) highlighted at `lives`, auto-save
+    // on, until its automatic load has ended; returns what it printed.
+    std::string startWithFraneLives(uint8_t lives)
+    {
+        DefaultLives[3] = lives;
+        EmulatorLastGame = 3;
+        ::testing::internal::CaptureStdout();
+        startMenu(true);
+        untilCardStepEnds();
+        return ::testing::internal::GetCapturedStdout();
+    }
+    // Frane's lives changed, then Cross on the icon screen: passes until
+    // `dialog` shows or the game is requested.
+    void leaveWithFraneLives(uint8_t lives, const MenuItem* dialog)
+    {
+        DefaultLives[3] = lives;
+        pass(ControlCross);
+        passUntil([dialog] { return menumode == dialog || newGame != kMenuGame; }, 300);
+    }
+    // Answers the dialog with `row`; the menu then starts Frane.
+    void answerThenStartFrane(const char* row)
+    {
+        choose(row);
+        passUntil([] { return newGame != kMenuGame; }, 300);
+        EXPECT_EQ(newGame, 3);
+    }
+    void expectCardUnchanged(const Snapshot& before)
+    {
+        const Snapshot now = snapshot(cards);
+        EXPECT_TRUE(now == before) << "now:\n" << describe(now) << "before:\n" << describe(before);
     }
 };
 
@@ -479,9 +524,12 @@ TEST_F(MenuHandlerTest, ChangedSettingsAreSavedAutomaticallyBeforeTheGameStarts)
     EXPECT_EQ(memcard_last, 0);
 }
 
-// A save on the card that cannot be read is the player's, not ours to
-// overwrite: the overwrite check shows the load error and the save stays.
-TEST_F(MenuHandlerTest, UnreadableSaveIsKeptAndAutoSaveTurnsOff)
+// A save on the card that cannot be read may be the player's: loading it
+// ends in the load error (whose Retry loads again), and a save over it asks
+// first. Declining keeps it, and automatic saves rest for the rest of this
+// run, while the auto-save switch that the settings block and the hand-off
+// carry stays as the player set it.
+TEST_F(MenuHandlerTest, UnreadableSaveIsReplacedOnlyWhenThePlayerAgrees)
 {
     insertFormatted(0);
     const std::vector<uint8_t> theirs = blockWithFraneLives(8);
@@ -490,18 +538,142 @@ TEST_F(MenuHandlerTest, UnreadableSaveIsKeptAndAutoSaveTurnsOff)
     std::vector<uint8_t> damaged = readFile(file);
     damaged[100] ^= 0x55;
     writeFile(file, damaged);
+    const Snapshot card = snapshot(cards);
 
-    startMenu(false);
-    EmulatorAutoSave = 1;
-    DefaultLives[3] = 4;
+    startWithFraneLives(5);
+    EXPECT_EQ(menumode, LoadError);
+    choose("Retry");
+    EXPECT_EQ(menumode, Loading);
+    untilCardStepEnds();
+    EXPECT_EQ(menumode, LoadError);
+    EXPECT_EQ(DefaultLives[3], 5);
+    choose("Cancel");
+    pass();
+    ASSERT_EQ(menumode, nullptr);
+
+    // Leaving with changed settings: the automatic save asks first.
+    leaveWithFraneLives(4, ReplaceConfirm);
+    ASSERT_EQ(menumode, ReplaceConfirm);
+    EXPECT_EQ(EmulatorAutoSave, 1);
+    EXPECT_EQ(SaveBuffer[kAutoSaveOffset], 1);
+    EXPECT_EQ(CurrentHandoffValues().autoSave, 1);
+    answerThenStartFrane("No");
+    expectCardUnchanged(card);
+
+    // Back from the game with changed settings: no automatic save this run.
+    from_black = 1;
+    newGame = kMenuGame;
+    DefaultLives[3] = 3;
+    UpdateToSaveBuffer();
+    ASSERT_NE(std::memcmp(SaveBuffer, LastBuffer, kSaveBufferSize), 0);
+    startMenu(true);
+    passUntil([] { return menumode != nullptr || autosave_activity != 0; }, 100);
+    EXPECT_EQ(menumode, nullptr);
+    expectCardUnchanged(card);
+
+    // Saving by hand asks again; Yes replaces the save, and automatic saves
+    // come back.
     press(ControlCircle);
     choose("Save scores and settings");
-    passUntil([] { return memcard_mode == 0 && menumode != OverwriteCheck; }, 200);
-    EXPECT_EQ(menumode, LoadError);
-    EXPECT_EQ(EmulatorAutoSave, 0);
-    EXPECT_EQ(readFile(file), damaged) << "the save on the card is untouched";
-    choose("Cancel");
-    EXPECT_EQ(menumode, MainOptions);
+    untilCardStepEnds();
+    ASSERT_EQ(menumode, ReplaceConfirm);
+    choose("Yes");
+    untilCardStepEnds();
+    ASSERT_EQ(menumode, SaveSuccessful);
+    std::vector<uint8_t> onCard(kSaveBufferSize);
+    ASSERT_EQ(loadBlock(0, onCard.data()), 0);
+    EXPECT_EQ(std::memcmp(onCard.data(), SaveBuffer, kSaveBufferSize), 0);
+    choose(" ");
+    DefaultLives[3] = 6;
+    press(ControlTriangle);
+    passUntil([] { return autosave_activity == 0 && autosave_pending == 0 && !menumode; }, 300);
+    ASSERT_EQ(loadBlock(0, onCard.data()), 0);
+    EXPECT_EQ(std::memcmp(onCard.data(), SaveBuffer, kSaveBufferSize), 0);
+    EXPECT_EQ(onCard, blockWithFraneLives(6));
 }
+
+// A save folder missing one of its five files is a damaged save, said so in
+// one line. Its save file, when there, is loaded, and the next save puts the
+// five files back; without it the load error shows, and a save over what is
+// left asks first.
+class IncompleteSaveTest : public MenuHandlerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IncompleteSaveTest, IsLoadedOrReportedAndNeverReplacedSilently)
+{
+    const std::string missing = GetParam();
+    const bool saveFileMissing = missing == kSaveName;
+    insertFormatted(0);
+    ASSERT_EQ(saveBlock(0, blockWithFraneLives(8).data()), 0);
+    fs::remove(saveDir(0) / missing);
+    const Snapshot left = snapshot(cards);
+
+    const std::string said = startWithFraneLives(5);
+    EXPECT_NE(said.find("MemoryCard, Save incomplete, missing " + missing + "\n"), std::string::npos) << said;
+    if (saveFileMissing) {
+        EXPECT_EQ(menumode, LoadError);
+        EXPECT_EQ(DefaultLives[3], 5);
+        choose("Cancel");
+    } else {
+        EXPECT_EQ(DefaultLives[3], 8) << "the player's settings are loaded";
+    }
+    pass();
+    ASSERT_EQ(menumode, nullptr);
+
+    leaveWithFraneLives(4, ReplaceConfirm);
+    if (saveFileMissing) {
+        ASSERT_EQ(menumode, ReplaceConfirm);
+        answerThenStartFrane("No");
+        expectCardUnchanged(left);
+    } else {
+        EXPECT_EQ(newGame, 3);
+        EXPECT_EQ(snapshot(saveDir(0)).size(), 5u) << describe(snapshot(saveDir(0)));
+        std::vector<uint8_t> onCard(kSaveBufferSize);
+        ASSERT_EQ(loadBlock(0, onCard.data()), 0);
+        EXPECT_EQ(onCard, blockWithFraneLives(4));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, IncompleteSaveTest,
+                         ::testing::Values("icon.sys", "static.ico", "copy.ico", "delete.ico", kSaveName));
+
+// A save folder the card cannot list whole (a file in its place, or more
+// entries than a listing holds) is neither "no save" nor writable: the menu
+// says so, loads what it can, and a save writes nothing.
+class UnlistableSaveFolderTest : public MenuHandlerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnlistableSaveFolderTest, SaysSoAndWritesNothing)
+{
+    const bool overfull = GetParam();
+    insertFormatted(0);
+    if (overfull) {
+        ASSERT_EQ(saveBlock(0, blockWithFraneLives(8).data()), 0);
+        for (int i = 0; i < 33; ++i)
+            writeFile(saveDir(0) / ("AAAA" + std::to_string(10 + i)), {uint8_t(i)});
+    } else {
+        writeFile(saveDir(0), {1, 2, 3});
+    }
+    const Snapshot before = snapshot(cards);
+
+    const std::string said = startWithFraneLives(5);
+    const char* line = overfull ? "MemoryCard, Save folder lists more than 32 entries"
+                                : "sceMcGetDir, Undetermined error code";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    if (overfull) {
+        EXPECT_EQ(DefaultLives[3], 8) << "the save file itself is read";
+    } else {
+        EXPECT_EQ(menumode, LoadError);
+        choose("Cancel");
+    }
+    pass();
+    ASSERT_EQ(menumode, nullptr);
+
+    leaveWithFraneLives(4, SaveError);
+    ASSERT_EQ(menumode, SaveError);
+    pass();  // the dialog came up in the pass that took the press: release first
+    answerThenStartFrane("Cancel");
+    expectCardUnchanged(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOrOverfull, UnlistableSaveFolderTest, ::testing::Bool());
 
 }  // namespace

@@ -252,6 +252,25 @@ TEST_F(MemcardTest, SpaceAndNames)
     EXPECT_EQ(run(sceMcOpen(0, 0, "/missing", McRead), McFuncOpen), McNotFound);
 }
 
+// A folder that cannot be listed is an error, never an empty listing: a
+// file where the folder belongs, and (not as root, who reads any folder) a
+// folder without read permission.
+TEST_F(MemcardTest, ListingThatCannotBeReadIsAnError)
+{
+    formattedCard(0);
+    McDirEntry table[8];
+    std::ofstream(root / "0" / "F") << "x";
+    EXPECT_EQ(run(sceMcGetDir(0, 0, "/F/*", 0, 8, table), McFuncGetDir), McIoError);
+    EXPECT_EQ(run(sceMcGetDir(0, 0, "/NONE/*", 0, 8, table), McFuncGetDir), McNotFound);
+    if (::geteuid() != 0) {
+        const fs::path locked = root / "0" / "D";
+        fs::create_directory(locked);
+        fs::permissions(locked, fs::perms::none);
+        EXPECT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), McIoError);
+        fs::permissions(locked, fs::perms::owner_all);
+    }
+}
+
 TEST_F(MemcardTest, DeleteRenameUnformat)
 {
     formattedCard(0);

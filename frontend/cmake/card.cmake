@@ -10,7 +10,7 @@ target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest testsupp
 
 tak_test(frontend_card_tests LABEL frontend
   SOURCES storage_test.cpp settings_block_test.cpp menu_catalogue_test.cpp card_flows_test.cpp
-  LIBS frontend_cardfixture frontend_testgame frontend)
+  LIBS frontend_cardfixture frontend_testgame frontend testsupport)
 
 # A program that saves generations of a settings block until it is killed,
 # and the test that kills it at random moments.

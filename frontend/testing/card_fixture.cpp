@@ -143,6 +143,27 @@ void CardFixture::writeFile(const fs::path& p, const std::vector<uint8_t>& bytes
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+CardFixture::Snapshot CardFixture::snapshot(const fs::path& folder) const
+{
+    Snapshot files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory())
+            files[name + "/"] = {};
+        else
+            files[name] = readFile(entry.path());
+    }
+    return files;
+}
+
+std::string CardFixture::describe(const Snapshot& files)
+{
+    std::string text;
+    for (const auto& [name, bytes] : files)
+        text += name + " (" + std::to_string(bytes.size()) + " bytes)\n";
+    return text;
+}
+
 int CardFixture::runUntilDone(const std::function<int()>& step, int limit)
 {
     int r = kStorageBusy;
