@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -39,6 +40,17 @@ public:
                 return i;
         ADD_FAILURE() << "no row " << text;
         return 0;
+    }
+    // The bonus pages of the selected game on its trivia, the first item
+    // shown (as L1 after R1 leaves it).
+    void openTrivia()
+    {
+        startMenu(false);
+        press(ControlSquare);
+        passUntil([] { return vivud_material == 75; });
+        VivudCategory = 1;
+        press(ControlR1);
+        press(ControlL1);
     }
     // Puts the highlight on `text` in the installed menu and presses Cross.
     void choose(const char* text)
@@ -313,12 +325,7 @@ TEST_F(MenuHandlerTest, BonusPagesOpenOnTheGamesFirstCategoryAndGoRound)
 TEST_F(MenuHandlerTest, TriviaQuestionsGoRoundAndWrongAnswersAreMarked)
 {
     EmulatorLastGame = 7;  // two questions with answers
-    startMenu(false);
-    press(ControlSquare);
-    passUntil([] { return vivud_material == 75; });
-    VivudCategory = 1;
-    press(ControlR1);
-    press(ControlL1);  // back on trivia, first item shown
+    openTrivia();
     ASSERT_EQ(VivudCategory, 1);
     press(ControlRight);
     EXPECT_EQ(trivia_page, 1);
@@ -347,12 +354,7 @@ TEST_F(MenuHandlerTest, AWrongAnswersMarkGivesWayToTheQuestionsPictureOnItsLastP
     for (int item : {1, 2})
         writeFile(disc / "FRAMES" / code / (code + "-" + std::to_string(item) + ".BMP"),
                   testsupport::makeBmp({.pixel = [](int, int) { return 0x336699u; }}));
-    startMenu(false);
-    press(ControlSquare);
-    passUntil([] { return vivud_material == 75; });
-    VivudCategory = 1;
-    press(ControlR1);
-    press(ControlL1);  // back on trivia, first item shown
+    openTrivia();
     press(ControlRight);
     ASSERT_EQ(trivia_page, 1);
     ASSERT_EQ(show_type, 2) << "the question's picture";
@@ -382,6 +384,15 @@ TEST_F(MenuHandlerTest, AWrongAnswersMarkGivesWayToTheQuestionsPictureOnItsLastP
         }
     }
     EXPECT_EQ(crossPasses, 29);
+}
+
+// The lowest and the highest value of a map.
+std::pair<int, int> valueRange(const std::map<int, int>& values)
+{
+    std::pair<int, int> range{INT_MAX, INT_MIN};
+    for (const auto& [key, value] : values)
+        range = {std::min(range.first, value), std::max(range.second, value)};
+    return range;
 }
 
 // The icon layer's brightness (fade_value: surface 1's opacity, and above
@@ -423,10 +434,7 @@ TEST_F(MenuHandlerTest, TheIconLayerFadesInFlashesPulsesAndFadesOut)
     EXPECT_EQ(byFrame[54], 228);
     EXPECT_EQ(byFrame[94], 162);
     EXPECT_EQ(byFrame[157], 254);
-    const auto [low, high] = std::minmax_element(byFrame.begin(), byFrame.end(),
-                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_EQ(low->second, 162);
-    EXPECT_EQ(high->second, 254);
+    EXPECT_EQ(valueRange(byFrame), std::make_pair(162, 254));
 
     // Leaving for a game.
     std::map<int, int> leaving;
@@ -470,10 +478,7 @@ TEST_F(MenuHandlerTest, TheBonusPagesFlashInAndPulse)
     EXPECT_EQ(shown[16], 236);
     EXPECT_EQ(shown[53], 254);
     EXPECT_EQ(shown[179], 194);
-    const auto [low, high] = std::minmax_element(shown.begin(), shown.end(),
-                                                 [](const auto& a, const auto& b) { return a.second < b.second; });
-    EXPECT_EQ(low->second, 194);
-    EXPECT_EQ(high->second, 254);
+    EXPECT_EQ(valueRange(shown), std::make_pair(194, 254));
 }
 
 // ---- memory card ----------------------------------------------------------------------

@@ -165,14 +165,9 @@ TEST_F(HeadlessRun, ABoardProgramStartedByHandShowsItsOwnGamesLoadingScreen) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.program);
     const std::filesystem::path folder = capture / c.program;
-    const HostChildResult result =
-        hostRunChild(kBin + "/" + c.program, {std::string("cdrom0:\\") + c.program + ".ELF;1"},
-                     {{"TAK_DISC", ""},
-                      {"TAK_VIDEO", "headless"},
-                      {"TAK_PASSES", "20"},
-                      {"TAK_CAPTURE", folder.string()},
-                      {"TAK_CARDS", (capture / "cards").string()},
-                      {"TAK_PADS", ""}});
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "pads.txt") << "*20 -\n";
+    const HostChildResult result = runFromDisc(kBin, c.program, folder, capture / "cards", 20);
     ASSERT_EQ(result.status, 0) << result.output;
     uint32_t width = 0, height = 0;
     const std::vector<uint8_t> rgb = readPngRgb((folder / "frame.png").string(), width, height);
