@@ -25,10 +25,10 @@ void CGameCart::PowerOn() {
 
 void CGameCart::GameInit() {
   ReleasePlanes();
-  BraxLoadRom(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
-  BraxLoadRom(kTrackRom, fieldTiles.get(), int(kTrackRomBytes));
-  BraxLoadRom(kPlayfieldRom, fieldTiles.get() + kTrackRomBytes / sizeof(wintile8), int(kPlayfieldRomBytes));
-  BraxLoadRom(kObjectRom, objectTiles.get(), int(kObjectRomBytes));
+  BraxLoadGraphics(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
+  BraxLoadGraphics(kTrackRom, fieldTiles.get(), int(kTrackRomBytes));
+  BraxLoadGraphics(kPlayfieldRom, fieldTiles.get() + kTrackRomBytes / sizeof(wintile8), int(kPlayfieldRomBytes));
+  BraxLoadGraphics(kObjectRom, objectTiles.get(), int(kObjectRomBytes));
   uint8_t* image = generic68::prog_space;
   // The core's link for the raster polls (set again after each power-on of the core).
   generic68::game.rasterReport = HexwRasterPoll;

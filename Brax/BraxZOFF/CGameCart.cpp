@@ -26,7 +26,7 @@ void CGameCart::DeZoff(uint8_t* out, const uint8_t* in, int half, int n) {
 void CGameCart::GameInit() {
   ReleasePlanes();
   auto rom = std::make_unique<uint8_t[]>(kGraphicsRomBytes);
-  if (BraxLoadRom(kGraphicsRom, rom.get(), int(kGraphicsRomBytes)))
+  if (BraxLoadGraphics(kGraphicsRom, rom.get(), int(kGraphicsRomBytes)))
     DeZoff(tiles, rom.get(), int(kGraphicsRomBytes / 2), kTiles);
 
   uint8_t* image = generic68::prog_space;

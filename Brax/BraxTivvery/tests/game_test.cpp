@@ -205,6 +205,7 @@ TEST_F(Game, DrawingKeepsTheProcessorsCycleCount) {
 
 // Damaged archives: a board that cannot run says so once and shows the
 // placeholder screen; no frame runs and the saved scores stay as they were.
+// Without its sprite graphics the board runs on with blank sprites.
 TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
   const testsupport::ArchiveWriter standard = standardArchive();
   auto without = [&](const char* member) { return board68test::without(standard, member); };
@@ -215,17 +216,20 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
     const char* what;
     bool archive;
     testsupport::ArchiveWriter members;
-    const char* line;  // null: the board runs
+    const char* line;  // the line printed once
+    bool runs;
   };
   const Case kCases[] = {
-      {"no archive", false, {}, "TIVVERY: archive Tivvery.sr cannot be read; the board does not run\n"},
+      {"no archive", false, {}, "TIVVERY: archive Tivvery.sr cannot be read; the board does not run\n", false},
       {"no program ROM", true, without(kProgramRom),
-       "TIVVERY: ROM member fixedcpu.Tiv is missing; the board does not run\n"},
+       "TIVVERY: ROM member fixedcpu.Tiv is missing; the board does not run\n", false},
       {"short program ROM", true, replaced(kProgramRom, std::vector<uint8_t>(1000, 0x4E)),
-       "TIVVERY: ROM member fixedcpu.Tiv is too short; the board does not run\n"},
-      {"no sprite ROM", true, without(kObjectRom),
-       "TIVVERY: ROM member mobrom.Tiv is missing; the board does not run\n"},
-      {"no EEPROM image: factory contents", true, without(kEepromImage), nullptr},
+       "TIVVERY: ROM member fixedcpu.Tiv is too short; the board does not run\n", false},
+      {"no sprite ROM", true, without(kObjectRom), "TIVVERY: graphics member mobrom.Tiv is missing; its tiles are blank\n",
+       true},
+      {"short sprite ROM", true, replaced(kObjectRom, std::vector<uint8_t>(0x1FFFF, 0x00)),
+       "TIVVERY: graphics member mobrom.Tiv is too short; its tiles are blank\n", true},
+      {"no EEPROM image: factory contents", true, without(kEepromImage), "", true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -242,18 +246,29 @@ TEST_F(Game, MissingOrDamagedMembersShowThePlaceholder) {
     EmulatorReadCMOS(kTivvery);
     draw();
     const std::string printed = testing::internal::GetCapturedStdout();
-    if (c.line == nullptr) {
+    // The glue's line, once, besides the archive layer's own.
+    const size_t first = printed.find(c.line);
+    EXPECT_NE(first, std::string::npos) << printed;
+    if (*c.line) {
+      EXPECT_EQ(printed.find(c.line, first + 1), std::string::npos) << printed;
+    }
+    if (c.runs) {
+      EXPECT_EQ(printed.find("does not run"), std::string::npos) << printed;
+    } else {
+      EXPECT_EQ(printed.find("graphics member"), std::string::npos) << printed;
+    }
+    EXPECT_EQ(printed.find("CSound"), std::string::npos) << printed;
+    if (c.runs) {
       EXPECT_EQ(theGameCart.MissingBoard(), nullptr);
       EXPECT_EQ(gBraxFrameCounter, 250);
+      // The sprites' tiles are blank (the ball's highlight is not there).
+      if (*c.line) {
+        EXPECT_EQ(theGameCart.tiles[64 * 1 + 8 * 5 + 5], 0);
+      }
       continue;
     }
     ASSERT_NE(theGameCart.MissingBoard(), nullptr);
     EXPECT_EQ(std::string(thisProgram.name) + ": " + theGameCart.MissingBoard() + "\n", c.line);
-    // The glue's line, once, besides the archive layer's own.
-    const size_t first = printed.find(c.line);
-    EXPECT_NE(first, std::string::npos) << printed;
-    EXPECT_EQ(printed.find(c.line, first + 1), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("CSound"), std::string::npos) << printed;
     EXPECT_EQ(gBraxFrameCounter, 0);
     EXPECT_EQ(std::vector<uint8_t>(CMOS, CMOS + 150), savedTable());
     EXPECT_EQ(surface[5 * kWidth + 5], 3 | 3 << 5 | 5 << 10);  // the placeholder's backdrop
