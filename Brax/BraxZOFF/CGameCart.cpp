@@ -33,7 +33,8 @@ void CGameCart::GameInit() {
   auto* field = new ZoffTilePlane;
   field->AssignPalette(new TilePlanePal(image + kPlayfieldPalette));
   field->AssignHW(image + kPlayfieldMap, image + kAttributeMap);
-  field->AssignTiles(reinterpret_cast<const wintile8*>(tiles), kObjectTile);
+  // A cell names any tile of the store (14 bits), the objects' included.
+  field->AssignTiles(reinterpret_cast<const wintile8*>(tiles), kTiles);
   planes[PlayField] = field;
 
   auto* sprites = new H_SpritePlane(12288, 786432);
