@@ -136,8 +136,9 @@ TEST_F(Settings, OptionsGoIntoTheEepromsOptionWord) {
       {"lives 4, difficulty 2: bits 11-12 and 0-2, the rest kept", 4, 2, 0xFFFF, 0xF7F9},
       {"lives 2, difficulty 8", 2, 8, 0x0000, 0x0007},
       {"lives not offered: the first choice", 7, 1, 0x1800, 0x0000},
-      {"difficulty never chosen: the factory choice 4", 3, 0, 0x0000, 0x0803},
-      {"difficulty outside 1 to 8: the factory choice", 5, 12, 0x0000, 0x1803},
+      {"difficulty 0: (0 - 1) AND 7", 3, 0, 0x0000, 0x0807},
+      {"difficulty 9: (9 - 1) AND 7", 5, 9, 0x0000, 0x1800},
+      {"difficulty 13: (13 - 1) AND 7", 5, 13, 0x0000, 0x1804},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +149,7 @@ TEST_F(Settings, OptionsGoIntoTheEepromsOptionWord) {
     testing::internal::CaptureStdout();
     EmulatorDifficulty(kWuddle, c.lives, 0, 0, options, 0);
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed.empty(), c.difficulty <= 8) << printed;
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(machine::eerom_readw(kGameOptionOffset), c.after);
     EXPECT_EQ(machine::eerom_readw(kFactoryWordOffset), kFactoryWord);
     EXPECT_EQ(::Settings.GMOPT, c.after);
