@@ -9,6 +9,8 @@
 #include "shell.h"
 
 DIRECTSOUNDBUFFER* DIRECTSOUND::_active[kDSChannels] = {};
+DIRECTSOUNDBUFFER* DIRECTSOUNDBUFFER::inCallback_ = nullptr;
+bool DIRECTSOUNDBUFFER::releasedInCallback_ = false;
 DSCallback DIRECTSOUND::_notifyCallout = nullptr;
 
 DIRECTSOUND* DFSound::lpDS = nullptr;
@@ -124,7 +126,7 @@ void DIRECTSOUND::EmulatorSound(int16_t* left, int16_t* right, int count, int st
     }
     // A buffer's callback may stop, start or destroy buffers: every slot is
     // read afresh, and a slot is emptied only if it still holds the buffer
-    // that ended.
+    // that ended (a buffer released by its own callback is not looked at again).
     for (int i = 0; i < kDSChannels; ++i) {
         DIRECTSOUNDBUFFER* b = _active[i];
         if (b && b->MixTo(left, right, count, stride) == 0 && _active[i] == b)
@@ -165,6 +167,8 @@ DIRECTSOUNDBUFFER::DIRECTSOUNDBUFFER(const DSBUFFERDESC& desc, uint8_t* memory)
 
 DIRECTSOUNDBUFFER::~DIRECTSOUNDBUFFER()
 {
+    if (this == inCallback_)
+        releasedInCallback_ = true;
     DIRECTSOUND::RemoveSound(this);
     if (DFSound::lpPrimary == this)
         DFSound::lpPrimary = nullptr;
@@ -403,11 +407,24 @@ void mixRun(const int16_t* samples, uint32_t& position, uint32_t step, int frame
 
 }  // namespace
 
+bool DIRECTSOUNDBUFFER::runCallback()
+{
+    DIRECTSOUNDBUFFER* const outer = inCallback_;
+    const bool outerReleased = releasedInCallback_;
+    inCallback_ = this;
+    releasedInCallback_ = false;
+    callback_(callbackArg_);
+    const bool released = releasedInCallback_;
+    inCallback_ = outer;
+    releasedInCallback_ = outerReleased;
+    return released;
+}
+
 int DIRECTSOUNDBUFFER::MixTo(int16_t* left, int16_t* right, int count, int stride)
 {
     if (playFlags_ & kDSPlayAwaitFill) {
-        if (callback_)
-            callback_(callbackArg_);
+        if (callback_ && runCallback())
+            return kDSReleasedInMix;
         return 1;
     }
     if (!memory_)
@@ -449,8 +466,9 @@ int DIRECTSOUNDBUFFER::MixTo(int16_t* left, int16_t* right, int count, int strid
     }
     position_ = position;
     wholePosition_ = position_ >> 8;
-    if (callback_)
-        callback_(callbackArg_);
+    // Nothing of a buffer its callback released is touched again.
+    if (callback_ && runCallback())
+        return kDSReleasedInMix;
     if (position_ < end_)
         return 1;
     signalNotification();

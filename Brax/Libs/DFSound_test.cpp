@@ -425,6 +425,45 @@ TEST_F(Mixer, CallbacksMayChangeTheChannelTable)
     EXPECT_EQ(mix(4).left[0], 10) << "the buffer the callback started plays";
 }
 
+// A callback may release its own buffer: in the middle of its sound, at its
+// end, or while it waits for its first fill. The mix goes on without it
+// (the sanitizer build watches that nothing of it is read again).
+TEST_F(Mixer, ACallbackMayReleaseItsOwnBuffer)
+{
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        size_t samples;
+        int16_t first;  // the first output frame
+    };
+    const Case cases[] = {
+        {"looped, in the middle", kDSPlayLoop, 100, 7},
+        {"one-shot, at its end", 0, 3, 7},
+        {"waiting for its fill", kDSPlayLoop | kDSPlayAwaitFill, 100, 0},
+    };
+    static DIRECTSOUNDBUFFER* self;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        self = buffer(1, 48000, std::vector<int16_t>(c.samples, 7));
+        buffers.erase(std::find(buffers.begin(), buffers.end(), self));
+        self->SetCallback(
+            [](void*) {
+                self->Release();
+                self = nullptr;
+            },
+            nullptr);
+        self->Play(0, 0, c.flags);
+        DIRECTSOUNDBUFFER* const other = buffer(1, 48000, std::vector<int16_t>(100, 100));
+        other->Play(0, 0, kDSPlayLoop);
+        const Mixed first = mix(4);
+        EXPECT_EQ(self, nullptr) << "released";
+        EXPECT_EQ(first.left[0], c.first + 100) << "the buffer after it still mixed";
+        EXPECT_EQ(DIRECTSOUND::FindChannel(nullptr), 0) << "its slot is free";
+        EXPECT_EQ(mix(4).left, std::vector<int16_t>(4, 100));
+        release(other);
+    }
+}
+
 TEST_F(Mixer, LockMustLieInsideTheBuffer)
 {
     DIRECTSOUNDBUFFER* b = buffer(1, 48000, std::vector<int16_t>(100, 0));
