@@ -40,6 +40,7 @@ void CGameCart::GameInit() {
   auto* sprites = new H_SpritePlane(12288, 786432);
   sprites->codeMask = 0xFFF;
   sprites->linesWrap = true;
+  sprites->skipsWithFrames = false;
   sprites->AssignPalette(new TilePlanePal(image + kMotionPalette));
   sprites->AssignHW(image + kMotionObjects, image + kLinkHeads);
   sprites->cache.AssignTiles(tiles + kObjectTile * kTileBytes, kTiles - kObjectTile);

@@ -1,9 +1,11 @@
 // ZOFF's planes through the game interface: the play field's cells with
 // their banks and flips, the logo removal, and the motion objects' clipping
 // and code bounds, drawn from memory the test sets (the program not run).
+#include <algorithm>
 #include <cstring>
 
 #include "CGameCart.h"
+#include "FrameSurface.h"
 #include "ZoffPlanes.h"
 #include "test_content.h"
 #include "zoff_board.h"
@@ -146,6 +148,13 @@ TEST_F(Planes, ObjectsAreDrawnAtTheirPlaceAndClippedAtTheEdges) {
       EXPECT_EQ(pixel(c.centreX, c.centreY), kGreen);
     }
   }
+  // Unlike the first board's, these objects are drawn while frames are skipped.
+  std::fill(surface.begin(), surface.end(), 0);
+  object(1, 100, 512 - 20 - 8, 5, 1, 1);
+  gFrameSkip = 527;
+  draw();
+  gFrameSkip = 1;
+  EXPECT_EQ(countOf(kGreen), shape(8));
 }
 
 }  // namespace

@@ -17,10 +17,11 @@
 // same bands again. Objects are drawn in list order, later over earlier, with
 // pixel 0 transparent.
 //
-// ZOFF's board has the same motion objects with two differences, set on its
-// plane: a 12-bit code (codeMask) and a vertical position that wraps at 256
+// ZOFF's board has the same motion objects with three differences, set on its
+// plane: a 12-bit code (codeMask), a vertical position that wraps at 256
 // lines (linesWrap: the top line is (512 - y - height) AND 255, so an object
-// near y 0 shows at the bottom of the screen).
+// near y 0 shows at the bottom of the screen), and objects drawn even while
+// frames are skipped (skipsWithFrames false).
 #pragma once
 
 #include <array>
@@ -98,7 +99,8 @@ public:
   int Render() override;
   // Collects the draw list from the link lists.
   virtual void PreRender();
-  // Draws the list; 1 without drawing while frames are skipped, 0 without a surface.
+  // Draws the list; 1 without drawing while frames are skipped (gFrameSkip 2
+  // or more, when skipsWithFrames), 0 without a surface.
   virtual int ImageRender();
   // Draws one object clipped to the rows MIN_Y .. MAX_Y - 1.
   virtual void Image(int object);
@@ -112,6 +114,7 @@ public:
   // The code bits of word 1, and the vertical form (see above).
   uint16_t codeMask = 0x7FFF;
   bool linesWrap = false;
+  bool skipsWithFrames = true;
 
 protected:
   uint16_t word(int object, int n) const;
