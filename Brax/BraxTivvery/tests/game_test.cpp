@@ -9,6 +9,7 @@
 #include "CGameCart.h"
 #include "CSound.h"
 #include "SetupTivvery.h"
+#include "TivveryPlanes.h"
 #include "Sound65.h"
 #include "game_interface.h"
 #include "generic68.h"
@@ -97,6 +98,44 @@ TEST_F(Game, ADoCPURunsTheSkippedFramesAndThenOne) {
   EXPECT_EQ(gFrameSkip, 1);
   frame();
   EXPECT_EQ(gBraxFrameCounter, 529);
+}
+
+// A program ROM that draws the start-up logo's rows (the tables logoHeader and
+// logoLine, copied by a loop of its own into the bitmap): the next drawing
+// clears the bitmap and the next DoCPU runs the logo's 527 frames at once.
+TEST_F(Game, ALogoDrawnByTheProgramRunsItsFramesAtOnce) {
+  constexpr uint32_t kTables = 0x10000;
+  std::vector<uint8_t> rom(kProgramRomBytes, 0);
+  rom[6] = 0x04;  // reset: the program at 0x400
+  const uint16_t program[] = {
+      0x41F9, 0x0001, 0x0000,  // LEA $10000,A0: the tables
+      0x43F9, 0x0020, 0x0004,  // LEA $200004,A1: the bitmap
+      0x720E,                  // MOVEQ #14,D1: 15 rows
+      0x303C, 0x00EF,          // MOVE.W #239,D0: 240 bytes a row
+      0x12D8,                  // MOVE.B (A0)+,(A1)+
+      0x51C8, 0xFFFC,          // DBRA D0 to the move
+      0x43E9, 0x0110,          // LEA 272(A1),A1: the next row
+      0x51C9, 0xFFF0,          // DBRA D1 to the row
+      0x60FE,                  // BRA to itself
+  };
+  for (size_t i = 0; i < std::size(program); ++i) {
+    rom[0x400 + 2 * i] = uint8_t(program[i] >> 8);
+    rom[0x400 + 2 * i + 1] = uint8_t(program[i]);
+  }
+  for (int r = 0; r < kLogoRows; ++r) std::copy(logoHeader[r].begin(), logoHeader[r].end(), &rom[kTables + r * kLogoWidth]);
+  std::copy(logoLine.begin(), logoLine.end(), &rom[kTables + kLogoRows * kLogoWidth]);
+  writeArchive(board68test::replaced(standardArchive(), kProgramRom, rom));
+  boot();
+  frames(2);
+  EXPECT_EQ(std::memcmp(at(kBitmap + kLogoRows * 512), logoLine.data(), kLogoWidth), 0);
+  draw();
+  EXPECT_EQ(gFrameSkip, kLogoFrameSkip);
+  EXPECT_EQ(std::vector<uint8_t>(at(kBitmap), at(kBitmap) + kLogoClearBytes), std::vector<uint8_t>(kLogoClearBytes, 0));
+  frame();
+  EXPECT_EQ(gBraxFrameCounter, 2 + 527);
+  draw();
+  frame();
+  EXPECT_EQ(gBraxFrameCounter, 2 + 527 + 1);  // the program drew it once
 }
 
 // The pads reach the board after the DoCPU's frames: the game sees a press
