@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,10 +82,22 @@ TEST_F(FileLoading, FloadSucceedsOnlyWhenTheWholeSizeArrives)
         EXPECT_EQ(BinGetHandle(h)->offset, ArchiveHandleFree) << "handle " << h << " left open";
 }
 
+// fsave writes nothing anywhere: not into the disc folder (its archive
+// unchanged), not into the working folder.
 TEST_F(FileLoading, FsaveWritesNothing)
 {
+    testsupport::TempDisc work;
+    const auto discBefore = testsupport::folderContents(disc.root());
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(work.root());
     const uint8_t bytes[4] = {1, 2, 3, 4};
-    EXPECT_EQ(fsave("EEROM.Tiv", bytes, 4), 0);
+    for (const char* name : {"EEROM.Tiv", "fixedcpu.Tiv", "new.Tiv", "cdrom0:\\DATA\\EEROM.TIV;1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fsave(name, bytes, 4), 0);
+    }
+    std::filesystem::current_path(was);
+    EXPECT_EQ(testsupport::folderContents(work.root()).size(), 0u);
+    EXPECT_EQ(testsupport::folderContents(disc.root()), discBefore);
 }
 
 // Closing a member through the framework lets the archive's outstanding

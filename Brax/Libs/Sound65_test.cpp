@@ -395,20 +395,27 @@ TEST_F(SamplePlayer, KillActions)
     EXPECT_EQ(TalkQ.count, 0);
 }
 
+// Sound 0 has no record of its own here: its object plays a looped sample.
 TEST_F(SamplePlayer, StopAllButSpeechSparesTheSpeechOrSoundZero)
 {
+    CSound* zero = Sound65::Sound(0);
+    ASSERT_TRUE(zero->Load("..\\..\\..\\..\\Sound\\Test\\s005.wav"));
+    ASSERT_TRUE(zero->PlayLoopedFromStart());
     player->BaseAction(kFirstSpeech);
     player->BaseAction(3);
     player->BaseAction(5);
     player->BaseAction(28);
     EXPECT_TRUE(playing(kFirstSpeech));
-    EXPECT_EQ(playingCount(), 1);
+    EXPECT_EQ(playingCount(), 1) << "sound 0 too is stopped while a speech sound is current";
     mix(200);
     player->Update();
     EXPECT_EQ(player->CurrentSpeech(), 0);
+    ASSERT_TRUE(zero->PlayLoopedFromStart());
     player->BaseAction(2);
+    player->BaseAction(5);
     player->BaseAction(28);
-    EXPECT_EQ(playingCount(), 0);
+    EXPECT_TRUE(playing(0)) << "no current speech: sound 0 is spared";
+    EXPECT_EQ(playingCount(), 1);
 }
 
 TEST_F(SamplePlayer, ForwardedCommandsReachTheGameClassAndStayInRange)
