@@ -41,10 +41,18 @@ int16_t clampSample(int32_t s)
     return int16_t(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
 }
 
-void assertExistingEvent(EventHandle h)
+// The assertions of an event handle, with the lines of the caller's checks.
+void assertEventHandle(EventHandle h, int line)
 {
-    BRAX_ASSERT(h >= 0 && h < kEventSlots);
-    BRAX_ASSERT(EventList[h] != kEventFree);
+    if (h < 0 || h >= kEventSlots)
+        dfAssertFailed("h < (2*(12))", "Brax/Libs/DFSound", line);
+}
+
+void assertExistingEvent(EventHandle h, int line)
+{
+    assertEventHandle(h, line);
+    if (EventList[h] == kEventFree)
+        dfAssertFailed("EventList[h] != (0xff)", "Brax/Libs/DFSound", line + 1);
 }
 
 }  // namespace
@@ -268,7 +276,8 @@ DSResult DIRECTSOUNDBUFFER::Lock(uint32_t byteoffset, uint32_t bytes, void** fir
 
 DSResult DIRECTSOUNDBUFFER::GetFormat(WAVEFORMATEX* f, uint32_t len, uint32_t* written) const
 {
-    BRAX_ASSERT(len == sizeof(WAVEFORMATEX));
+    if (len != sizeof(WAVEFORMATEX))
+        dfAssertFailed("len == sizeof(WAVEFORMATEX)", "Brax/Libs/DFSound", 524);
     if (f)
         *f = format_;
     if (written)
@@ -306,7 +315,8 @@ DSResult DIRECTSOUNDBUFFER::SetFrequency(uint32_t f)
 
 DSResult DIRECTSOUNDBUFFER::SetNotificationPositions(uint32_t count, const _DSBPOSITIONNOTIFY* n)
 {
-    BRAX_ASSERT(count == 1);
+    if (count != 1)
+        dfAssertFailed("posHandle == 1", "Brax/Libs/DFSound", 561);
     if (!n)
         return kDSErrInvalidParam;
     if (n->dwOffset == kDSNoNotification) {
@@ -628,14 +638,14 @@ EventHandle s_CreateEvent(void*, unsigned char, unsigned char, void*)
 
 int s_SetEvent(EventHandle h)
 {
-    assertExistingEvent(h);
+    assertExistingEvent(h, 857);
     EventList[h] = 1;
     return 1;
 }
 
 int s_CloseHandle(EventHandle h)
 {
-    BRAX_ASSERT(h >= 0 && h < kEventSlots);
+    assertEventHandle(h, 845);
     if (h != 0)
         EventList[h] = kEventFree;
     return 1;
@@ -644,7 +654,7 @@ int s_CloseHandle(EventHandle h)
 int s_WaitForMultipleObjects(unsigned count, const EventHandle* handles, unsigned char, unsigned)
 {
     for (unsigned i = 0; i < count; ++i) {
-        assertExistingEvent(handles[i]);
+        assertExistingEvent(handles[i], 870);
         if (EventList[handles[i]] == 1) {
             EventList[handles[i]] = 0;
             return int(i);

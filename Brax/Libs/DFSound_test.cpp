@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assertion_stop.h"
 #include "shell.h"
 #include "sound_fixtures.h"
 
@@ -536,6 +537,69 @@ TEST_F(Mixer, PrimaryBufferHoldsTheSettingsVolumeAndIsNeverMixed)
     EXPECT_EQ(DFSound::lpPrimary, nullptr);
     DFSound::Enable(true);
     EXPECT_NE(DFSound::lpPrimary, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A mono 22050 Hz buffer of 100 samples on a fresh mixer.
+DIRECTSOUNDBUFFER* freshBuffer()
+{
+    dfsoundResetToPowerOn();
+    DFSound::Init(0);
+    WAVEFORMATEX f = {1, 1, 22050, 44100, 2, 16, 0};
+    return DFSound::CreateBuffer(&f, 200, nullptr);
+}
+
+// Broken invariants stop the program with the framework's assertion line.
+TEST(MixerDeath, BrokenInvariantsStopWithTheirLines)
+{
+    struct Case {
+        const char* what;
+        void (*statement)();
+        const char* expression;
+        int line;
+    };
+    const Case cases[] = {
+        {"a format record of the wrong size",
+         [] {
+             WAVEFORMATEX f;
+             freshBuffer()->GetFormat(&f, sizeof f - 2, nullptr);
+         },
+         "len == sizeof(WAVEFORMATEX)", 524},
+        {"two notification positions",
+         [] {
+             const _DSBPOSITIONNOTIFY n[2] = {{0, 1}, {100, 2}};
+             freshBuffer()->SetNotificationPositions(2, n);
+         },
+         "posHandle == 1", 561},
+        {"closing handle 24", [] { s_CloseHandle(24); }, "h < (2*(12))", 845},
+        {"setting handle 24", [] { s_SetEvent(24); }, "h < (2*(12))", 857},
+        {"setting an event not created",
+         [] {
+             InitializeEvent();
+             s_SetEvent(3);
+         },
+         "EventList[h] != (0xff)", 858},
+        {"waiting on handle -1",
+         [] {
+             const EventHandle handles[1] = {-1};
+             s_WaitForMultipleObjects(1, handles, 0, 0);
+         },
+         "h < (2*(12))", 870},
+        {"waiting on an event not created",
+         [] {
+             InitializeEvent();
+             const EventHandle handles[2] = {s_CreateEvent(nullptr, 0, 0, nullptr), 5};
+             s_WaitForMultipleObjects(2, handles, 0, 0);
+         },
+         "EventList[h] != (0xff)", 871},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_ASSERTION_STOP(c.statement(), c.expression, "Brax/Libs/DFSound", c.line);
+    }
 }
 
 }  // namespace

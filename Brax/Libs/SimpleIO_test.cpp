@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive.h"
+#include "assertion_stop.h"
 #include "archive_writer.h"
 #include "cd.h"
 #include "disc.h"
@@ -162,13 +163,7 @@ TEST_F(MemoryLoading, CopiesNoMoreThanTheEntryHolds)
 TEST_F(MemoryLoading, MissingEntryThatMustExistStops)
 {
     uint8_t buffer[4];
-    EXPECT_EXIT(
-        {
-            std::fflush(stdout);
-            std::freopen("/dev/stderr", "w", stdout);
-            fload_from_memory("sound", buffer, 4, 1);
-        },
-        testing::ExitedWithCode(1), "assertion \"musthave == false\" failed: file \"Brax/Libs/SimpleIO.cpp\"");
+    EXPECT_ASSERTION_STOP(fload_from_memory("sound", buffer, 4, 1), "musthave == false", "Brax/Libs/SimpleIO", 45);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "CSound.h"
 #include "DFSound.h"
+#include "assertion_stop.h"
 #include "sound_fixtures.h"
 
 namespace {
@@ -618,14 +619,12 @@ TEST_F(SamplePlayer, MissingSampleStaysSilentAndIsLookedForOnce)
 
 TEST(SamplePlayerDeath, InitWithoutATableStops)
 {
-    EXPECT_EXIT(
+    EXPECT_ASSERTION_STOP(
         {
-            std::fflush(stdout);
-            std::freopen("/dev/stderr", "w", stdout);
             Sound65 bare;
             bare.Init();
         },
-        testing::ExitedWithCode(1), "assertion \"0\" failed: file \"Brax/Libs/Sound65.cpp\"");
+        "0", "Brax/Libs/Sound65", 263);
 }
 
 // The clean-up at the program's end sets and closes the dispatcher's wake

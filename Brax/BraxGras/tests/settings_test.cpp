@@ -8,6 +8,7 @@
 #include "ControlMaps.h"
 #include "Game.h"
 #include "SetupGras.h"
+#include "assertion_stop.h"
 #include "game_interface.h"
 #include "generic68.h"
 #include "gras_board.h"
@@ -124,8 +125,8 @@ TEST_F(Bridge, HighScoresMoveAsSeventyFiveBytes) {
   EXPECT_EQ(out, block);
   Settings.ResetHighScores();
   EXPECT_TRUE(std::equal(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end(), at(kHighScores)));
-  EXPECT_EXIT(Settings.LoadHighScores(block.data(), 74), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Settings.ReadHighScores(block.data(), 200), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block.data(), 74), "len == 75", "Brax/BraxGras/SetupGras", 230);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block.data(), 200), "len == 75", "Brax/BraxGras/SetupGras", 236);
 }
 
 // The mine counters count ticks of the sound layer (one a call of the
@@ -147,7 +148,7 @@ TEST_F(Bridge, AMineSoundsAtMostOnceInItsTicks) {
     EXPECT_EQ(sounded, expected);
   }
   const s_data wrong{78, nullptr, 38, 2, 0};
-  EXPECT_EXIT(Soundit.Action(78, &wrong, 38), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Soundit.Action(78, &wrong, 38), "sp->param < NUM_MINES", "Brax/BraxGras/SoundGK", 88);
 }
 
 TEST_F(Bridge, TheAttractPlaylistPlaysOnlyWhileItsFlagIsSet) {

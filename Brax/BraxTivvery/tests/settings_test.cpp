@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "SetupTivvery.h"
+#include "assertion_stop.h"
 #include "generic68.h"
 #include "machine68.h"
 #include "tivvery_board.h"
@@ -146,8 +147,8 @@ TEST_F(Settings_, HighScoresMoveWholeWhateverTheirRecordsHold) {
 
 TEST_F(Settings_, AWrongHighScoreLengthStopsTheProgram) {
   std::vector<uint8_t> block(150);
-  EXPECT_EXIT(Settings.LoadHighScores(block.data(), 149), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Settings.ReadHighScores(block.data(), 151), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block.data(), 149), "len == 150", "Brax/BraxTivvery/SetupTivvery", 510);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block.data(), 151), "len == 150", "Brax/BraxTivvery/SetupTivvery", 516);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SetupWudd.h"
+#include "assertion_stop.h"
 #include "game_interface.h"
 #include "game_table.h"
 #include "generic68.h"
@@ -173,8 +174,8 @@ TEST_F(Settings, TheHighScoreBlockIsTheFiftyBytesAt0xFFFF40) {
 
 TEST_F(Settings, AnyOtherLengthIsABrokenInvariant) {
   std::vector<uint8_t> block(50);
-  // The assertion's line goes to the debug console; the program stops.
-  EXPECT_EXIT(::Settings.LoadHighScores(block.data(), 49), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(::Settings.LoadHighScores(block.data(), 49), "len == 50", "Brax/BraxWudd/SetupWudd", -1);
+  EXPECT_ASSERTION_STOP(::Settings.ReadHighScores(block.data(), 51), "len == 50", "Brax/BraxWudd/SetupWudd", -1);
 }
 
 }  // namespace
