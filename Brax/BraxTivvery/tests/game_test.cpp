@@ -197,6 +197,20 @@ TEST_F(Cmos, ANeverSavedSlotGivesTheDefaultTable) {
   EXPECT_EQ(table(), std::vector<uint8_t>(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end()));
 }
 
+// Only a window of all zero bytes is a slot never saved: one with a zero
+// first byte (or zeros up to its last byte) is a table, loaded as it is.
+TEST_F(Cmos, AWindowWithAnyByteSetIsLoaded) {
+  for (size_t set : {size_t(1), size_t(149)}) {
+    SCOPED_TRACE(set);
+    std::vector<uint8_t> window(150, 0);
+    window[set] = 0x42;
+    bootWith(window);
+    EXPECT_EQ(cmosPendingOperation, kCmosWrite);
+    frames(241);
+    EXPECT_EQ(table(), window);
+  }
+}
+
 TEST_F(Cmos, LeavingEarlyKeepsTheWindowAndTheLaterRequestReplacesTheEarlier) {
   bootWith(savedTable());
   frames(100);
@@ -231,6 +245,23 @@ TEST_F(Game, TheNextBoardResetLiftsThePauseOfAnUnregisteredOpcode) {
   EXPECT_EQ(MasterPaused, 0);
   Soundit.BaseAction(12);
   EXPECT_GT(soundtest::nonSilent(soundtest::mix(800).left), 0);
+}
+
+// A second InitInstance keeps the memory image: neither made again nor cleared.
+TEST_F(Game, InitInstanceAgainKeepsTheMemoryImage) {
+  writeArchive();
+  boot();
+  frames(3);
+  uint8_t* const image = generic68::prog_space;
+  *at(0x300100) = 0x5A;
+  *at(kBitmap + 1000) = 0xA5;
+  theGameCart.InitInstance();
+  EXPECT_EQ(generic68::prog_space, image);
+  EXPECT_EQ(*at(0x300100), 0x5A);
+  EXPECT_EQ(*at(kBitmap + 1000), 0xA5);
+  ASSERT_NE(theGameCart.planes[CGame::PlayField], nullptr);
+  frames(3);
+  EXPECT_EQ(theGameCart.MissingBoard(), nullptr);
 }
 
 TEST_F(Game, DrawingKeepsTheProcessorsCycleCount) {
