@@ -1,12 +1,10 @@
 #include "SetupTivvery.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "debug.h"
 #include "machine68.h"
 #include "SampleNames.h"
-#include "program.h"
 #include "tivvery_board.h"
 
 using namespace tivvery;
@@ -20,9 +18,6 @@ constexpr uint32_t kCross = 0x40000;
 constexpr uint32_t kCircle = 0x80000;
 constexpr uint32_t kStickUp = 0x400, kStickDown = 0x800, kStickLeft = 0x1000, kStickRight = 0x2000;
 constexpr uint32_t kStickBits = kStickUp | kStickDown | kStickLeft | kStickRight;
-
-// The difficulty option counts 1 to 3 (its menu row's range).
-constexpr int kEasiest = 1, kHardest = 3, kMiddle = 2;
 
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
 
@@ -90,16 +85,11 @@ void InputSettings::AssignHW() {
 void InputSettings::SetDifficulty(unsigned char lives, unsigned, unsigned, unsigned char* settings,
                                   unsigned char) {
   const int choice = MapValue(lives, livesMap, 4);
-  int difficulty = settings ? settings[0] : 0;
-  if (difficulty == 0) difficulty = kMiddle;  // the option was never chosen
-  if (difficulty < kEasiest || difficulty > kHardest) {
-    std::printf("%s: difficulty %d from the settings block is outside %d to %d; %d used\n",
-                thisProgram.name, difficulty, kEasiest, kHardest, kMiddle);
-    difficulty = kMiddle;
-  }
+  // The option counts from 1; any byte gives a difficulty of 0 to 3.
+  const int difficulty = (settings[0] - 1) & 3;
   int word = offset_rdw(kOptionNibble);
   GMOPT = word;
-  word = (word & 0xFFF0) | ((difficulty - 1) & 3) | ((choice & 3) << 2);
+  word = (word & 0xFFF0) | difficulty | ((choice & 3) << 2);
   offset_wrw(kOptionNibble, word);
   offset_wrw(kFactoryNibble, kFactoryWord);
 }

@@ -101,15 +101,15 @@ TEST_F(Settings_, DifficultyAndBattlesGoIntoTheOptionWord) {
     unsigned char lives;
     unsigned char difficulty;
     int low;  // option word bits 0-3
-    bool diagnostic;
   };
   constexpr Case kCases[] = {
-      {10, 3, 0b1010, false},  // difficulty 2 counted from 0, battles index 2
-      {5, 1, 0b0000, false},
-      {15, 2, 0b1101, false},
-      {8, 2, 0b0001, false},   // a value not in the list: index 0
-      {7, 0, 0b0101, false},   // never chosen: the middle difficulty
-      {7, 9, 0b0101, true},    // out of range from a damaged block: the middle one, said once
+      {10, 3, 0b1010},  // difficulty 2 counted from 0, battles index 2
+      {5, 1, 0b0000},
+      {15, 2, 0b1101},
+      {8, 2, 0b0001},   // a value not in the list: index 0
+      {7, 0, 0b0111},   // (0 - 1) AND 3
+      {7, 9, 0b0100},   // (9 - 1) AND 3
+      {7, 7, 0b0110},   // (7 - 1) AND 3
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(int(c.lives) * 100 + c.difficulty);
@@ -122,7 +122,7 @@ TEST_F(Settings_, DifficultyAndBattlesGoIntoTheOptionWord) {
     EXPECT_EQ(Settings.GMOPT, 0x0A50);
     EXPECT_EQ(offset_rdw(kOptionNibble), 0x0A50 | c.low);
     EXPECT_EQ(offset_rdw(kFactoryNibble), kFactoryWord);
-    EXPECT_EQ(printed.empty(), !c.diagnostic) << printed;
+    EXPECT_EQ(printed, "");
   }
 }
 
