@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +15,7 @@
 #include "capture_reading.h"
 #include "png_reader.h"
 #include "process.h"
+#include "test_folder.h"
 
 namespace graphics_member_run_test {
 namespace {
@@ -61,9 +61,7 @@ TEST(GraphicsMemberRun, AMissingGraphicsMemberIsNamedAndTheGameRunsOn) {
       {"GLEDDO", "GLED.SR", "mobrom.gld", 40, 224, {16, 64, 16}},      // the grass
       {"WUDDLE", "WUDD.SR", "mobrom.Wdl", 195, 368, {0, 48, 160}},     // the water where a wuddle was
   };
-  const fs::path root = fs::temp_directory_path() /
-                        ("tak-graphics-member-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(root);
+  const testsupport::TestFolder root;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.program);
     const fs::path folder = root / c.program;
@@ -90,7 +88,6 @@ TEST(GraphicsMemberRun, AMissingGraphicsMemberIsNamedAndTheGameRunsOn) {
     EXPECT_EQ(pixel.green, c.shown.green);
     EXPECT_EQ(pixel.blue, c.shown.blue);
   }
-  if (!::testing::Test::HasFailure() && !std::getenv("TAK_KEEP_CAPTURES")) fs::remove_all(root);
 }
 
 }  // namespace
