@@ -22,9 +22,8 @@ uint32_t archiveSerial = 0;             // counts bin_init calls
 ArchiveHandle handles[ArchiveHandles];
 bool handlesReady = false;
 
-constexpr const char* kNotOpen = "is not open";
 constexpr const char* kCannotBeOpened = "cannot be opened";
-const char* problem = kNotOpen;          // why no archive is current; null when one is
+const char* problem = nullptr;           // why the last bin_init failed; null when it did not
 std::vector<std::string> foldersMissed;  // folders of the current archive with a member missing
 
 struct Number {
@@ -104,7 +103,7 @@ void closeArchive()
     resnumrec = 0;
     resrecsize = 0;
     ++archiveSerial;
-    problem = kNotOpen;
+    problem = nullptr;
     foldersMissed.clear();
 }
 
@@ -192,12 +191,12 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
 // The one line that tells why archive `name` cannot be read.
 const char* reportFault(const char* name, const IndexFault& fault)
 {
-    const char* problem = fault.notAnArchive ? "is not an archive" : "is damaged";
+    const char* kind = fault.notAnArchive ? "is not an archive" : "is damaged";
     if (fault.record >= 0)
-        std::printf("archive: %s %s (record %d: %s)\n", name, problem, fault.record, fault.reason);
+        std::printf("archive: %s %s (record %d: %s)\n", name, kind, fault.record, fault.reason);
     else
-        std::printf("archive: %s %s (%s)\n", name, problem, fault.reason);
-    return problem;
+        std::printf("archive: %s %s (%s)\n", name, kind, fault.reason);
+    return kind;
 }
 
 // `path` without its directory part (up to the last backslash or slash).
@@ -256,7 +255,6 @@ int bin_init(const char* name)
         platfileClose(f);
         return -1;
     }
-    problem = nullptr;
     resfile = f;
     resnumrec = parsed.count;
     resrecsize = parsed.recordSize;
@@ -417,7 +415,7 @@ ArchiveHandle* BinGetHandle(int h)
 
 const char* ArchiveProblem()
 {
-    return resfile ? nullptr : problem;
+    return problem;
 }
 
 bool ArchiveReportMissingMember(const char* path)

@@ -78,9 +78,9 @@ int my_toupper(int c);
 // Table entry of handle h, or null when h is out of range.
 ArchiveHandle* BinGetHandle(int h);
 
-// Why no archive is current, as the line of the failed bin_init put it ("is
-// not an archive", "is damaged", "cannot be opened"), or "is not open"
-// before any; null while an archive is current.
+// Why the last bin_init failed, as its line put it ("is not an archive", "is
+// damaged", "cannot be opened"); null when it did not fail (an archive is
+// current, or none was asked for).
 const char* ArchiveProblem();
 // Whether a member `path` found missing gets a line of its own: only while
 // an archive is current (otherwise bin_init's line has said why nothing is

@@ -94,7 +94,7 @@ TEST_F(Archives, InitReturnsTheRecordCount)
     EXPECT_EQ(init("main.sr"), int(std::size(kMembers)));
     EXPECT_EQ(ArchiveProblem(), nullptr);
     EXPECT_EQ(bin_init(nullptr), -1);
-    EXPECT_STREQ(ArchiveProblem(), "is not open");
+    EXPECT_EQ(ArchiveProblem(), nullptr) << "no archive asked for: nothing failed";
 }
 
 // Members found missing: each one without a directory part gets its line;

@@ -9,7 +9,7 @@ tak_test(programs_handoff_tests LABEL programs
     gras_run_test.cpp
     hexw_run_test.cpp
     wuddle_run_test.cpp
+    graphics_member_run_test.cpp
   LIBS frontend_testgame frontend testsupport boards6809_testprograms)
 target_include_directories(programs_handoff_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing)
-add_dependencies(programs_handoff_tests
-  VESKAL VIVUD TIVVERY GRAS HEXW HOLMG WUDDLE GLEDDO ZOFF CRUNDEL VORQS WEXLO demo-disc)
+add_dependencies(programs_handoff_tests play)

@@ -69,7 +69,8 @@ int fload_from_memory(const char* name, void* buffer, int size, int musthave)
             return entry.data && entry.length == uint32_t(size) ? 1 : 0;
         }
     }
-    BRAX_ASSERT(musthave == false);
+    if (musthave)
+        dfAssertFailed("musthave == false", "Brax/Libs/SimpleIO", 45);
     return 0;
 }
 

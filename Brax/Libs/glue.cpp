@@ -104,22 +104,41 @@ void markBoardMissing(const char* line, bool print) {
   theGame->SetMissingBoard(kept);
 }
 
+// Bytes of the member `name` of the open archive; -1 when it is missing.
+int memberBytes(const char* name) {
+  const int handle = bin_open(name);
+  const int available = handle >= 0 ? bin_size(handle) : -1;
+  if (handle >= 0) bin_close(handle);
+  return available;
+}
+
+const char* shortfall(int available) {
+  return available < 0 ? "is missing" : available == 0 ? "is empty" : "is too short";
+}
+
 }  // namespace
 
 void BraxBoardMissing(const char* line) { markBoardMissing(line, true); }
 
 bool BraxLoadRom(const char* name, void* buffer, int size) {
-  const int handle = bin_open(name);
-  const int available = handle >= 0 ? bin_size(handle) : -1;
-  if (handle >= 0) bin_close(handle);
+  const int available = memberBytes(name);
   if (available < size) {
     char line[128];
-    std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name,
-                  available < 0 ? "is missing" : available == 0 ? "is empty" : "is too short");
+    std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name, shortfall(available));
     BraxBoardMissing(line);
     return false;
   }
   return fload(name, buffer, size, 0) == 1;
+}
+
+bool BraxLoadGraphics(const char* name, void* buffer, int size) {
+  const int available = memberBytes(name);
+  if (available >= size && fload(name, buffer, size, 0) == 1) return true;
+  std::memset(buffer, 0, size_t(size));
+  // A board that does not run has said why already.
+  if (boardRuns())
+    std::printf("%s: graphics member %s %s; its tiles are blank\n", thisProgram.name, name, shortfall(available));
+  return false;
 }
 
 int LoadROMData(int, uint8_t**, uint8_t**) { return 0; }

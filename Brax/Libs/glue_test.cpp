@@ -12,11 +12,15 @@
 
 #include "BraxSettings.h"
 #include "ControlMaps.h"
+#include "Game.h"
 #include "board_program.h"
 #include "game_interface.h"
 #include "game_table.h"
+#include "archive_writer.h"
+#include "disc_builder.h"
 #include "menu_catalogue.h"
 #include "shell.h"
+#include "sound_fixtures.h"
 
 namespace {
 
@@ -109,6 +113,50 @@ TEST_F(Glue, PlaceholderTextFitsThePicture) {
     EXPECT_LT(bottom, 240);
     EXPECT_GT(right - left, 150) << "the text is there";
   }
+}
+
+// A graphics member loads whole; a missing or short one leaves its tiles
+// blank, says so in one line (unless the board does not run anyway), and the
+// board runs on.
+TEST_F(Glue, GraphicsMembersLoadWholeOrLeaveBlankTiles) {
+  const char* const notBuilt = theGame->MissingBoard();
+  theGame->SetMissingBoard(nullptr);  // as a board that runs
+  testsupport::TempDisc disc;
+  soundtest::powerOnSound(disc, testsupport::ArchiveWriter()
+                                    .add("exact.grs", testsupport::patternBytes(64, 1))
+                                    .add("longer.grs", testsupport::patternBytes(80, 2))
+                                    .add("short.grs", testsupport::patternBytes(63, 3)));
+  struct Case {
+    const char* member;
+    bool loaded;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {"exact.grs", true, ""},
+      {"longer.grs", true, ""},
+      {"short.grs", false, "GRAS: graphics member short.grs is too short; its tiles are blank\n"},
+      {"gone.grs", false, "GRAS: graphics member gone.grs is missing; its tiles are blank\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.member);
+    std::vector<uint8_t> tiles(68, 0xEE);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(BraxLoadGraphics(c.member, tiles.data(), 64), c.loaded);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find(c.line), 0u) << printed;
+    EXPECT_EQ(printed.find("GRAS:", 1), std::string::npos) << printed;
+    const uint8_t seed = c.member[0] == 'e' ? 1 : 2;
+    for (size_t i = 0; i < 64; ++i)
+      ASSERT_EQ(tiles[i], c.loaded ? testsupport::patternBytes(64, seed)[i] : 0) << i;
+    EXPECT_EQ(tiles[64], 0xEE);  // nothing past the tiles
+  }
+  theGame->SetMissingBoard(notBuilt);
+  std::vector<uint8_t> tiles(64, 0xEE);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(BraxLoadGraphics("gone.grs", tiles.data(), 64));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(tiles, std::vector<uint8_t>(64, 0));
+  soundtest::powerOffSound();
 }
 
 // A settings object whose players in play the test chooses.

@@ -7,6 +7,7 @@
 #include "archive.h"
 #include "archive_writer.h"
 #include "boards6809.h"
+#include "boardsz80.h"
 #include "cd.h"
 #include "cpu6800.h"
 #include "cpu6809.h"
@@ -72,6 +73,7 @@ void BoardTest::SetUp()
     PowerOn6809();
     PowerOn6800();
     PowerOnBoards6809();
+    ResetZ80Boards();
     EmulatorPlayers = 1;
 }
 

@@ -19,6 +19,7 @@
 #include "devices.h"
 #include "frane2_tiles.h"
 #include "game_interface.h"
+#include "menu_frame.h"
 #include "renderers.h"
 #include "test_programs.h"
 #include "video.h"
@@ -420,11 +421,25 @@ TEST_F(GameInterface, Z80GamesRunOnEverySecondPassAndKeepTheirPalette)
     DoCPU(10, controls, xaxis, yaxis);
     EXPECT_EQ(VrxFrameDivider, 0);
     EXPECT_EQ(EmulatorRed[7], 0x42);
-    // While the divider is 1 and the game runs, its surface is left alone.
-    VrxFrameDivider = 1;
-    std::fill(surface.begin(), surface.end(), 0xEE);
-    UpdateFrame(10, surface.data(), boardtest::kSurfaceWidth, boardtest::kSurfaceHeight);
-    EXPECT_EQ(pixel(0, 0), 0xEE);
+    // While the divider is 1 and the game runs, its surface is left alone;
+    // while it is paused it is drawn on every pass.
+    struct Case {
+        int32_t divider, paused;
+        bool drawn;
+    };
+    constexpr Case kDrawn[] = {{1, 0, false}, {1, 1, true}, {0, 0, true}, {0, 1, true}};
+    for (int g : {10, 12, 13}) {  // game 11 draws nothing of a blank board
+        InitEmulator(g, MainROMBuffer, SoundROMBuffer);
+        for (const Case& c : kDrawn) {
+            SCOPED_TRACE(::testing::Message() << "game " << g << " divider " << c.divider << " paused " << c.paused);
+            VrxFrameDivider = c.divider;
+            EmulationPaused = c.paused;
+            std::fill(surface.begin(), surface.end(), 0xEE);
+            UpdateFrame(g, surface.data(), boardtest::kSurfaceWidth, boardtest::kSurfaceHeight);
+            EXPECT_EQ(allBytes(surface.data(), surface.size(), 0xEE), !c.drawn);
+        }
+    }
+    EmulationPaused = 0;
     // Game 11's fixed colours and its icon palette.
     InitEmulator(11, MainROMBuffer, SoundROMBuffer);
     DoCPU(11, controls, xaxis, yaxis);
@@ -432,6 +447,15 @@ TEST_F(GameInterface, Z80GamesRunOnEverySecondPassAndKeepTheirPalette)
     EXPECT_EQ(VrxBlue[34], 255);
     EXPECT_EQ(VrxRed[35], 255);
     EXPECT_EQ(VrxRed[80], IconPaletteBase[2]);
+}
+
+TEST_F(GameInterface, MenuTakesTheFourPadsCombined)
+{
+    switchTo(kMenuGame);
+    const uint32_t pads[4] = {0x40, 0x800, 0x40000, 0x1000000};
+    std::copy(pads, pads + 4, controls);
+    DoCPU(kMenuGame, controls, xaxis, yaxis);  // still fading in: the word is only kept
+    EXPECT_EQ(uint32_t(last_controls), 0x1040840u);
 }
 
 TEST_F(GameInterface, ClearScoresOfTheZ80Games)
@@ -457,6 +481,21 @@ TEST_F(GameInterface, ClearScoresOfTheZ80Games)
     EXPECT_EQ(RAM[0xF42B + 15], 16);
     EXPECT_EQ(RAM[0xF42B + 102], 103);
     EXPECT_TRUE(allBytes(RAM + 0xF492, 404, 0));
+    // Game 12 copies cells 7-27 both into work RAM and into the CMOS window,
+    // wherever that points.
+    uint8_t window[28];
+    std::memset(window, 0xEE, sizeof window);
+    CMOS = window;
+    for (int i = 0; i < 28; ++i)
+        RAM[0x662 + i] = uint8_t(0x40 + i);
+    ClearScores(12);
+    for (int i : {7, 27}) {
+        EXPECT_EQ(RAM[0xE631 + i], 0x40 + i);
+        EXPECT_EQ(window[i], 0x40 + i);
+    }
+    EXPECT_EQ(RAM[0xE631 + 6], 0xEE);
+    EXPECT_EQ(window[6], 0xEE);
+    EXPECT_EQ(RAM[0xE631 + 28], 0xEE);
 }
 
 }  // namespace
