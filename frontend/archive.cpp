@@ -160,24 +160,24 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
     out.count = int(count);
     out.recordSize = int(recordSize);
     for (uint64_t i = 0; i < count; ++i) {
-        const int at = int(i);
+        const int index = int(i);
         const char* record = raw.data() + i * recordSize;
         const int limit = int(recordSize);
         uint32_t values[5];
         const int pos = parseNumbers(record, limit, values, 5, false);
         if (pos < 0)
-            return indexFault("record numbers overflow", at);
+            return indexFault("record numbers overflow", index);
         const int nameStart = pos + 1;
         const void* space = nameStart < limit
             ? std::memchr(record + nameStart, ' ', size_t(limit - nameStart)) : nullptr;
         if (!space)
-            return indexFault("name runs outside its record", at);
+            return indexFault("name runs outside its record", index);
         const size_t nameLength = size_t(static_cast<const char*>(space) - (record + nameStart));
         if (nameLength == 0)
-            return indexFault("empty name", at);
+            return indexFault("empty name", index);
         const uint64_t memberStart = base + values[0];
         if (values[1] > 0x7FFFFFFFu || memberStart + values[1] > uint64_t(fileSize))
-            return indexFault("member lies past the end of the file", at);
+            return indexFault("member lies past the end of the file", index);
         out.records.push_back(ArchiveRecord{uint32_t(memberStart), int32_t(values[1]), nullptr,
                                             int32_t(values[2]), int32_t(values[3]),
                                             int32_t(values[4])});
