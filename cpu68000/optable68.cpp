@@ -1,6 +1,7 @@
 // prepops: the 65536-entry opcode table, built from the ordered registration
 // list (later registrations replace earlier ones), the program's trailing hooks,
 // and a final screen that sends encodings the 68000 does not allow to `nothing`.
+#include <optional>
 #include <utility>
 
 #include "generic68.h"
@@ -381,9 +382,21 @@ template <Program68 P> void registerList(Builder& b, bool withOverrides) {
   }
 }
 
+// What the table holds now. Only prepops writes it, so a power-on that asks
+// for the same table again (every start of the same program) keeps it.
+struct TableChoice {
+  Program68 program;
+  bool screenIllegal, withOverrides;
+  bool operator==(const TableChoice&) const = default;
+};
+std::optional<TableChoice> gBuilt;
+
 }  // namespace
 
 void generic68::prepops(bool screenIllegal, bool withOverrides) {
+  const TableChoice choice{variant ? variant->program : Program68::Wuddle, screenIllegal, withOverrides};
+  if (gBuilt == choice) return;
+  gBuilt.reset();
   for (unsigned o = 0; o < 65536; ++o) {
     em_optable[o] = nothing;
     em_opnames[o] = "nothing";
@@ -391,7 +404,7 @@ void generic68::prepops(bool screenIllegal, bool withOverrides) {
   }
   registrations = 0;
   Builder b;
-  switch (variant ? variant->program : Program68::Wuddle) {
+  switch (choice.program) {
   case Program68::Tivvery: registerList<Program68::Tivvery>(b, withOverrides); break;
   case Program68::Gras: registerList<Program68::Gras>(b, withOverrides); break;
   case Program68::Hexw: registerList<Program68::Hexw>(b, withOverrides); break;
@@ -413,4 +426,5 @@ void generic68::prepops(bool screenIllegal, bool withOverrides) {
     }
     nothingEntries += em_optable[o] == nothing;
   }
+  gBuilt = choice;
 }

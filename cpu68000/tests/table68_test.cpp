@@ -1,5 +1,7 @@
 // The opcode table: registration counts, unbound entries and sentinel words per program.
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "fixture68.h"
 
@@ -39,6 +41,36 @@ TEST(OpTable, WithoutScreenTheListAloneDecides) {
   EXPECT_EQ(G::nothingEntries, 15576);
   EXPECT_STREQ(G::em_opnames[0x1040], "op_moveb_m");
   EXPECT_STREQ(G::em_opnames[0x4EC0], "op_jmp");
+}
+
+// A power-on keeps the table when it is already the program's; after another
+// program's table, or one built with other choices, it is built again.
+TEST(OpTable, PowerOnGivesTheProgramsOwnTableWhateverCameBefore) {
+  struct Table {
+    std::vector<G::Handler> handlers;
+    std::vector<std::string> names;
+    int registrations, nothingEntries;
+    bool operator==(const Table&) const = default;
+  };
+  const auto table = [] {
+    return Table{{G::em_optable, G::em_optable + 65536}, {G::em_opnames, G::em_opnames + 65536},
+                 G::registrations, G::nothingEntries};
+  };
+  powerOn(Program68::Gleddo);
+  const Table gleddo = table();
+  powerOn(Program68::Tivvery);
+  const Table tivvery = table();
+  EXPECT_TRUE(tivvery != gleddo);
+  const auto afterwards = [&](const char* what, auto before) {
+    SCOPED_TRACE(what);
+    before();
+    powerOn(Program68::Tivvery);
+    EXPECT_TRUE(table() == tivvery);
+  };
+  afterwards("the same program", [] {});
+  afterwards("another program", [] { powerOn(Program68::Gleddo); });
+  afterwards("without the screen", [] { G::prepops(false); });
+  afterwards("without the overrides", [] { G::prepops(true, false); });
 }
 
 struct Sentinel {

@@ -18,6 +18,7 @@
 // The first palette conversion after construction converts every entry.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 // Word n = 1 << n: the bank bit of bank n.
@@ -56,10 +57,25 @@ struct ColorMapK {
     for (int k = 0; k < 3; ++k) pixel |= uint32_t(c[k] >> (8 - widths[k])) << shifts[k];
     return uint16_t(pixel);
   }
+  // Every power-on of a game asks for the map again, nearly always with the
+  // same shifts and widths: then the map built before stands.
   static void InitializeMap(const int* shifts, const int* widths) {
+    if (builtFor.built && std::equal(shifts, shifts + 3, builtFor.shifts) &&
+        std::equal(widths, widths + 3, builtFor.widths))
+      return;
     for (uint32_t i = 0; i < 65536; ++i) PaletteMap[i] = Convert(i, shifts, widths);
     for (int n = 0; n < 16; ++n) BasicPalette[n] = PaletteMap[BasicMapping[n]];
+    std::copy(shifts, shifts + 3, builtFor.shifts);
+    std::copy(widths, widths + 3, builtFor.widths);
+    builtFor.built = true;
   }
+
+private:
+  struct Parameters {
+    bool built = false;
+    int shifts[3] = {}, widths[3] = {};
+  };
+  static inline Parameters builtFor;
 };
 
 // The later 68000 programs name their colour map ColorMap16; it is the same map.

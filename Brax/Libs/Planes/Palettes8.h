@@ -32,13 +32,19 @@ struct ColorMapK8 {
   using ColorType = Color;
   static inline Color8 PaletteMap[65536];
 
+  // Built at the first power-on of the game; later ones find it ready.
   static void InitializeMap() {
+    if (built) return;
+    built = true;
     for (uint32_t i = 0; i < 65536; ++i) {
       int r = 0, g = 0, b = 0;
       Color::rgb8(i, r, g, b);
       PaletteMap[i] = Color8{uint8_t(r), uint8_t(g), uint8_t(b), 0};
     }
   }
+
+private:
+  static inline bool built = false;
 };
 
 // The 8-bit programs' palette base: the palette RAM it reads and the colour

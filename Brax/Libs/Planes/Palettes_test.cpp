@@ -58,11 +58,16 @@ TEST_F(PaletteTest, ShiftsAndWidthsPlaceTheComponents) {
   EXPECT_EQ(Map::PaletteMap[0x007C], 0x7C00);
   EXPECT_EQ(Map::PaletteMap[0xE003], 62 << 5);
   EXPECT_EQ(Map::PaletteMap[0x1F00], 0x000F);
+  // Back to the first shifts and widths: the map is built again for them.
+  Map::InitializeMap(kShifts, kWidths);
+  EXPECT_EQ(Map::PaletteMap[0x007C], 0x001F);
+  EXPECT_EQ(Map::PaletteMap[0xE003], 0x03E0);
 }
 
 // Colour index 0 is given a pixel other than 0 here, so that a colour left
 // as constructed (0) tells from one converted.
 TEST_F(PaletteTest, FirstUpdateConvertsEveryEntryEvenOfZeroRam) {
+  const uint16_t built = Map::PaletteMap[0];
   Map::PaletteMap[0] = 0x1234;
   PaletteRam ram;
   TilePlanePal pal(ram.bytes.data());
@@ -72,7 +77,7 @@ TEST_F(PaletteTest, FirstUpdateConvertsEveryEntryEvenOfZeroRam) {
   Map::PaletteMap[0] = 0x4321;
   EXPECT_EQ(pal.UpdatePal(), 0u);
   EXPECT_EQ(pal.outbits(7)[3], 0x1234) << "unchanged entries are not converted again";
-  Map::InitializeMap(kShifts, kWidths);
+  Map::PaletteMap[0] = built;
 }
 
 TEST_F(PaletteTest, OnlyChangedEntriesAreConvertedAndReportTheirBank) {
