@@ -8,6 +8,7 @@
 #include "Audit.h"
 #include "archive.h"
 #include "Blitter.h"
+#include "DecodedGraphics.h"
 #include "tms34010.h"
 
 namespace crund {
@@ -69,7 +70,10 @@ int LoadRomFiles() {
   // of this offset table as its bit pairs 0-1, 2-3 and 4-5.
   static constexpr uint32_t kPlaneOffsets[9] = {0, 0x60000, 0xC0000, 0x20000, 0x80000,
                                                 0xE0000, 0x40000, 0xA0000, 0x100000};
-  std::vector<uint8_t> planes(kGraphicsRomFileBytes, 0);
+  // Kept from one start to the next, with the tiles the last images made.
+  static std::vector<uint8_t> planes;
+  static DecodedGraphics decoded;
+  planes.assign(kGraphicsRomFileBytes, 0);
   int graphicsOk = 1;
   load("grom.KLD", planes.data(), kGraphicsRomFileBytes, graphicsOk);
   if (!graphicsOk) {
@@ -79,16 +83,18 @@ int LoadRomFiles() {
     ok = 0;
   }
   uint8_t* graphics = machine::hostByte(kGraphicsRom);
-  std::memset(graphics, 0, 3 * kGraphicsBankBytes);
-  constexpr uint32_t kPlaneBytes = 0x20000;
-  for (int b = 0; b < 3; ++b) {
-    uint8_t* bank = graphics + b * kGraphicsBankBytes;
-    for (int k = 0; k < 3; ++k) {
-      const uint8_t* plane = planes.data() + kPlaneOffsets[3 * b + k];
-      for (uint32_t i = 0; i < kPlaneBytes; ++i)
-        for (int j = 0; j < 4; ++j) bank[4 * i + j] |= uint8_t(((plane[i] >> (2 * j)) & 3) << (2 * k));
+  decoded.Decode(planes.data(), kGraphicsRomFileBytes, graphics, 3 * kGraphicsBankBytes, [&] {
+    std::memset(graphics, 0, 3 * kGraphicsBankBytes);
+    constexpr uint32_t kPlaneBytes = 0x20000;
+    for (int b = 0; b < 3; ++b) {
+      uint8_t* bank = graphics + b * kGraphicsBankBytes;
+      for (int k = 0; k < 3; ++k) {
+        const uint8_t* plane = planes.data() + kPlaneOffsets[3 * b + k];
+        for (uint32_t i = 0; i < kPlaneBytes; ++i)
+          for (int j = 0; j < 4; ++j) bank[4 * i + j] |= uint8_t(((plane[i] >> (2 * j)) & 3) << (2 * k));
+      }
     }
-  }
+  });
   return ok;
 }
 

@@ -148,22 +148,33 @@ CGameCart::~CGameCart() { GameDeInit(); }
 void CGameCart::GameInit() {
   ReleasePlanes();
   priority = nullptr;
-  alphaTiles = std::make_unique<wintile8[]>(kAlphaTiles);
-  playfieldTiles = std::make_unique<wintile8[]>(kPlayfieldTiles);
-  motionStore = std::make_unique<uint8_t[]>(kMotionStoreBytes);
-  {
-    auto load = loadMember ? loadMember : fload;
-    auto rom = std::make_unique<uint8_t[]>(kMotionRomBytes);  // the largest member
-    std::memset(rom.get(), 0, kMotionRomBytes);
-    load("anrom.Vorq", rom.get(), kAlphaRomBytes, 1);
-    DeKelpBan(alphaTiles[0].pixel, rom.get(), kAlphaTiles);
-    std::memset(rom.get(), 0, kMotionRomBytes);
-    load("pfrom.Vorq", rom.get(), kPlayfieldRomBytes, 1);
-    DeKelpB(playfieldTiles[0].pixel, rom.get(), rom.get() + kPlayfieldRomBytes / 2, kPlayfieldTiles);
-    std::memset(rom.get(), 0, kMotionRomBytes);
-    load("mobrom.Vorq", rom.get(), kMotionRomBytes, 1);
-    decodeMotionObjects(motionStore.get(), rom.get());
+  // The stores and the ROM buffer stay from one start to the next: every
+  // start writes the stores whole.
+  if (!motionStore) {
+    alphaTiles = std::make_unique_for_overwrite<wintile8[]>(kAlphaTiles);
+    playfieldTiles = std::make_unique_for_overwrite<wintile8[]>(kPlayfieldTiles);
+    motionStore = std::make_unique_for_overwrite<uint8_t[]>(kMotionStoreBytes);
+    romBuffer = std::make_unique_for_overwrite<uint8_t[]>(kMotionRomBytes);  // the largest member
   }
+  auto load = loadMember ? loadMember : fload;
+  uint8_t* const rom = romBuffer.get();
+  // A member shorter than asked for leaves the rest zero; a decoder reads
+  // no more than was asked for.
+  const auto read = [&](const char* name, int bytes) {
+    std::memset(rom, 0, size_t(bytes));
+    load(name, rom, bytes, 1);
+  };
+  read("anrom.Vorq", kAlphaRomBytes);
+  alphaGraphics.Decode(rom, kAlphaRomBytes, alphaTiles[0].pixel, sizeof(wintile8) * kAlphaTiles,
+                       [&] { DeKelpBan(alphaTiles[0].pixel, rom, kAlphaTiles); });
+  read("pfrom.Vorq", kPlayfieldRomBytes);
+  playfieldGraphics.Decode(rom, kPlayfieldRomBytes, playfieldTiles[0].pixel, sizeof(wintile8) * kPlayfieldTiles, [&] {
+    DeKelpB(playfieldTiles[0].pixel, rom, rom + kPlayfieldRomBytes / 2, kPlayfieldTiles);
+  });
+  read("mobrom.Vorq", kMotionRomBytes);
+  motionGraphics.Decode(rom, kMotionRomBytes, motionStore.get(), kMotionDecodedBytes,
+                        [&] { decodeMotionRuns(motionStore.get(), rom); });
+  std::memset(motionStore.get() + kMotionDecodedBytes, 0, kMotionStoreBytes - kMotionDecodedBytes);
   const PlaneSources sources{Playfield_RAM, Alphanumeric_RAM, memzone, &HSCREG, &VSCREG, &PPAGE0, &PPAGE1};
 
   auto* field = new VorqTilePlane;
@@ -195,9 +206,6 @@ void CGameCart::GameInit() {
 void CGameCart::GameDeInit() {
   ReleasePlanes();
   priority = nullptr;
-  alphaTiles.reset();
-  playfieldTiles.reset();
-  motionStore.reset();
 }
 
 void CGameCart::Cheat(int n) {

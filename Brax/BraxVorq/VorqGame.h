@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BraxSettings.h"
+#include "DecodedGraphics.h"
 #include "Game.h"
 #include "VorqPlanes.h"
 
@@ -45,11 +46,16 @@ public:
   // Reads a graphics ROM member (the framework's fload; a bench may read
   // from memory instead).
   int (*loadMember)(const char* name, void* buffer, int size, int musthave) = nullptr;
+  // The decoded graphics, made at the first GameInit.
   std::unique_ptr<wintile8[]> alphaTiles, playfieldTiles;
   std::unique_ptr<uint8_t[]> motionStore;
   VorqPriorityPlane* priority = nullptr;  // plane 3, kept for ForgetCheck
   int32_t cheat_9 = 0, cheat_10 = 0, cheat_11 = 0;
   uint16_t seenPage0 = 0, seenPage1 = 0;
+
+private:
+  std::unique_ptr<uint8_t[]> romBuffer;  // a graphics member as read
+  DecodedGraphics alphaGraphics, playfieldGraphics, motionGraphics;
 };
 
 class InputSettings : public GameProps {

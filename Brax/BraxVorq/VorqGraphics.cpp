@@ -29,13 +29,18 @@ void DeKelpBpf(uint8_t* dest, const uint8_t* src, int tiles) {
   for (int i = 0; i < tiles * kTileSourceBytes; ++i) fourPixels(dest + 4 * i, src[2 * i + 1], src[2 * i]);
 }
 
-void decodeMotionObjects(uint8_t* store, const uint8_t* rom) {
+void decodeMotionRuns(uint8_t* store, const uint8_t* rom) {
   static constexpr int kOrder[16] = {4, 0, 5, 1, 6, 2, 7, 3, 12, 8, 13, 9, 14, 10, 15, 11};
   constexpr int kRunTiles = 2048, kRunBytes = kRunTiles * kTileSourceBytes, kRunOut = 131072;
+  static_assert(16 * kRunOut == kMotionDecodedBytes);
   constexpr int kHalf = kMotionRomBytes / 2;
-  std::memset(store, 0, kMotionStoreBytes);
   for (int j = 0; j < 16; ++j)
     DeKelpB(store + size_t(kRunOut) * kOrder[j], rom + j * kRunBytes, rom + kHalf + j * kRunBytes, kRunTiles);
+}
+
+void decodeMotionObjects(uint8_t* store, const uint8_t* rom) {
+  decodeMotionRuns(store, rom);
+  std::memset(store + kMotionDecodedBytes, 0, kMotionStoreBytes - kMotionDecodedBytes);
 }
 
 }  // namespace vorq

@@ -33,6 +33,7 @@ constexpr int kAlphaRomBytes = 16384;
 constexpr int kPlayfieldRomBytes = 262144;
 constexpr int kMotionRomBytes = 1048576;
 constexpr int kMotionStoreBytes = 8388608;  // 16384 tiles of 16 x 16; the ROM fills the first 2 MB
+constexpr int kMotionDecodedBytes = 2097152;
 
 // 2 bits per pixel.
 void DeKelpBan(uint8_t* dest, const uint8_t* src, int tiles);
@@ -44,5 +45,7 @@ void DeKelpBpf(uint8_t* dest, const uint8_t* src, int tiles);
 // The motion-object ROM (planes 0-1 in its first half, 2-3 in its second) into
 // the store in the board's run order; the rest of the store is cleared.
 void decodeMotionObjects(uint8_t* store, const uint8_t* rom);
+// The decoding alone: the first kMotionDecodedBytes of the store.
+void decodeMotionRuns(uint8_t* store, const uint8_t* rom);
 
 }  // namespace vorq

@@ -54,14 +54,29 @@ void CGameCart::GameInit() {
   playfieldTiles = image(kPlayfieldTiles);
   objectTiles = image(kObjectTiles);
   uint8_t* const load = image(kLoadArea);
+  // The small tiles are turned whether or not their image was read.
+  const auto turn = [](uint8_t* tiles, int count) {
+    for (int t = 0; t < count; ++t) RotateTile(tiles + t * kSmallTileBytes);
+  };
+  constexpr size_t kSmallTileSource = 16;  // bytes a small tile takes from each source
   if (BraxLoadGraphics(kAlphaRom, load, int(kAlphaRomBytes)))
-    DeKelpBan(alphaTiles, load, kAlphaTileCount);  // the second half from the empty area behind it
+    // The second half from the empty area behind the image.
+    alphaGraphics.Decode(load, kAlphaTileCount * kSmallTileSource, alphaTiles, kAlphaTileCount * kSmallTileBytes, [&] {
+      DeKelpBan(alphaTiles, load, kAlphaTileCount);
+      turn(alphaTiles, kAlphaTileCount);
+    });
+  else
+    turn(alphaTiles, kAlphaTileCount);
   if (BraxLoadGraphics(kPlayfieldRom, load, int(kPlayfieldRomBytes)))
-    DeWuddPF(playfieldTiles, load, load + kPlayfieldRomBytes / 2, kPlayfieldTileCount);
+    playfieldGraphics.Decode(load, kPlayfieldRomBytes, playfieldTiles, kPlayfieldTileCount * kSmallTileBytes, [&] {
+      DeWuddPF(playfieldTiles, load, load + kPlayfieldRomBytes / 2, kPlayfieldTileCount);
+      turn(playfieldTiles, kPlayfieldTileCount);
+    });
+  else
+    turn(playfieldTiles, kPlayfieldTileCount);
   if (BraxLoadGraphics(kObjectRom, load, int(kObjectRomBytes)))
-    DeWuddMob(objectTiles, load, load + kObjectRomBytes / 2, kObjectTileCount);
-  for (int t = 0; t < kAlphaTileCount; ++t) RotateTile(alphaTiles + t * kSmallTileBytes);
-  for (int t = 0; t < kPlayfieldTileCount; ++t) RotateTile(playfieldTiles + t * kSmallTileBytes);
+    objectGraphics.Decode(load, kObjectRomBytes, objectTiles, kObjectTileCount * kObjectTileBytes,
+                          [&] { DeWuddMob(objectTiles, load, load + kObjectRomBytes / 2, kObjectTileCount); });
 
   auto* playfieldStore = reinterpret_cast<const wintile8*>(playfieldTiles);
   auto* field = new metaTilePlane8V;

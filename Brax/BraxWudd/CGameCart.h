@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "DecodedGraphics.h"
 #include "Game68.h"
 
 class W_SpritePlane;
@@ -37,6 +38,7 @@ public:
 
 private:
   W_SpritePlane* sprites = nullptr;
+  DecodedGraphics alphaGraphics, playfieldGraphics, objectGraphics;
 };
 
 extern CGameCart theGameCart;

@@ -192,6 +192,27 @@ TEST_F(Board, RomImagesLoadAndPlanesMerge) {
   testing::internal::GetCapturedStderr();
 }
 
+// Every load merges the planes of the image it reads, whatever image the
+// load before it read.
+TEST_F(Board, AnImageLoadedAgainAfterAnotherGivesItsOwnPlanes) {
+  std::vector<uint8_t> grom(crund::kGraphicsRomFileBytes);
+  for (size_t i = 0; i < grom.size(); ++i) grom[i] = uint8_t(i * 7 + (i >> 9));
+  std::vector<uint8_t> other = grom;
+  other[0x60000] ^= 0x03;  // plane 1 of bank 0: pixel 0 bits 2-3
+  memoryMembers["fixedcpu.KLD"] = std::vector<uint8_t>(crund::kProgramRomBytes, 0);
+  const uint8_t* gfx = M::hostByte(crund::kGraphicsRom);
+  const auto planesOf = [&](const std::vector<uint8_t>& image) {
+    crund::powerOn();
+    memoryMembers["grom.KLD"] = image;
+    EXPECT_EQ(crund::LoadRomFiles(), 1);
+    return std::vector<uint8_t>(gfx, gfx + 3 * crund::kGraphicsBankBytes);
+  };
+  const std::vector<uint8_t> first = planesOf(grom);
+  const std::vector<uint8_t> changed = planesOf(other);
+  EXPECT_EQ(changed[0] ^ first[0], 0x0C);
+  EXPECT_TRUE(planesOf(grom) == first);
+}
+
 // The first start patches one word of the game program: 0x0003 at 0xFFE0F680.
 TEST_F(Board, FirstStartPatchesTheProgram) {
   std::vector<uint8_t> program(crund::kProgramRomBytes, 0xAB);

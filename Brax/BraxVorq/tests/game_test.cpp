@@ -32,12 +32,15 @@ protected:
     gVideo = nullptr;
     soundtest::powerOffSound();
   }
-  void start(bool withProgram) {
+  // `changed`: a member whose bytes are all changed.
+  void start(bool withProgram, const std::string& changed = "") {
     testsupport::ArchiveWriter archive;
     for (const vorqtest::ArchiveMember& m : vorqtest::vorqTestArchive()) {
       if (!withProgram && m.name == "fixedcpu.Vorq") continue;
       std::vector<uint8_t> bytes = m.bytes;
       if (m.name == "pagedmmu.Vorq") bytes[kPagedMark] = 0x5A;
+      if (m.name == changed)
+        for (uint8_t& b : bytes) b ^= 0x5A;
       archive.add(m.name, bytes, m.channels, m.rate, m.bits);
     }
     actAsBoardProgram(15);
@@ -71,6 +74,29 @@ TEST_F(VorqGame, FirstStartLoadsBothRomImagesThroughTheBoardsLoader) {
   EXPECT_EQ(page_space[kPagedMark], 0x5A);
   EXPECT_EQ(machine::r[7], 0x8000);
   EXPECT_NE(theGameCart.planes[CGame::PlayField], nullptr);
+}
+
+// Every start decodes the graphics members into the same stores, whatever
+// start came before it or was left in them.
+TEST_F(VorqGame, AStartAfterOneWithChangedImagesDecodesAsTheFirst) {
+  const auto stores = [] {
+    std::vector<uint8_t> all(theGameCart.alphaTiles[0].pixel, theGameCart.alphaTiles[0].pixel + sizeof(wintile8) * kAlphaTiles);
+    all.insert(all.end(), theGameCart.playfieldTiles[0].pixel,
+               theGameCart.playfieldTiles[0].pixel + sizeof(wintile8) * kPlayfieldTiles);
+    all.insert(all.end(), theGameCart.motionStore.get(), theGameCart.motionStore.get() + kMotionStoreBytes);
+    return all;
+  };
+  const std::vector<uint8_t> first = stores();
+  for (const char* member : {"anrom.Vorq", "pfrom.Vorq", "mobrom.Vorq"}) {
+    SCOPED_TRACE(member);
+    soundtest::powerOffSound();
+    start(true, member);
+    EXPECT_TRUE(stores() != first);
+    soundtest::powerOffSound();
+    theGameCart.motionStore[kMotionStoreBytes - 1] = 0x77;  // the store past the decoded tiles is cleared
+    start(true);
+    EXPECT_TRUE(stores() == first);
+  }
 }
 
 TEST_F(VorqGame, WithoutItsProgramRomTheBoardDoesNotRun) {

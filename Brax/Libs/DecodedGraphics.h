@@ -1,0 +1,33 @@
+// Graphics ROM images turned into tiles at every start of a game. The tiles
+// are kept with the bytes they came from, and a start that reads the same
+// bytes again copies them instead of decoding again: a decoder depends on
+// nothing but the bytes it reads, so the tiles come out the same. The last
+// two images are kept, so that a start with a changed image does not cost
+// the usual image its tiles.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class DecodedGraphics {
+public:
+  // Fills `out` (outBytes, which the decoder writes and nothing else) with
+  // what `decode` makes of `in` (inBytes: every byte it reads).
+  template <class Decoder>
+  void Decode(const uint8_t* in, size_t inBytes, uint8_t* out, size_t outBytes, Decoder decode) {
+    if (CopyKept(in, inBytes, out, outBytes)) return;
+    decode();
+    Keep(in, inBytes, out, outBytes);
+  }
+
+private:
+  bool CopyKept(const uint8_t* in, size_t inBytes, uint8_t* out, size_t outBytes);
+  void Keep(const uint8_t* in, size_t inBytes, const uint8_t* out, size_t outBytes);
+
+  struct Kept {
+    std::vector<uint8_t> source, tiles;
+    bool used = false;
+  };
+  Kept kept[2];
+  int latest = 0;  // the entry used last
+};
