@@ -1,6 +1,7 @@
 // 6800/6803 sound-processor interpreter: power-on, command delivery, one
 // call per output sample with a budget in eighths of a cycle, the store
 // limit, the port trap and the output with the speech integrator.
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -387,7 +388,46 @@ void opPulx(Core6800& c)
     c.sp = uint16_t(c.sp + 2);
 }
 
-void opSkipped(Core6800& c) { c.freeStep(); }
+bool skipped(uint8_t opcode);
+
+// Skipped opcodes from `pc` on (wrapping at the top of memory), at most `limit`.
+int32_t skippedRun(uint16_t pc, int32_t limit)
+{
+    int32_t n = 0;
+    while (n < limit) {
+        const uint16_t at = uint16_t(pc + n);
+        // Cleared memory (0x00 is skipped) eight bytes at a time.
+        if (limit - n >= 8 && at <= SRAMSize - 8) {
+            uint64_t eight;
+            std::memcpy(&eight, &SRAM[at], sizeof eight);
+            if (eight == 0) {
+                n += 8;
+                continue;
+            }
+        }
+        if (!skipped(SRAM[at]))
+            break;
+        ++n;
+    }
+    return n;
+}
+
+// A program gone into cleared memory runs thousands of skipped opcodes a
+// call. The run is taken here in one go, with what the dispatch loop would
+// do one opcode at a time: the first of the call's free steps left cost
+// nothing, each further one a cycle, and the run ends where the budget does
+// (the loop runs while the count is not negative) or at an instruction.
+void opSkipped(Core6800& c)
+{
+    c.freeStep();
+    if (c.count < 0)
+        return;
+    const int32_t freeLeft = std::max(0, Run6800FreeStepLimit - c.freeSteps);
+    const int32_t n = skippedRun(c.pc, freeLeft + c.count / 8 + 1);
+    c.pc = uint16_t(c.pc + n);
+    c.freeSteps += n;
+    c.charge(std::max(0, n - freeLeft));
+}
 
 // ---- table ------------------------------------------------------------------------
 
@@ -522,6 +562,8 @@ constexpr Table BoundTable = buildTable();
 
 // Every other code, WAI and SWI included, is skipped.
 constexpr std::array<Handler, 256> DispatchTable = BoundTable.completed(&opSkipped).handler;
+
+bool skipped(uint8_t opcode) { return !BoundTable.bound[opcode]; }
 
 // Stacks CC, B, A, X and PC below SP in the stored state and enters the
 // vector; written straight, without the store limit or the trap.

@@ -830,6 +830,44 @@ TEST_F(Sound6800, CallsEndOnCodeThatCostsNothing)
     SUCCEED();
 }
 
+// A run of skipped opcodes: the first 4096 of a call are free, each further
+// one costs a cycle, and the call ends where the budget does (18.625 cycles a
+// call, the overrun carried) or where the run meets an instruction.
+TEST_F(Sound6800, RunsOfSkippedOpcodesSpendTheBudgetOneByOne)
+{
+    struct Case {
+        const char* what;
+        uint16_t from;
+        uint8_t fill;                  // the run's bytes (cleared memory elsewhere)
+        uint16_t other;                // one byte of the run set to `otherByte` (0: none)
+        uint8_t otherByte;
+        int calls;
+        uint16_t pc;
+        int32_t count;
+    };
+    const Case cases[] = {
+        {"cleared memory", 0x1000, 0x00, 0, 0, 1, 0x2001, 141},
+        {"a second call", 0x1000, 0x00, 0, 0, 2, 0x3013, 146},
+        {"another skipped opcode", 0x1000, 0x12, 0, 0, 2, 0x3013, 146},
+        {"one other skipped byte among zeros", 0x1000, 0x00, 0x1003, 0xFD, 1, 0x2001, 141},
+        {"past the top of memory", 0xFFF0, 0x00, 0, 0, 1, 0x0FF1, 141},
+        {"a NOP in the run", 0x1000, 0x00, 0x100A, 0x01, 1, 0x100B, 133},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        std::memset(SRAM, c.fill, sizeof SRAM);
+        if (c.other)
+            SRAM[c.other] = c.otherByte;
+        cpu6800.sregPC = c.from;
+        cpu6800.sCOUNT = 0;
+        for (int i = 0; i < c.calls; ++i)
+            Run6800();
+        EXPECT_EQ(cpu6800.sregPC, c.pc);
+        EXPECT_EQ(cpu6800.sCOUNT, c.count);
+    }
+}
+
 TEST_F(Sound6800, PowerOnResetsInterpreterState)
 {
     cpu6800.sCOUNT = 5;
