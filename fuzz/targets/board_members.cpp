@@ -1,7 +1,7 @@
 // A board program's archive members (ROM images, EEPROM images, samples and
 // the pictures and music inside the images): byte 0 of the input picks a
 // member the program reads, byte 1 the pad bits held, the rest replaces the
-// member on the demo disc; the game that reads it starts and runs a few
+// member on the demo disc; the game that reads it starts and runs three
 // passes of the main loop (sound, frame, picture). Each program's target
 // links its own driver (fuzz/boards).
 #include <cctype>
@@ -13,7 +13,11 @@
 #include "fuzz_target.h"
 
 namespace {
-constexpr int kPasses = 6;
+// Every member is read at the start; the first frame runs the program ROM,
+// the graphics ROMs' tiles are drawn from the first pass on, and the first
+// samples the demo programs start (CRUNDEL's tune) are mixed in the third.
+// Later passes run the same code over the same members.
+constexpr int kPasses = 3;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -26,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     replaceMember(m, std::vector<uint8_t>(input.rest(), input.rest() + input.left()));
     boardStart(game);
     for (int pass = 0; pass < kPasses; ++pass)
-        boardPass(uint32_t(padBits) << (pass % 4 * 4));
+        boardPass(uint32_t(padBits) << (8 * pass));  // each pass holds other buttons
     return 0;
 }
 
