@@ -47,7 +47,9 @@ struct Drive {
     bool fieldListenerAdded;
 };
 
-Drive drive = {{}, FirstFileSector, false, {}, SCECdErNO, 0, CdFault::None, nullptr, false};
+// Never destroyed: a game object's destructor may still close a member with
+// a read in flight at the program's end, after this unit's objects are gone.
+Drive& drive = *new Drive{{}, FirstFileSector, false, {}, SCECdErNO, 0, CdFault::None, nullptr, false};
 
 uint32_t sectorsFor(uint64_t bytes)
 {
