@@ -84,15 +84,18 @@ int LoadRomFiles() {
   }
   uint8_t* graphics = machine::hostByte(kGraphicsRom);
   decoded.Decode(planes.data(), kGraphicsRomFileBytes, graphics, 3 * kGraphicsBankBytes, [&] {
-    std::memset(graphics, 0, 3 * kGraphicsBankBytes);
     constexpr uint32_t kPlaneBytes = 0x20000;
+    static_assert(4 * kPlaneBytes == kGraphicsBankBytes, "each plane byte gives four pixels of the bank");
     for (int b = 0; b < 3; ++b) {
       uint8_t* bank = graphics + b * kGraphicsBankBytes;
-      for (int k = 0; k < 3; ++k) {
-        const uint8_t* plane = planes.data() + kPlaneOffsets[3 * b + k];
-        for (uint32_t i = 0; i < kPlaneBytes; ++i)
-          for (int j = 0; j < 4; ++j) bank[4 * i + j] |= uint8_t(((plane[i] >> (2 * j)) & 3) << (2 * k));
-      }
+      const uint8_t* low = planes.data() + kPlaneOffsets[3 * b];
+      const uint8_t* middle = planes.data() + kPlaneOffsets[3 * b + 1];
+      const uint8_t* high = planes.data() + kPlaneOffsets[3 * b + 2];
+      for (uint32_t i = 0; i < kPlaneBytes; ++i)
+        for (int j = 0; j < 4; ++j) {
+          const int shift = 2 * j;
+          bank[4 * i + j] = uint8_t(((low[i] >> shift) & 3) | ((middle[i] >> shift) & 3) << 2 | ((high[i] >> shift) & 3) << 4);
+        }
     }
   });
   return ok;
