@@ -3,22 +3,27 @@
 #include <cstring>
 
 bool DecodedGraphics::CopyKept(const uint8_t* in, size_t inBytes, uint8_t* out, size_t outBytes) {
-  for (int k = 0; k < 2; ++k) {
-    const Kept& entry = kept[k];
+  for (Kept& entry : kept) {
     if (!entry.used || entry.source.size() != inBytes || entry.tiles.size() != outBytes ||
         std::memcmp(entry.source.data(), in, inBytes) != 0)
       continue;
     std::memcpy(out, entry.tiles.data(), outBytes);
-    latest = k;
+    ++entry.copies;
     return true;
   }
   return false;
 }
 
 void DecodedGraphics::Keep(const uint8_t* in, size_t inBytes, const uint8_t* out, size_t outBytes) {
-  latest = 1 - latest;  // over the entry used less recently
-  Kept& entry = kept[latest];
+  // An unused entry, else the one copied fewer times, else the one kept later.
+  const auto replaces = [](const Kept& a, const Kept& b) {
+    if (a.used != b.used) return !a.used;
+    return a.copies != b.copies ? a.copies < b.copies : a.order > b.order;
+  };
+  Kept& entry = replaces(kept[1], kept[0]) ? kept[1] : kept[0];
   entry.source.assign(in, in + inBytes);
   entry.tiles.assign(out, out + outBytes);
   entry.used = true;
+  entry.copies = 0;
+  entry.order = ++keeps;
 }

@@ -1,9 +1,9 @@
 // Graphics ROM images turned into tiles at every start of a game. The tiles
 // are kept with the bytes they came from, and a start that reads the same
 // bytes again copies them instead of decoding again: a decoder depends on
-// nothing but the bytes it reads, so the tiles come out the same. The last
-// two images are kept, so that a start with a changed image does not cost
-// the usual image its tiles.
+// nothing but the bytes it reads, so the tiles come out the same. Two images
+// are kept: a new one takes the place of the one copied fewer times, so that
+// starts with changed images do not cost the usual image its tiles.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +27,9 @@ private:
   struct Kept {
     std::vector<uint8_t> source, tiles;
     bool used = false;
+    long copies = 0;  // starts that copied these tiles
+    long order = 0;   // when they were kept
   };
   Kept kept[2];
-  int latest = 0;  // the entry used last
+  long keeps = 0;
 };

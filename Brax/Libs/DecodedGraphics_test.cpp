@@ -1,5 +1,5 @@
 // The kept tiles of the graphics decoders: the same bytes give the same tiles
-// without decoding again; other bytes are decoded; the last two images stay.
+// without decoding again; other bytes are decoded; which two images stay.
 #include "DecodedGraphics.h"
 
 #include <gtest/gtest.h>
@@ -51,22 +51,30 @@ TEST(DecodedGraphics, OtherBytesOrAnotherLengthAreDecoded) {
   }
 }
 
-TEST(DecodedGraphics, TheLastTwoImagesStayAndAThirdReplacesTheOlder) {
-  DecodedGraphics graphics;
-  Counting decoder;
-  decoder.decode(graphics, kFirst);
-  decoder.decode(graphics, kSecond);
-  decoder.decode(graphics, kFirst);
-  decoder.decode(graphics, kSecond);
-  EXPECT_EQ(decoder.runs, 2);
-  EXPECT_EQ(decoder.tiles[2], 5);
-  decoder.decode(graphics, kFirst);  // the second is now the older
-  decoder.decode(graphics, kThird);
-  decoder.decode(graphics, kFirst);
-  EXPECT_EQ(decoder.runs, 3);
-  EXPECT_EQ(decoder.tiles[2], 4);
-  decoder.decode(graphics, kSecond);
-  EXPECT_EQ(decoder.runs, 4);
+// Two images are kept; a third takes the place of the one copied fewer times,
+// and of the one kept later when both were copied as often.
+TEST(DecodedGraphics, AThirdImageReplacesTheOneCopiedFewerTimes) {
+  struct Case {
+    const char* what;
+    std::vector<const std::vector<uint8_t>*> starts;
+    int runs;
+  };
+  const Case cases[] = {
+      {"two images alternate", {&kFirst, &kSecond, &kFirst, &kSecond}, 2},
+      {"the first copied once, the second never", {&kFirst, &kSecond, &kFirst, &kThird, &kFirst}, 3},
+      {"... and the second is gone", {&kFirst, &kSecond, &kFirst, &kThird, &kSecond}, 4},
+      {"the second copied more often than the first", {&kFirst, &kSecond, &kSecond, &kThird, &kSecond}, 3},
+      {"neither copied: the second makes way", {&kFirst, &kSecond, &kThird, &kFirst}, 3},
+      {"... and is gone", {&kFirst, &kSecond, &kThird, &kSecond}, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DecodedGraphics graphics;
+    Counting decoder;
+    for (const std::vector<uint8_t>* image : c.starts) decoder.decode(graphics, *image);
+    EXPECT_EQ(decoder.runs, c.runs);
+    EXPECT_EQ(decoder.tiles[2], uint8_t(c.starts.back()->at(2) + 1));
+  }
 }
 
 }  // namespace
