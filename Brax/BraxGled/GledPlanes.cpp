@@ -10,7 +10,7 @@ int GledField::Vscroll() const { return machine::Vscroll(); }
 
 // ---- the shadow copy ----
 
-L_ShadowPlane::L_ShadowPlane() : shadow(std::make_unique<uint8_t[]>(size_t(kPitch) * kLines)) {}
+L_ShadowPlane::L_ShadowPlane() : shadow(MakeClearedStore(size_t(kPitch) * kLines)) {}
 
 void L_ShadowPlane::Forget() { metaMirror::Forget(); }
 

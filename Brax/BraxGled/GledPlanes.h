@@ -40,7 +40,7 @@ public:
   const uint8_t* PixAt(int x, int y) const { return shadow.get() + size_t(y) * kPitch + size_t(x); }
 
 private:
-  std::unique_ptr<uint8_t[]> shadow;
+  ClearedStore shadow;
 };
 
 class L_SpritePlane : public metaSpritePlane<MOTION, wintile8, Pixel16> {

@@ -52,7 +52,7 @@ void PlayfieldCells::forChangedCells(Draw draw) {
 
 // ---- tile plane ----
 
-VorqTilePlane::VorqTilePlane() : pixels(std::make_unique<uint8_t[]>(size_t(kStoreWidth) * kStoreHeight)) {
+VorqTilePlane::VorqTilePlane() : pixels(MakeClearedStore(size_t(kStoreWidth) * kStoreHeight)) {
   bytesPerPixel = 1;
 }
 
@@ -85,7 +85,7 @@ int VorqTilePlane::Render() {
 
 // ---- priority map ----
 
-VorqPriorityPlane::VorqPriorityPlane() : map(std::make_unique<uint8_t[]>(size_t(kMapWidth) * kMapHeight)) {}
+VorqPriorityPlane::VorqPriorityPlane() : map(MakeClearedStore(size_t(kMapWidth) * kMapHeight)) {}
 
 void VorqPriorityPlane::mark(int x, int y, const uint8_t* tile, uint8_t bit) {
   uint8_t* out = map.get() + size_t(y) * kMapWidth + x;

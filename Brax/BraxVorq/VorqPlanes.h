@@ -86,7 +86,7 @@ public:
   uint8_t* store() { return pixels.get(); }
 
 private:
-  std::unique_ptr<uint8_t[]> pixels;
+  ClearedStore pixels;
 };
 
 // Draws nothing on the surface: marks playfield pixels whose colour value has
@@ -102,7 +102,7 @@ public:
 
 private:
   void mark(int x, int y, const uint8_t* tile, uint8_t bit);
-  std::unique_ptr<uint8_t[]> map;
+  ClearedStore map;
 };
 
 class VorqAlphaPlane : public metaPlane {

@@ -100,7 +100,7 @@ void metaTilePlane8V::Transfer(const uint8_t* source, uint8_t* destination, int 
 
 // ---- priority mask ----
 
-PriorityPlaneWrap::PriorityPlaneWrap() : mask(std::make_unique<uint8_t[]>(size_t(kPitch) * kLines)) {
+PriorityPlaneWrap::PriorityPlaneWrap() : mask(MakeClearedStore(size_t(kPitch) * kLines)) {
   bytesPerPixel = 1;
 }
 

@@ -87,7 +87,7 @@ public:
   int Render() override;
   uint8_t maskAt(int line, int column) const { return mask[size_t(line) * kPitch + size_t(column)]; }
 
-  std::unique_ptr<uint8_t[]> mask;
+  ClearedStore mask;
   int32_t cellsDrawn = 0;
 
 private:

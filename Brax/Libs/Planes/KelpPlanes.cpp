@@ -10,7 +10,7 @@ int H_TilePlane::Render() {
   return ColumnMajorField::Render();
 }
 
-ShadowPlane::ShadowPlane() : ColumnMajorField(false), shadow(std::make_unique<uint8_t[]>(size_t(kPitch) * kLines)) {}
+ShadowPlane::ShadowPlane() : ColumnMajorField(false), shadow(MakeClearedStore(size_t(kPitch) * kLines)) {}
 
 void ShadowPlane::TileBlit(uint16_t word, int column, int row) {
   const TileRef ref = DecodeCellAt(word, row, column);

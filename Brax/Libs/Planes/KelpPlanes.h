@@ -203,5 +203,5 @@ public:
   static constexpr int Pitch() { return kPitch; }
 
 private:
-  std::unique_ptr<uint8_t[]> shadow;
+  ClearedStore shadow;
 };

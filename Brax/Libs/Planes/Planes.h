@@ -29,6 +29,7 @@
 #include <memory>
 
 #include "Blit.h"
+#include "ClearedStore.h"
 #include "FrameSurface.h"
 #include "Palettes.h"
 #include "Palettes8.h"  // the 8-bit palette base, before any Pixel8 plane
@@ -77,7 +78,7 @@ public:
     originY = y;
   }
 
-  std::unique_ptr<uint8_t[]> buffer;  // the plane's own pixels, or null
+  ClearedStore buffer;  // the plane's own pixels, or null
   int32_t width = 0, height = 0;      // of the buffer, in pixels
   int32_t bytesPerPixel = 0;
   int32_t originX = 0, originY = 0;   // drawing origin in the frame surface
@@ -86,7 +87,7 @@ protected:
   void AllocateBuffer(int w, int h) {
     width = w;
     height = h;
-    buffer = std::make_unique<uint8_t[]>(size_t(w) * size_t(h) * size_t(bytesPerPixel));
+    buffer = MakeClearedStore(size_t(w) * size_t(h) * size_t(bytesPerPixel));
   }
 };
 
