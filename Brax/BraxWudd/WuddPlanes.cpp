@@ -79,10 +79,16 @@ int metaTilePlane8V::Render() {
     cellsDrawn = walkChangedCells(*this, h, v, [&](int row, int column, uint32_t value) {
       const PlayfieldCell cell(value);
       const uint8_t* tile = tiles[cell.tile & tileMask].pixel;
-      const uint8_t bankBits = uint8_t(cell.bank << 4);
+      // A tile line at a time: its eight pixels with the bank bits, reversed when flipped.
+      const uint64_t bankBits = uint64_t(cell.bank << 4) * 0x0101010101010101u;
       uint8_t* line = target + size_t(8 * (127 - column)) * kPitch + size_t(8 * row);
-      for (int r = 0; r < 8; ++r, tile += 8, line += kPitch)
-        for (int c = 0; c < 8; ++c) line[cell.flip ? 7 - c : c] = uint8_t(tile[c] | bankBits);
+      for (int r = 0; r < 8; ++r, tile += 8, line += kPitch) {
+        uint64_t pixels;
+        std::memcpy(&pixels, tile, 8);
+        pixels |= bankBits;
+        if (cell.flip) pixels = __builtin_bswap64(pixels);
+        std::memcpy(line, &pixels, 8);
+      }
     });
   }
   if (gVideo) Transfer(buffer.get(), surface8(), gWidth);

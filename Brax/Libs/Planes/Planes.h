@@ -29,7 +29,7 @@
 #include <memory>
 
 #include "Blit.h"
-#include "ClearedStore.h"
+#include "KeptStore.h"
 #include "FrameSurface.h"
 #include "Palettes.h"
 #include "Palettes8.h"  // the 8-bit palette base, before any Pixel8 plane

@@ -13,10 +13,10 @@ int sideOf(int tileBytes) {
 SpriteCache::SpriteCache(int e, int p, int t)
     : entries(e), poolBytes(p), tileBytes(t), tileSide(sideOf(t)),
       // Sizes and pool bytes are read only behind an image that Fetch made:
-      // they need no clearing, and the pool's pages cost nothing until used.
-      sizes(std::make_unique_for_overwrite<_CSize[]>(size_t(e))),
-      images(std::make_unique<uint8_t*[]>(size_t(e))),
-      pool(std::make_unique_for_overwrite<uint8_t[]>(size_t(p))) {
+      // they need no clearing. Clear empties the index.
+      sizes(MakeStore<_CSize>(size_t(e))),
+      images(MakeStore<uint8_t*>(size_t(e))),
+      pool(MakeStore<uint8_t>(size_t(p))) {
   Clear();
 }
 

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "KeptStore.h"
+
 struct _CSize {
   int32_t cx, cy;  // width and height in tiles
   bool operator==(const _CSize&) const = default;
@@ -43,9 +45,9 @@ public:
 
 protected:
   int entries, poolBytes, tileBytes, tileSide;
-  std::unique_ptr<_CSize[]> sizes;
-  std::unique_ptr<uint8_t*[]> images;
-  std::unique_ptr<uint8_t[]> pool;
+  KeptStore<_CSize> sizes;
+  KeptStore<uint8_t*> images;
+  KeptStore<uint8_t> pool;
   uint8_t* freePointer = nullptr;
   int used = 0;
   const uint8_t* tiles = nullptr;

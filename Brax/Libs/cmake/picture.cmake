@@ -7,7 +7,7 @@ tak_test(braxlibs_picture_tests LABEL Brax
     ${CMAKE_CURRENT_SOURCE_DIR}/Planes/TilePlane_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Planes/SpriteCache_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/DecodedGraphics_test.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/Planes/ClearedStore_test.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/KeptStore_test.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/Planes/TivveryPlanes_test.cpp
     # A program profile and table, and a board: the menus that the pad maps
     # link reach the hand-off and the game interface.

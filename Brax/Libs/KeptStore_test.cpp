@@ -1,6 +1,6 @@
 // The planes' stores: zero when made, whether new or given back by a plane
 // before; a store given back is taken again by the next of its size.
-#include "ClearedStore.h"
+#include "KeptStore.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ bool allZero(const ClearedStore& store, size_t bytes) {
   return std::all_of(store.get(), store.get() + bytes, [](uint8_t b) { return b == 0; });
 }
 
-TEST(ClearedStore, AStoreGivenBackIsTakenAgainClearedByTheNextOfItsSize) {
+TEST(KeptStore, AStoreGivenBackIsTakenAgainClearedByTheNextOfItsSize) {
   ClearedStore first = MakeClearedStore(kBytes);
   ASSERT_TRUE(allZero(first, kBytes));
   std::fill_n(first.get(), kBytes, uint8_t(0xA5));
@@ -28,7 +28,7 @@ TEST(ClearedStore, AStoreGivenBackIsTakenAgainClearedByTheNextOfItsSize) {
   EXPECT_TRUE(allZero(again, kBytes));
 }
 
-TEST(ClearedStore, StoresInUseAreNeverHandedOutTwice) {
+TEST(KeptStore, StoresInUseAreNeverHandedOutTwice) {
   ClearedStore a = MakeClearedStore(kBytes), b = MakeClearedStore(kBytes);
   EXPECT_NE(a.get(), b.get());
   a.reset();
@@ -36,6 +36,16 @@ TEST(ClearedStore, StoresInUseAreNeverHandedOutTwice) {
   EXPECT_NE(c.get(), b.get());
   EXPECT_NE(d.get(), b.get());
   EXPECT_NE(c.get(), d.get());
+}
+
+TEST(KeptStore, AStoreOfObjectsIsTakenAgainByTheNextOfItsSizeInBytes) {
+  KeptStore<uint32_t> words = MakeStore<uint32_t>(1000);
+  words[999] = 0x12345678;
+  const void* where = words.get();
+  words.reset();
+  ClearedStore bytes = MakeClearedStore(4000);
+  EXPECT_EQ(static_cast<const void*>(bytes.get()), where);
+  EXPECT_EQ(bytes[3996] | bytes[3997] | bytes[3998] | bytes[3999], 0);
 }
 
 }  // namespace
