@@ -58,9 +58,10 @@ int readerOf(size_t m);
 // replacements given (member, bytes), and makes it the host's disc.
 void writeArchivesOf(int game, const std::vector<std::pair<size_t, std::vector<uint8_t>>>& replacements);
 // Makes the host's disc hold every member some game of the program reads,
-// member m reading as `bytes`. The archives are written whole on the first
-// call; later calls rewrite only the records and bytes that change.
-void replaceMember(size_t m, const std::vector<uint8_t>& bytes);
+// member m reading as the `size` bytes at `bytes`. The archives are written
+// whole on the first call; later calls rewrite only the records and bytes
+// that change.
+void replaceMember(size_t m, const uint8_t* bytes, size_t size);
 
 // Starts `game` through the driver, then runs passes of the main loop.
 void boardStart(int game);

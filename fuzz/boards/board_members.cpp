@@ -123,9 +123,9 @@ public:
         file_ = std::filesystem::path(DemoMembers::get().discPath()) / "DATA" / upperCase(name);
     }
 
-    // Member `index` of the archive reads as `bytes`; null: every member
-    // reads as written.
-    void replace(size_t index, const std::vector<uint8_t>* bytes)
+    // Member `index` of the archive reads as the `size` bytes at `bytes`;
+    // null: every member reads as written.
+    void replace(size_t index, const uint8_t* bytes, size_t size)
     {
         if (!bytes && patched_ == kNone)
             return;
@@ -133,15 +133,15 @@ public:
         if (patched_ != kNone && (!bytes || patched_ != index))
             writeRecord(f, patched_, layout_.offsets[patched_], writer_.members()[patched_].bytes.size());
         if (bytes) {
-            writeRecord(f, index, end_ - layout_.base, bytes->size());
+            writeRecord(f, index, end_ - layout_.base, size);
             f.seekp(std::streamoff(end_));
-            f.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+            f.write(reinterpret_cast<const char*>(bytes), std::streamsize(size));
         }
         patched_ = bytes ? index : kNone;
         f.close();
         if (!f)
             throw std::runtime_error("cannot patch " + file_.string());
-        std::filesystem::resize_file(file_, end_ + (bytes ? bytes->size() : 0));
+        std::filesystem::resize_file(file_, end_ + (bytes ? size : 0));
     }
 
 private:
@@ -200,7 +200,7 @@ void writeArchivesOf(int game, const std::vector<std::pair<size_t, std::vector<u
     hostSetDiscRoot(members.discPath());
 }
 
-void replaceMember(size_t m, const std::vector<uint8_t>& bytes)
+void replaceMember(size_t m, const uint8_t* bytes, size_t size)
 {
     DemoMembers& members = DemoMembers::get();
     if (!patchedDisc) {
@@ -217,7 +217,7 @@ void replaceMember(size_t m, const std::vector<uint8_t>& bytes)
     }
     for (auto& [name, archive] : patchedDisc->archives) {
         const bool holds = name == members.archiveOf(m);
-        archive.replace(holds ? patchedDisc->indexOf.at(m) : 0, holds ? &bytes : nullptr);
+        archive.replace(holds ? patchedDisc->indexOf.at(m) : 0, holds ? bytes : nullptr, size);
     }
     hostSetDiscRoot(members.discPath());
 }

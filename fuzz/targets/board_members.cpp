@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t m = read[input.byte() % read.size()];
     const uint8_t padBits = input.byte();
     const int game = readerOf(m);
-    replaceMember(m, std::vector<uint8_t>(input.rest(), input.rest() + input.left()));
+    replaceMember(m, input.rest(), input.left());
     boardStart(game);
     for (int pass = 0; pass < kPasses; ++pass)
         boardPass(uint32_t(padBits) << (8 * pass));  // each pass holds other buttons
