@@ -2,6 +2,7 @@
 // 512 member handles reading through the CD file layer.
 #include "archive.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,6 +19,8 @@ int resnumrec = 0;                      // N
 int resrecsize = 0;                     // R
 std::vector<ArchiveRecord> resindex;    // the index, one typed entry per record
 std::vector<char> resnames;             // the records' names, NUL-terminated
+std::vector<char> resupper;             // the same with a-z in upper case
+std::vector<uint32_t> byName;           // record numbers in the order of their upper-case names
 uint32_t archiveSerial = 0;             // counts bin_init calls
 ArchiveHandle handles[ArchiveHandles];
 bool handlesReady = false;
@@ -100,6 +103,8 @@ void closeArchive()
     resfile = nullptr;
     resindex.clear();
     resnames.clear();
+    resupper.clear();
+    byName.clear();
     resnumrec = 0;
     resrecsize = 0;
     ++archiveSerial;
@@ -209,14 +214,56 @@ const char* memberName(const char* path)
     return base;
 }
 
-// Whether the record named `record` answers a request for `name`: the
-// names match (samename), and the record's name is at least as long as the
-// request. A request may name a member by a prefix of its name, but a record
-// whose name is shorter (a damaged record "1" for "100.wav") or a request
-// with no name at all answers nothing.
-bool answersFor(const char* record, const char* name)
+// `name` with a-z in upper case, as samename compares names.
+std::string upperCase(const char* name)
 {
-    return *name && samename(name, record) && std::strlen(record) >= std::strlen(name);
+    std::string upper(name);
+    for (char& c : upper)
+        if (my_islower(c))
+            c = char(my_toupper(c));
+    return upper;
+}
+
+// The upper-case name of record i.
+const char* upperName(uint32_t i)
+{
+    return resupper.data() + (resindex[i].name - resnames.data());
+}
+
+// The records sorted by upper-case name (ties by number), so that the
+// records whose names start with a request lie together.
+void sortNames()
+{
+    resupper = resnames;
+    for (char& c : resupper)
+        if (my_islower(c))
+            c = char(my_toupper(c));
+    byName.resize(resindex.size());
+    for (uint32_t i = 0; i < byName.size(); ++i)
+        byName[i] = i;
+    std::sort(byName.begin(), byName.end(), [](uint32_t a, uint32_t b) {
+        const int order = std::strcmp(upperName(a), upperName(b));
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
+// The first record that answers a request for `name`, -1 when none does. A
+// record answers when the names match (samename) and its name is at least
+// as long as the request: a request may name a member by a prefix of its
+// name, but a record whose name is shorter (a damaged record "1" for
+// "100.wav") or a request with no name at all answers nothing.
+int recordAnswering(const char* name)
+{
+    if (!*name)
+        return -1;
+    const std::string key = upperCase(name);
+    auto at = std::lower_bound(byName.begin(), byName.end(), key,
+                               [](uint32_t i, const std::string& k) { return std::strcmp(upperName(i), k.c_str()) < 0; });
+    int first = -1;
+    for (; at != byName.end() && std::strncmp(upperName(*at), key.c_str(), key.size()) == 0; ++at)
+        if (first < 0 || int(*at) < first)
+            first = int(*at);
+    return first;
 }
 
 // The entry of handle h (null when it is not open) and the count a read of
@@ -262,6 +309,7 @@ int bin_init(const char* name)
     resindex = std::move(parsed.records);
     for (size_t i = 0; i < resindex.size(); ++i)
         resindex[i].name = resnames.data() + parsed.nameOffsets[i];
+    sortNames();
     return resnumrec;
 }
 
@@ -270,18 +318,14 @@ int bin_open(const char* name)
     ensureHandles();
     if (!resfile || !name)
         return -1;
-    const char* base = memberName(name);
-    for (size_t i = 0; i < resindex.size(); ++i) {
-        if (!answersFor(resindex[i].name, base))
-            continue;
-        for (int h = 0; h < ArchiveHandles; ++h) {
-            if (handles[h].offset != ArchiveHandleFree)
-                continue;
-            handles[h] = ArchiveHandle{resindex[i].offset, resindex[i].size, 0, int32_t(i),
-                                       archiveSerial};
-            return h;
-        }
+    const int i = recordAnswering(memberName(name));
+    if (i < 0)
         return -1;
+    for (int h = 0; h < ArchiveHandles; ++h) {
+        if (handles[h].offset != ArchiveHandleFree)
+            continue;
+        handles[h] = ArchiveHandle{resindex[size_t(i)].offset, resindex[size_t(i)].size, 0, i, archiveSerial};
+        return h;
     }
     return -1;
 }

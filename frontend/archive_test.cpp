@@ -154,6 +154,34 @@ TEST_F(Archives, OpenMatchesPrefixCaseAndIgnoresDirectories)
     }
 }
 
+// Of the records that answer a request, the first in the index does, wherever
+// its name sorts among theirs; of two records of one name, the first.
+TEST_F(Archives, TheFirstRecordThatAnswersIsOpened)
+{
+    disc.archive("order.sr", ArchiveWriter()
+                                 .add("b_late.wav", patternBytes(16, 1))
+                                 .add("B.WAV", patternBytes(16, 2))
+                                 .add("b.wav", patternBytes(16, 3))
+                                 .add("a.wav", patternBytes(16, 4)));
+    ASSERT_EQ(init("order.sr"), 4);
+    struct Case { const char* request; int member; };
+    const Case cases[] = {{"b", 0}, {"B.wav", 1}, {"b_", 0}, {"a", 3}, {"b.wav.", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.request);
+        int h = bin_open(c.request);
+        int member = -1;
+        if (h >= 0) {
+            std::vector<uint8_t> bytes(16);
+            EXPECT_EQ(bin_read(h, bytes.data(), 16), 16);
+            for (int i = 0; i < 4; ++i)
+                if (bytes == patternBytes(16, uint8_t(i + 1)))
+                    member = i;
+            EXPECT_EQ(bin_close(h), 0);
+        }
+        EXPECT_EQ(member, c.member);
+    }
+}
+
 TEST_F(Archives, ReadsClipAtTheMemberEnd)
 {
     ASSERT_EQ(init("main.sr"), 5);
