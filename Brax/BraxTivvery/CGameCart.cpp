@@ -1,7 +1,6 @@
 #include "CGameCart.h"
 
-#include <memory>
-
+#include "KeptStore.h"
 #include "Palettes.h"
 #include "TivveryPlanes.h"
 #include "glue.h"
@@ -22,8 +21,11 @@ void CGameCart::DeTivvery(uint8_t* destination, const uint8_t* source, int count
 
 void CGameCart::GameInit() {
   ReleasePlanes();
-  auto rom = std::make_unique<uint8_t[]>(kObjectRomBytes);
-  if (BraxLoadGraphics(kObjectRom, rom.get(), int(kObjectRomBytes))) DeTivvery(tiles, rom.get(), kRomTiles);
+  static_assert(kRomTiles * 32 == kObjectRomBytes);
+  KeptStore<uint8_t> rom = MakeStore<uint8_t>(kObjectRomBytes);  // read whole or cleared
+  if (BraxLoadGraphics(kObjectRom, rom.get(), int(kObjectRomBytes)))
+    graphics.Decode(rom.get(), kObjectRomBytes, tiles, kRomTiles * kTileBytes,
+                    [&] { DeTivvery(tiles, rom.get(), kRomTiles); });
 
   uint8_t* image = generic68::prog_space;
   auto* field = new TivveryPlane;

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "DecodedGraphics.h"
 #include "Game68.h"
 
 class CGameCart : public CGame68 {
@@ -21,6 +22,9 @@ public:
   static void DeTivvery(uint8_t* destination, const uint8_t* source, int count);
 
   alignas(16) uint8_t tiles[kTileStoreBytes] = {};
+
+private:
+  DecodedGraphics graphics;
 };
 
 extern CGameCart theGameCart;

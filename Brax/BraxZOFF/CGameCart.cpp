@@ -1,7 +1,6 @@
 #include "CGameCart.h"
 
-#include <memory>
-
+#include "KeptStore.h"
 #include "Palettes.h"
 #include "TivveryPlanes.h"
 #include "ZoffPlanes.h"
@@ -25,9 +24,11 @@ void CGameCart::DeZoff(uint8_t* out, const uint8_t* in, int half, int n) {
 
 void CGameCart::GameInit() {
   ReleasePlanes();
-  auto rom = std::make_unique<uint8_t[]>(kGraphicsRomBytes);
+  static_assert(kTiles * 16 * 2 == kGraphicsRomBytes && kTiles * kTileBytes == kTileStoreBytes);
+  KeptStore<uint8_t> rom = MakeStore<uint8_t>(kGraphicsRomBytes);  // read whole or cleared
   if (BraxLoadGraphics(kGraphicsRom, rom.get(), int(kGraphicsRomBytes)))
-    DeZoff(tiles, rom.get(), int(kGraphicsRomBytes / 2), kTiles);
+    graphics.Decode(rom.get(), kGraphicsRomBytes, tiles, kTileStoreBytes,
+                    [&] { DeZoff(tiles, rom.get(), int(kGraphicsRomBytes / 2), kTiles); });
 
   uint8_t* image = generic68::prog_space;
   auto* field = new ZoffTilePlane;

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "DecodedGraphics.h"
 #include "Game68.h"
 
 class CGameCart : public CGame68 {
@@ -21,6 +22,9 @@ public:
   static void DeZoff(uint8_t* out, const uint8_t* in, int half, int n);
 
   alignas(16) uint8_t tiles[kTileStoreBytes] = {};
+
+private:
+  DecodedGraphics graphics;
 };
 
 extern CGameCart theGameCart;

@@ -39,6 +39,14 @@ std::vector<uint8_t> savedTable() {
 
 class Game : public TivveryTest {};
 
+// Every start decodes the sprite ROM into the same tiles, whatever start
+// came before it.
+TEST_F(Game, AStartAfterOneWithAChangedSpriteRomDecodesAsTheFirst) {
+  expectStartsAlike(standardArchive(), kObjectRom, [] {
+    return std::vector<uint8_t>(std::begin(theGameCart.tiles), std::end(theGameCart.tiles));
+  });
+}
+
 TEST_F(Game, SpriteRomBytesBecomeInvertedNibblePixels) {
   struct Case {
     uint8_t rom, first, second;

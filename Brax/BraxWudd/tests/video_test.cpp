@@ -10,10 +10,8 @@
 #include "CGameCart.h"
 #include "Game.h"
 #include "WuddPlanes.h"
-#include "board_program.h"
 #include "generic68.h"
 #include "machine68.h"
-#include "sound_fixtures.h"
 #include "wudd_board.h"
 #include "wudd_content.h"
 #include "wudd_fixture.h"
@@ -71,31 +69,15 @@ TEST(Decoders, RotateTileTurnsAQuarterTurn) {
   EXPECT_EQ(tile[7], 63);
 }
 
-// Every start decodes the graphics members into the same image, whatever
-// start came before it: a start after one with a changed play-field image
-// leaves the 68000 image as the first start did.
-class Restart : public WuddleTest {
-protected:
-  std::vector<uint8_t> imageAfterStart(const testsupport::ArchiveWriter& archive) {
-    soundtest::powerOffSound();
-    actAsBoardProgram(kWuddle);
-    WuddlePowerOn();
-    writeArchive(archive);
-    boot();
-    return {generic68::prog_space, generic68::prog_space + generic68::imageSize};
-  }
-};
+// Every start decodes the graphics members into the same 68000 image,
+// whatever start came before it.
+class Restart : public WuddleTest {};
 
-TEST_F(Restart, AStartAfterOneWithAChangedImageLeavesTheImageOfTheFirst) {
-  const testsupport::ArchiveWriter standard = standardArchive();
-  std::vector<uint8_t> changed;
-  for (const testsupport::ArchiveMember& m : standard.members())
-    if (m.name == kPlayfieldRom) changed = m.bytes;
-  ASSERT_FALSE(changed.empty());
-  for (uint8_t& b : changed) b ^= 0x5A;
-  const std::vector<uint8_t> first = imageAfterStart(standard);
-  EXPECT_TRUE(imageAfterStart(board68test::replaced(standard, kPlayfieldRom, changed)) != first);
-  EXPECT_TRUE(imageAfterStart(standard) == first);
+TEST_F(Restart, AStartAfterOneWithChangedImagesDecodesAsTheFirst) {
+  for (const char* member : {kAlphaRom, kPlayfieldRom, kObjectRom})
+    expectStartsAlike(standardArchive(), member, [] {
+      return std::vector<uint8_t>(generic68::prog_space, generic68::prog_space + generic68::imageSize);
+    });
 }
 
 // The board with planes and no running program: the test writes the maps,

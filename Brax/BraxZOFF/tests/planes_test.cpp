@@ -3,6 +3,7 @@
 // and code bounds, drawn from memory the test sets (the program not run).
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "CGameCart.h"
 #include "FrameSurface.h"
@@ -15,6 +16,16 @@ namespace zoff_test {
 namespace {
 
 using namespace zoff;
+
+// Every start decodes the graphics ROM into the same tiles, whatever start
+// came before it.
+class Restart : public ZoffTest {};
+
+TEST_F(Restart, AStartAfterOneWithAChangedGraphicsRomDecodesAsTheFirst) {
+  expectStartsAlike(standardArchive(), kGraphicsRom, [] {
+    return std::vector<uint8_t>(std::begin(theGameCart.tiles), std::end(theGameCart.tiles));
+  });
+}
 
 class Planes : public ZoffTest {
 protected:

@@ -38,6 +38,24 @@ std::string Board68Test::boot(unsigned char* settings) {
   return testing::internal::GetCapturedStdout();
 }
 
+std::string Board68Test::restart(const testsupport::ArchiveWriter& archive) {
+  soundtest::powerOffSound();
+  actAsBoardProgram(game);
+  powerOn();
+  writeArchive(archive);
+  return boot();
+}
+
+void Board68Test::expectStartsAlike(const testsupport::ArchiveWriter& archive, const char* member,
+                                    const std::function<std::vector<uint8_t>()>& state) {
+  restart(archive);
+  const std::vector<uint8_t> first = state();
+  restart(changed(archive, member));
+  EXPECT_TRUE(state() != first) << member << " changed reads as before";
+  restart(archive);
+  EXPECT_TRUE(state() == first) << "after " << member << " changed";
+}
+
 void Board68Test::frame(std::initializer_list<uint32_t> held) {
   int pad = 0;
   for (uint32_t w : held) controls[pad++] = w;
@@ -155,6 +173,17 @@ testsupport::ArchiveWriter replaced(const testsupport::ArchiveWriter& archive, c
   testsupport::ArchiveWriter copy;
   for (const auto& m : archive.members())
     copy.add(m.name, m.name == member ? bytes : m.bytes, m.param1, m.param2, m.param3);
+  return copy;
+}
+
+testsupport::ArchiveWriter changed(const testsupport::ArchiveWriter& archive, const char* member) {
+  testsupport::ArchiveWriter copy;
+  for (const auto& m : archive.members()) {
+    std::vector<uint8_t> bytes = m.bytes;
+    if (m.name == member)
+      for (uint8_t& b : bytes) b ^= 0x5A;
+    copy.add(m.name, bytes, m.param1, m.param2, m.param3);
+  }
   return copy;
 }
 

@@ -30,6 +30,15 @@ protected:
   // and EmulatorDifficulty with the front end's values (the game's option
   // bytes unless `settings` is given). Returns what was printed.
   std::string boot(unsigned char* settings = nullptr);
+  // Power-on of the glue and the program's objects again, then `archive` on
+  // the disc and boot: a new start of the game in the same process.
+  std::string restart(const testsupport::ArchiveWriter& archive);
+  // Starts with `archive`, with its `member` changed, and with `archive`
+  // again: what `state` reads after the third start is what it read after
+  // the first, and after the second it is something else (a start reads
+  // its members anew, whatever start came before it).
+  void expectStartsAlike(const testsupport::ArchiveWriter& archive, const char* member,
+                         const std::function<std::vector<uint8_t>()>& state);
   // One DoCPU with the pads held as given (pad 0 first), sticks centred.
   void frame(std::initializer_list<uint32_t> held = {});
   void frames(int n) {
@@ -85,6 +94,8 @@ protected:
 testsupport::ArchiveWriter without(const testsupport::ArchiveWriter& archive, const char* member);
 testsupport::ArchiveWriter replaced(const testsupport::ArchiveWriter& archive, const char* member,
                                     const std::vector<uint8_t>& bytes);
+// A copy of `archive` with every byte of `member` changed.
+testsupport::ArchiveWriter changed(const testsupport::ArchiveWriter& archive, const char* member);
 
 // FNV-1a of the 336 x 240 game picture at the top left of the surface.
 uint32_t pictureHash(const std::vector<uint16_t>& surface, int pitch);
