@@ -20,9 +20,10 @@ void CGameCart::GameDeInit() {
 
 void CGameCart::GameInit() {
   ReleasePlanes();
-  alphaTiles = std::make_unique<wintile8[]>(kAlphaTiles);
-  fieldTiles = std::make_unique<wintile8[]>(kFieldTiles);
-  objectTiles = std::make_unique<wintile8[]>(kObjectTiles);
+  // Each store is read whole from its members, or cleared when one cannot be.
+  alphaTiles = MakeStore<wintile8>(kAlphaTiles);
+  fieldTiles = MakeStore<wintile8>(kFieldTiles);
+  objectTiles = MakeStore<wintile8>(kObjectTiles);
   BraxLoadGraphics(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
   BraxLoadGraphics(kTrackRom, fieldTiles.get(), int(kTrackRomBytes));
   BraxLoadGraphics(kPlayfieldRom, fieldTiles.get() + kTrackRomBytes / sizeof(wintile8), int(kPlayfieldRomBytes));

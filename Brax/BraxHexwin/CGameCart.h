@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "Game68.h"
+#include "KeptStore.h"
 #include "Planes.h"
 #include "hexw_board.h"
 
@@ -27,7 +28,7 @@ public:
   void PowerOn() { GameDeInit(); }
 
   // Null until GameInit.
-  std::unique_ptr<wintile8[]> alphaTiles, fieldTiles, objectTiles;
+  KeptStore<wintile8> alphaTiles, fieldTiles, objectTiles;
 };
 
 extern CGameCart theGameCart;
