@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "KeptStore.h"
 #include "SimpleIO.h"
 #include "archive.h"
 #include "debug.h"
@@ -83,7 +84,7 @@ void CSound::DeInit()
     Stop();
     releaseBuffer();
     if (ownsMemory)
-        delete[] memory;
+        StoreReturn{memorySize}(memory);
     memory = nullptr;
     ownsMemory = false;
     memorySize = 0;
@@ -197,8 +198,10 @@ bool CSound::CreateMem(uint32_t bytes)
     if (buffer && reinterpret_cast<const uint8_t*>(buffer->Memory()) == memory)
         releaseBuffer();
     if (ownsMemory)
-        delete[] memory;
-    memory = new (std::nothrow) uint8_t[bytes]();
+        StoreReturn{memorySize}(memory);
+    memory = static_cast<uint8_t*>(TakeStore(bytes, std::nothrow));
+    if (memory)
+        std::memset(memory, 0, bytes);
     ownsMemory = memory != nullptr;
     memorySize = memory ? bytes : 0;
     return memory != nullptr;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <new>
 #include <vector>
 
 namespace {
@@ -13,8 +14,27 @@ namespace {
 // store). Never destroyed: a static game object's planes give theirs back at
 // the program's end.
 constexpr size_t kKeptPerSize = 4;
-std::map<size_t, std::vector<uint8_t*>>& kept() {
-  static auto* stores = new std::map<size_t, std::vector<uint8_t*>>;
+// Sizes come from members too (a sample's): when the stores waiting would
+// hold more than this, they are all freed, and the next start keeps anew.
+constexpr size_t kKeptBytes = 128u << 20;
+
+struct Waiting {
+  std::map<size_t, std::vector<uint8_t*>> bySize;
+  size_t bytes = 0;
+
+  void freeAll() {
+    for (auto& [size, stores] : bySize)
+      for (uint8_t* store : stores) {
+        ASAN_UNPOISON_MEMORY_REGION(store, size);
+        delete[] store;
+      }
+    bySize.clear();
+    bytes = 0;
+  }
+};
+
+Waiting& waiting() {
+  static auto* stores = new Waiting;
   return *stores;
 }
 
@@ -23,21 +43,33 @@ std::map<size_t, std::vector<uint8_t*>>& kept() {
 void StoreReturn::operator()(void* store) const {
   if (!store) return;
   auto* bytesAt = static_cast<uint8_t*>(store);
-  std::vector<uint8_t*>& waiting = kept()[bytes];
-  if (waiting.size() < kKeptPerSize) {
-    ASAN_POISON_MEMORY_REGION(bytesAt, bytes);
-    waiting.push_back(bytesAt);
-  } else {
+  Waiting& w = waiting();
+  if (w.bytes + bytes > kKeptBytes) w.freeAll();
+  std::vector<uint8_t*>& same = w.bySize[bytes];
+  if (same.size() >= kKeptPerSize || bytes > kKeptBytes) {
     delete[] bytesAt;
+    return;
   }
+  ASAN_POISON_MEMORY_REGION(bytesAt, bytes);
+  same.push_back(bytesAt);
+  w.bytes += bytes;
+}
+
+void* TakeStore(size_t bytes, const std::nothrow_t&) {
+  Waiting& w = waiting();
+  auto same = w.bySize.find(bytes);
+  if (same == w.bySize.end() || same->second.empty()) return new (std::nothrow) uint8_t[bytes];
+  uint8_t* store = same->second.back();
+  same->second.pop_back();
+  if (same->second.empty()) w.bySize.erase(same);
+  w.bytes -= bytes;
+  ASAN_UNPOISON_MEMORY_REGION(store, bytes);
+  return store;
 }
 
 void* TakeStore(size_t bytes) {
-  std::vector<uint8_t*>& waiting = kept()[bytes];
-  if (waiting.empty()) return new uint8_t[bytes];
-  uint8_t* store = waiting.back();
-  waiting.pop_back();
-  ASAN_UNPOISON_MEMORY_REGION(store, bytes);
+  void* store = TakeStore(bytes, std::nothrow);
+  if (!store) throw std::bad_alloc();
   return store;
 }
 
