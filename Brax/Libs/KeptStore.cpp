@@ -9,13 +9,12 @@
 
 namespace {
 
-// A few stores of each size wait for the next start, out of bounds to the
+// The stores given back wait for the next start, out of bounds to the
 // address sanitizer meanwhile (an object gone is still caught using its
 // store). Never destroyed: a static game object's planes give theirs back at
-// the program's end.
-constexpr size_t kKeptPerSize = 4;
-// Sizes come from members too (a sample's): when the stores waiting would
-// hold more than this, they are all freed, and the next start keeps anew.
+// the program's end. Sizes come from members too (a sample's): when the
+// stores waiting would hold more than kKeptBytes, they are all freed, and the
+// next start keeps anew.
 constexpr size_t kKeptBytes = 128u << 20;
 
 struct Waiting {
@@ -45,13 +44,12 @@ void StoreReturn::operator()(void* store) const {
   auto* bytesAt = static_cast<uint8_t*>(store);
   Waiting& w = waiting();
   if (w.bytes + bytes > kKeptBytes) w.freeAll();
-  std::vector<uint8_t*>& same = w.bySize[bytes];
-  if (same.size() >= kKeptPerSize || bytes > kKeptBytes) {
+  if (bytes > kKeptBytes) {
     delete[] bytesAt;
     return;
   }
   ASAN_POISON_MEMORY_REGION(bytesAt, bytes);
-  same.push_back(bytesAt);
+  w.bySize[bytes].push_back(bytesAt);
   w.bytes += bytes;
 }
 
