@@ -1,6 +1,7 @@
 #include "CrundBoard.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -86,16 +87,26 @@ int LoadRomFiles() {
   decoded.Decode(planes.data(), kGraphicsRomFileBytes, graphics, 3 * kGraphicsBankBytes, [&] {
     constexpr uint32_t kPlaneBytes = 0x20000;
     static_assert(4 * kPlaneBytes == kGraphicsBankBytes, "each plane byte gives four pixels of the bank");
+    // The four 2-bit fields of a plane byte, one to a pixel byte (in memory
+    // order, whatever the host's byte order); two planes above it shift them
+    // by 2 and 4, inside each pixel byte.
+    static const auto spread = [] {
+      std::array<uint32_t, 256> table{};
+      for (int v = 0; v < 256; ++v) {
+        const uint8_t pixels[4] = {uint8_t(v & 3), uint8_t(v >> 2 & 3), uint8_t(v >> 4 & 3), uint8_t(v >> 6 & 3)};
+        std::memcpy(&table[size_t(v)], pixels, 4);
+      }
+      return table;
+    }();
     for (int b = 0; b < 3; ++b) {
       uint8_t* bank = graphics + b * kGraphicsBankBytes;
       const uint8_t* low = planes.data() + kPlaneOffsets[3 * b];
       const uint8_t* middle = planes.data() + kPlaneOffsets[3 * b + 1];
       const uint8_t* high = planes.data() + kPlaneOffsets[3 * b + 2];
-      for (uint32_t i = 0; i < kPlaneBytes; ++i)
-        for (int j = 0; j < 4; ++j) {
-          const int shift = 2 * j;
-          bank[4 * i + j] = uint8_t(((low[i] >> shift) & 3) | ((middle[i] >> shift) & 3) << 2 | ((high[i] >> shift) & 3) << 4);
-        }
+      for (uint32_t i = 0; i < kPlaneBytes; ++i) {
+        const uint32_t pixels = spread[low[i]] | spread[middle[i]] << 2 | spread[high[i]] << 4;
+        std::memcpy(bank + 4 * i, &pixels, 4);
+      }
     }
   });
   return ok;
@@ -149,7 +160,16 @@ void VBlankRender(bool, unsigned from, unsigned to) {
       const uint8_t* c = colour + y * kLine;
       const uint8_t* p = palette + y * kLine;
       uint16_t* out = frame[y];
-      for (int x = 0; x < kFrameWidth; ++x) out[x] = pal[((p[x] << 8) | c[x]) & 0xCF3F];
+      static_assert(kFrameWidth % 8 == 0);
+      for (int x = 0; x < kFrameWidth; x += 8) {
+        // Eight pixels at a time: one read of each plane, one write of the line.
+        uint8_t cs[8], ps[8];
+        std::memcpy(cs, c + x, 8);
+        std::memcpy(ps, p + x, 8);
+        uint16_t pixels[8];
+        for (int k = 0; k < 8; ++k) pixels[k] = pal[((ps[k] << 8) | cs[k]) & 0xCF3F];
+        std::memcpy(out + x, pixels, sizeof pixels);
+      }
     }
   }
   uint8_t* colourRw = colourPlane();
