@@ -69,6 +69,8 @@ void boardStart(int game);
 // frame unless it is paused, the picture) with pad 0 holding `pad`; Start
 // and Select are left out, since they pause the game.
 void boardPass(uint32_t pad);
+// The sound of a pass alone.
+void boardSound();
 
 // The soak of the linked program's game `game`: its members filled with
 // random bytes (same sizes), then passes with random pads.

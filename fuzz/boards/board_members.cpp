@@ -266,8 +266,10 @@ void boardPass(uint32_t pad)
     padWords[0] = pad & ~kPauseButtons;
     for (int i = 0; i < 8; ++i)
         stickX[i] = stickY[i] = uint16_t(64 + (pad >> i & 1) * 128);
-    EmulatorSound(passGame, left, right, 800, 1);
+    boardSound();
     if (EmulationPaused == 0)
         DoCPU(passGame, padWords, stickX, stickY);
     UpdateFrame(passGame, reinterpret_cast<uint8_t*>(surface.data()), 1024, 512);
 }
+
+void boardSound() { EmulatorSound(passGame, left, right, 800, 1); }

@@ -1,8 +1,8 @@
 // A board program's archive members (ROM images, EEPROM images, samples and
 // the pictures and music inside the images): byte 0 of the input picks a
 // member the program reads, byte 1 the pad bits held, the rest replaces the
-// member on the demo disc; the game that reads it starts and runs three
-// passes of the main loop (sound, frame, picture). Each program's target
+// member on the demo disc; the game that reads it starts and runs two
+// passes of the main loop (sound, frame, picture) and the next pass's sound. Each program's target
 // links its own driver (fuzz/boards).
 #include <cctype>
 #include <map>
@@ -13,11 +13,19 @@
 #include "fuzz_target.h"
 
 namespace {
-// Every member is read at the start; the first frame runs the program ROM,
-// the graphics ROMs' tiles are drawn from the first pass on, and the first
-// samples the demo programs start (CRUNDEL's tune) are mixed in the third.
-// Later passes run the same code over the same members.
-constexpr int kPasses = 3;
+// Every member is read at the start; the program ROM runs in both frames, the
+// graphics ROMs' tiles are drawn after each, and the first samples the demo
+// programs start (CRUNDEL's tune) are mixed by the sound of the pass after
+// the second: that sound call closes the input, without a third frame. More
+// passes run the same code over the same members.
+constexpr int kPasses = 2;
+
+// The pad bits of pass p: the first holds them in bytes 0 and 2 of the pad
+// word, the second in byte 1.
+uint32_t padWord(uint8_t bits, int pass)
+{
+    return pass == 0 ? uint32_t(bits) * 0x010001u : uint32_t(bits) << 8;
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -30,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     replaceMember(m, input.rest(), input.left());
     boardStart(game);
     for (int pass = 0; pass < kPasses; ++pass)
-        boardPass(uint32_t(padBits) << (8 * pass));  // each pass holds other buttons
+        boardPass(padWord(padBits, pass));
+    boardSound();
     return 0;
 }
 
