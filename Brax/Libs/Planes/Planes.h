@@ -181,12 +181,16 @@ public:
 // Draws one tile through a colour table; with flip each row is written right to left.
 template <int Side, class Out>
 inline void drawTile(const uint8_t* tile, const Out* colours, Out* destination, int pitch, bool flip) {
-  if (flip) {
-    for (int r = 0; r < Side; ++r, tile += Side, destination += pitch)
-      for (int i = 0; i < Side; ++i) destination[Side - 1 - i] = colours[tile[i]];
-  } else {
-    for (int r = 0; r < Side; ++r, tile += Side, destination += pitch)
-      for (int i = 0; i < Side; ++i) destination[i] = colours[tile[i]];
+  // A tile line at a time: one read of its pixels and one write of their colours.
+  for (int r = 0; r < Side; ++r, tile += Side, destination += pitch) {
+    uint8_t pixels[Side];
+    std::memcpy(pixels, tile, Side);
+    Out line[Side];
+    if (flip)
+      for (int i = 0; i < Side; ++i) line[Side - 1 - i] = colours[pixels[i]];
+    else
+      for (int i = 0; i < Side; ++i) line[i] = colours[pixels[i]];
+    std::memcpy(destination, line, sizeof line);
   }
 }
 
