@@ -1,8 +1,17 @@
 # MPEG streaming player stand-in: movie clips decoded with FFmpeg's libraries.
+# Only the programs that play clips carry it: a target whose property
+# TAK_NO_MOVIE_PLAYER is true links the player's stand-in (mpeg_absent.cpp)
+# instead, and so neither links nor loads the movie libraries.
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET GLOBAL libavformat libavcodec libswscale libswresample libavutil)
-target_link_libraries(platform PRIVATE PkgConfig::FFMPEG Threads::Threads)
+
+add_library(movie_player STATIC ${CMAKE_CURRENT_SOURCE_DIR}/mpeg.cpp)
+target_link_libraries(movie_player PUBLIC platform PRIVATE PkgConfig::FFMPEG Threads::Threads)
+add_library(movie_player_absent STATIC ${CMAKE_CURRENT_SOURCE_DIR}/mpeg_absent.cpp)
+target_link_libraries(movie_player_absent PUBLIC platform)
+target_link_libraries(platform INTERFACE
+  "$<IF:$<BOOL:$<TARGET_PROPERTY:TAK_NO_MOVIE_PLAYER>>,movie_player_absent,movie_player>")
 
 tak_test(platform_movie_tests LABEL platform
   SOURCES mpeg_test.cpp
