@@ -125,7 +125,7 @@ void gsPowerOn()
 {
     start();
     drawAlways = false;
-    std::memset(gsLocalMemory(), 0, kGsMemoryBytes);
+    gsZeroMemory();
     gsResetRegisters();
     std::fill(std::begin(picture), std::end(picture), 0xFF000000u);
     shown = sceGsDispEnv{};
