@@ -554,6 +554,17 @@ inline Bytes16 packLanes(Lanes8 low, Lanes8 high)
                                    28, 30);
 }
 
+// `n` pixels of one colour, four at a time.
+inline void fillPixels(uint32_t* pixels, int n, uint32_t colour)
+{
+    const uint32_t four[4] = {colour, colour, colour, colour};
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        std::memcpy(pixels + k, four, 16);
+    for (; k < n; ++k)
+        pixels[k] = colour;
+}
+
 // `n` frame pixels at `out` after the one colour `source` is drawn over each.
 template <Blend blend>
 void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
@@ -562,7 +573,7 @@ void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
     const uint32_t as = source >> 24;
     int k = 0;
     if (blend == Blend::Off || as == 128) {
-        std::fill_n(pixels, n, source);
+        fillPixels(pixels, n, source);
         return;
     }
     if (as == 0) {
@@ -652,36 +663,70 @@ void drawFilteredRuns()
         else
             return widen(toColour<kind>(texel, alpha0, alpha1));
     };
+    // The colours of the row drawn last, as the spans and single pixels they
+    // came in: a row whose taps read the same texels with the same weights
+    // has the same colours, and only blends them over its own pixels.
+    struct Segment {
+        int32_t start, stop;
+        uint32_t source;
+    };
+    static Segment segments[kMaxSpan];
+    int segmentCount = 0;
+    const uint8_t* lastA = nullptr;
+    const uint8_t* lastB = nullptr;
+    uint32_t lastFv = 0;
+    const uint32_t firstColumn = colA[0];
+    const size_t rowBytes = lastColumn + kBytes - firstColumn;
+    auto sameTexels = [&](const uint8_t* p, const uint8_t* q) {
+        return p == q || std::memcmp(p + firstColumn, q + firstColumn, rowBytes) == 0;
+    };
+    auto put = [&](uint8_t* out, const Segment& g) {
+        if (g.stop - g.start > 1) {
+            blendSpan<blend>(out + size_t(g.start) * 4, g.stop - g.start, g.source, clampColour);
+            return;
+        }
+        uint8_t* pixel = out + size_t(g.start) * 4;
+        uint32_t result = g.source;
+        if constexpr (blend != Blend::Off) {
+            uint32_t frame;
+            std::memcpy(&frame, pixel, 4);
+            result = blendOver<blend>(g.source, frame, clampColour);
+        }
+        std::memcpy(pixel, &result, 4);
+    };
     for (int32_t y = s.y0; y < s.y1; ++y) {
         const int r = y - s.y0;
         const uint8_t* rowA = m + s.rowFirst[r];
         const uint8_t* rowB = m + s.rowSecond[r];
         const uint32_t fv = s.rowFraction[r];
         uint8_t* out = m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4;
+        if (lastA && sameTexels(rowA, lastA) && sameTexels(rowB, lastB) &&
+            (fv == lastFv || sameTexels(rowA, rowB))) {
+            for (int k = 0; k < segmentCount; ++k)
+                put(out, segments[k]);
+            continue;
+        }
+        lastA = rowA, lastB = rowB, lastFv = fv;
+        segmentCount = 0;
         for (int i = 0; i < width;) {
             const uint32_t a = colA[i], b = colB[i];
             const uint32_t t00 = texelAt<kind>(rowA + a), t01 = texelAt<kind>(rowA + b);
             const uint32_t t10 = texelAt<kind>(rowB + a), t11 = texelAt<kind>(rowB + b);
+            Segment& g = segments[segmentCount++];
+            g.start = i;
             if (t00 == t01 && t10 == t11) {
                 // One texel across in each row: the colour does not depend on
                 // the column fraction.
-                const uint32_t end = runEnd<kind>(rowA, rowB, b + kBytes, lastColumn, t00, t10);
-                const int32_t stop = firstPixelAt[end];
-                const uint32_t source = t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
-                                                   : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv);
-                blendSpan<blend>(out + size_t(i) * 4, stop - i, shade(source, shading), clampColour);
-                i = stop;
-                continue;
+                g.stop = firstPixelAt[runEnd<kind>(rowA, rowB, b + kBytes, lastColumn, t00, t10)];
+                g.source = shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
+                                            : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
+                                 shading);
+            } else {
+                g.stop = i + 1;
+                g.source = shade(bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv), shading);
             }
-            uint32_t source = shade(bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv), shading);
-            uint8_t* pixel = out + size_t(i) * 4;
-            if constexpr (blend != Blend::Off) {
-                uint32_t frame;
-                std::memcpy(&frame, pixel, 4);
-                source = blendOver<blend>(source, frame, clampColour);
-            }
-            std::memcpy(pixel, &source, 4);
-            ++i;
+            put(out, g);
+            i = g.stop;
         }
     }
 }
@@ -705,8 +750,8 @@ void fillFlat()
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     for (int32_t y = s.y0; y < s.y1; ++y)
-        std::fill_n(reinterpret_cast<uint32_t*>(m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4),
-                    s.x1 - s.x0, s.flatColour);
+        fillPixels(reinterpret_cast<uint32_t*>(m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4),
+                   s.x1 - s.x0, s.flatColour);
 }
 
 // 32-bit texels one to a pixel, unfiltered, unblended and unchanged: a copy,

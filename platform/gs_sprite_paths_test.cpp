@@ -32,9 +32,12 @@ struct SpriteCase {
 };
 
 // Texels with runs of one value, runs of a value per row, and noise, so that
-// the filtered runs, the pixels between them and the clamped edges all occur.
+// the filtered runs, the pixels between them and the clamped edges all occur;
+// in every third band of 8 rows the rows are alike, so that rows repeat.
 uint32_t texel(int x, int y, uint32_t seed)
 {
+    if ((y / 8) % 3 == 0)
+        y = y / 8 * 8;
     uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ seed;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
@@ -149,6 +152,8 @@ const SpriteCase kCases[] = {
      640 * 16, 480 * 16, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 0, 0, true},
     {"8-bit filtered, the menu's second field", GS_PSMT8, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0,
      640 * 16, 480 * 16, kMenuX0, kMenuY0 + 8, kMenuX1, kMenuY1 + 8, 0, 0, true},
+    {"8-bit filtered, halved", GS_PSMT8, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0, 640 * 16,
+     448 * 16, 0, 0, 320 * 16, 224 * 16, 0, 0, true},
     {"16-bit filtered, a game's picture, unblended", GS_PSMCT16, 6, 9, 8, true, false, false, true, GS_WRAP_CLAMP,
      0, 0, 336 * 16, 240 * 16, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 0, 0, true},
     {"32-bit filtered, enlarged past the texture's edges", GS_PSMCT32, 1, 6, 6, true, true, false, true,
