@@ -295,13 +295,10 @@ uint32_t blendGeneral(uint32_t source, uint32_t frame)
 inline uint32_t blendSourceOver(uint32_t source, uint32_t frame, bool clampColour)
 {
     uint32_t as = source >> 24;
-    if (as == 0)
-        return frame & 0x00FFFFFF;
-    if (as == 128)
-        return source;
-    if (as < 128) {
+    if (as <= 128) {
         // d + ((s - d) x a >> 7) equals (d x (128 - a) + s x a) >> 7 (d x 128
-        // is a whole multiple of 128), which two channels at a time can do.
+        // is a whole multiple of 128), which two channels at a time can do:
+        // the frame's colour at a = 0, the source at a = 128.
         constexpr uint32_t m = 0x00FF00FF;
         uint32_t keep = 128 - as;
         uint32_t rb = (((frame & m) * keep + (source & m) * as) >> 7) & m;
@@ -721,6 +718,10 @@ void drawFilteredRuns()
                 g.source = shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
                                             : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
                                  shading);
+            } else if (t00 == t10 && t01 == t11) {
+                // The same two texels in both rows: the row fraction drops out.
+                g.stop = i + 1;
+                g.source = shade(narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4), shading);
             } else {
                 g.stop = i + 1;
                 g.source = shade(bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv), shading);
