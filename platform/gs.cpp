@@ -677,19 +677,13 @@ void drawFilteredRuns()
     auto sameTexels = [&](const uint8_t* p, const uint8_t* q) {
         return p == q || std::memcmp(p + firstColumn, q + firstColumn, rowBytes) == 0;
     };
-    auto put = [&](uint8_t* out, const Segment& g) {
-        if (g.stop - g.start > 1) {
-            blendSpan<blend>(out + size_t(g.start) * 4, g.stop - g.start, g.source, clampColour);
-            return;
-        }
-        uint8_t* pixel = out + size_t(g.start) * 4;
-        uint32_t result = g.source;
+    auto putPixel = [&](uint8_t* pixel, uint32_t source) {
         if constexpr (blend != Blend::Off) {
             uint32_t frame;
             std::memcpy(&frame, pixel, 4);
-            result = blendOver<blend>(g.source, frame, clampColour);
+            source = blendOver<blend>(source, frame, clampColour);
         }
-        std::memcpy(pixel, &result, 4);
+        std::memcpy(pixel, &source, 4);
     };
     for (int32_t y = s.y0; y < s.y1; ++y) {
         const int r = y - s.y0;
@@ -699,8 +693,13 @@ void drawFilteredRuns()
         uint8_t* out = m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4;
         if (lastA && sameTexels(rowA, lastA) && sameTexels(rowB, lastB) &&
             (fv == lastFv || sameTexels(rowA, rowB))) {
-            for (int k = 0; k < segmentCount; ++k)
-                put(out, segments[k]);
+            for (int k = 0; k < segmentCount; ++k) {
+                const Segment& g = segments[k];
+                if (g.stop - g.start > 1)
+                    blendSpan<blend>(out + size_t(g.start) * 4, g.stop - g.start, g.source, clampColour);
+                else
+                    putPixel(out + size_t(g.start) * 4, g.source);
+            }
             continue;
         }
         lastA = rowA, lastB = rowB, lastFv = fv;
@@ -718,15 +717,16 @@ void drawFilteredRuns()
                 g.source = shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
                                             : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
                                  shading);
-            } else if (t00 == t10 && t01 == t11) {
-                // The same two texels in both rows: the row fraction drops out.
-                g.stop = i + 1;
-                g.source = shade(narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4), shading);
+                blendSpan<blend>(out + size_t(i) * 4, g.stop - i, g.source, clampColour);
             } else {
+                // With the same two texels in both rows the row fraction drops out.
                 g.stop = i + 1;
-                g.source = shade(bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv), shading);
+                g.source = shade(t00 == t10 && t01 == t11
+                                     ? narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4)
+                                     : bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv),
+                                 shading);
+                putPixel(out + size_t(i) * 4, g.source);
             }
-            put(out, g);
             i = g.stop;
         }
     }
