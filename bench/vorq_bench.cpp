@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
   VorqPowerOn();
   LinkBoard();
   links.load = testsupport::loadMemoryMember;
+  links.loadRom = nullptr;  // the program ROM comes from memory too
   links.soundUpdate = nullptr;  // no sample player: the board and the planes only
   m65.links = {};
   theGameCart.loadMember = testsupport::loadMemoryMember;

@@ -7,9 +7,9 @@
 #include "game_interface.h"
 #include "sample_players.h"
 
-const CMOSRange CMOSscores[9] = {{0xCD00, 0xD000}, {0xC41D, 0xC47D}, {0xCD38, 0xD000},
-                                 {0xCD3E, 0xD000}, {0xCD32, 0xD000}, {0xCD00, 0xD000},
-                                 {0xCD00, 0xD000}, {0xCD00, 0xD000}, {0xCD00, 0xD000}};
+const CMOSRange CMOSscores[9] = {{0xCD00, 0xCFFF}, {0xC41D, 0xC47C}, {0xCD38, 0xCFFF},
+                                 {0xCD3E, 0xCFFF}, {0xCD32, 0xCFFF}, {0xCD00, 0xCFFF},
+                                 {0xCD00, 0xCFFF}, {0xCD00, 0xCFFF}, {0xCD00, 0xCFFF}};
 
 const uint8_t vlq2diff[5][5] = {
     {0, 10, 0, 0, 0}, {3, 13, 0, 0, 0}, {5, 30, 0, 0, 0}, {5, 50, 2, 6, 1}, {5, 99, 2, 7, 2}};

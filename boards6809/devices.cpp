@@ -1,9 +1,9 @@
 // Device write handlers of the 6809 boards: CMOS, palette, banks and PIAs.
 #include "devices.h"
 
-#include <algorithm>
 #include <cstring>
 
+#include "board6809.h"
 #include "cpu6800.h"
 #include "cpu6809.h"
 #include "sample_players.h"
@@ -13,20 +13,31 @@ const uint32_t BankTable[7] = {0, 0x27400, 0x10000, 0, 0, 0x21400, 0x19400};
 
 namespace {
 
-// Frane2's bank 3 shows its colour pages at 0x8000-0x87FF. They are kept at
-// RAM 0x18000 and swapped into work RAM while bank 3 is selected, so that
-// the bank's reads and writes of 0x8000-0x87FF reach them while every other
-// write below 0xC000 still lands in video and work RAM: routing all writes
-// 0x10000 higher would overwrite the banked ROM windows and the factory
-// CMOS page, which no board did.
+// Frane2's bank 3 shows its colour pages (RAM 0x18000-0x187FF) at
+// 0x8000-0x87FF, and while it is selected every write below 0xC000 lands
+// 0x10000 higher, so the writes to 0x8000-0x87FF reach the colour pages.
+// The same writes elsewhere land in the ROM windows and the factory CMOS
+// page around them; leaving bank 3 copies those back from the main file, so
+// that only the colour pages keep what the bank wrote.
 constexpr uint32_t kColourWindow = 0x8000;
 constexpr uint32_t kColourPages = 0x18000;
-constexpr uint32_t kColourWindowSize = 0x800;
-bool frane2ColoursInWindow;
+constexpr uint32_t kColourPagesSize = 0x800;
+constexpr uint32_t kBankThreeWrites = 0x10000;  // VideoBase offset while bank 3 is selected
+// The last byte a write can reach: a 16-bit store at 0xBFFF.
+constexpr uint32_t kBankThreeWritesEnd = kBankThreeWrites + 0xC001;
+bool frane2BankThree;
 
-void swapColourPages()
+void restoreFromMainFile(uint32_t from, uint32_t to)
 {
-    std::swap_ranges(RAM + kColourWindow, RAM + kColourWindow + kColourWindowSize, RAM + kColourPages);
+    std::memcpy(RAM + from, LoadedROM + (from - 0xD000), to - from);
+}
+
+void restoreAroundColourPages()
+{
+    if (!LoadedROM)
+        return;
+    restoreFromMainFile(kBankThreeWrites, kColourPages);
+    restoreFromMainFile(kColourPages + kColourPagesSize, kBankThreeWritesEnd);
 }
 
 void setBlocks(int first, int count, uint8_t* base)
@@ -124,24 +135,20 @@ void Frane2BANK(uint16_t address, uint8_t value)
     RAM[address] = value;
     const int index = value < 7 ? value : 0;
     setBlocks(0, 16, RAM + BankTable[index]);
-    const bool colours = index == 3;
-    if (colours != frane2ColoursInWindow) {
-        swapColourPages();
-        frane2ColoursInWindow = colours;
-    }
-    bus6809.VideoBase = RAM;
-    bus6809.blockBase[kColourWindow >> 11] = RAM;
+    if (frane2BankThree && index != 3)
+        restoreAroundColourPages();
+    frane2BankThree = index == 3;
+    bus6809.VideoBase = frane2BankThree ? RAM + kBankThreeWrites : RAM;
+    bus6809.blockBase[kColourWindow >> 11] = bus6809.VideoBase;
 }
 
 const uint8_t* Frane2Colour(uint8_t page, int n)
 {
-    const uint32_t offset = uint32_t(page) * 32 + uint32_t(n & 15) * 2;
-    if (frane2ColoursInWindow && offset < kColourWindowSize)
-        return RAM + kColourWindow + offset;
-    return RAM + kColourPages + offset;
+    // 64 pages of 16 colours fill the 2 KB; a larger page number wraps.
+    return RAM + kColourPages + (page & 63u) * 32 + uint32_t(n & 15) * 2;
 }
 
-void ResetFrane2Banks() { frane2ColoursInWindow = false; }
+void ResetFrane2Banks() { frane2BankThree = false; }
 
 void PIAS(uint16_t address, uint8_t value)
 {

@@ -19,7 +19,8 @@ void BANK(uint16_t address, uint8_t value);
 void VlqBank(uint16_t address, uint8_t value);
 // Vorthan's ROM enable, remap select, bank number and video control.
 void VorthanBANK(uint16_t address, uint8_t value);
-// Frane2's seven windows over 0x0000-0x7FFF and its colour pages.
+// Frane2's seven windows over 0x0000-0x7FFF; bank 3 shows the colour pages
+// at 0x8000-0x87FF.
 void Frane2BANK(uint16_t address, uint8_t value);
 // PIAs of games 0 to 7 (game 1 at 0xCC00).
 void PIAS(uint16_t address, uint8_t value);
@@ -29,12 +30,10 @@ void Frane2PIAS(uint16_t address, uint8_t value);
 // Frane2BANK's window bases as RAM offsets, by bank index 0 to 6.
 extern const uint32_t BankTable[7];
 
-// Colour n of colour page p of game 8 (two bytes), wherever the page lies
-// now: the pages that bank 3 shows at 0x8000-0x87FF are in work RAM while
-// bank 3 is selected and at RAM 0x18000 otherwise.
+// Colour n of colour page p of game 8 (two bytes): the 2 KB of colour pages
+// at RAM 0x18000 hold pages 0 to 63.
 const uint8_t* Frane2Colour(uint8_t page, int n);
-// Forgets bank 3: the colour pages are at RAM 0x18000 (called when a board
-// is built).
+// Forgets bank 3 (called when a board is built).
 void ResetFrane2Banks();
 
 // Low 6 bits 0x3F: no sound command.

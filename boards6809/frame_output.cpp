@@ -3,11 +3,14 @@
 #include <set>
 #include <string>
 
+#include "boards6809.h"
 #include "boardsz80.h"
 #include "cpu6809.h"
 #include "game_interface.h"
 #include "renderers.h"
 #include "menu_frame.h"
+#include "message_screen.h"
+#include "program.h"
 #include "shell.h"
 
 namespace {
@@ -78,6 +81,10 @@ void UpdateMurgasteFrame(int, uint8_t* surface, int pitch, int height)
 
 void UpdateFrame(int game, uint8_t* surface, int pitch, int height)
 {
+    if (game != kMenuGame && BoardNotRunning()) {
+        DrawMessageScreen(thisProgram.name, game, surface, pitch, height, 1, BoardNotRunning());
+        return;
+    }
     switch (game) {
     case 5:
         UpdateMurgasteFrame(game, surface, pitch, height);

@@ -16,6 +16,7 @@
 #include "sample_players.h"
 #include "menu_frame.h"
 #include "menu_handler.h"
+#include "program.h"
 #include "shell.h"
 #include "video.h"
 
@@ -33,27 +34,63 @@ const char* const SoundROMFile[15] = {"plinset.snd", "velquard.snd", "velqu2.snd
                                       "murgaste.snd", "drupo.snd",   "vorthan.snd", "frane.snd", "",
                                       "brimmo.snd",  "qivgos.snd",   "",            "dunlen.snd", ""};
 
+// Bytes of each game's images that its board reads (the image layouts): the
+// 6809 files up to their last bank or factory page, the Z80 main images up to
+// the end of their highest sprite or tile graphics (QivGossin's up to the end
+// of its panel picture: headers, 16 colours and 416 rows of 64 bytes), the
+// sound programs (Murgaste's 20 KB; QivGossin's followed by its music data).
+const int32_t MainROMBytes[15] = {0xC400, 0x7400, 0xC400, 0x18400, 0xC400, 0xC400, 0xC400, 0x38400,
+                                 0x2E400, 0, 0x4E000, 0x38000 + 54 + 64 + 416 * 64, 0x56000, 0x30000, 0};
+const int32_t SoundROMBytes[15] = {0x1000, 0x1000, 0x1000, 0x1000, 0x1000, 0x5000, 0x1000, 0x1000,
+                                  0x1000, 0, 0x4000, 0x2000 + 0x8000, 0, 0x3000, 0};
+
 namespace {
+
+// Why the game loaded last does not run (shown on its screen), or null.
+const char* notRunning = nullptr;
+char notRunningLine[128];
+
+// The board of the game being loaded does not run: `line` on its screen,
+// printed too unless another line has said it.
+void refuseBoard(const char* line, bool print)
+{
+    std::snprintf(notRunningLine, sizeof notRunningLine, "%s", line);
+    notRunning = notRunningLine;
+    if (print)
+        std::printf("%s: %s\n", thisProgram.name, notRunningLine);
+}
 
 // Reads member `name` into `buffer`, clipped to its size; the rest of the
 // buffer is zeroed so no byte of an earlier game stays behind it. A member
-// that cannot be read leaves the buffer all zero.
-bool readMember(const char* name, uint8_t* buffer, int size)
+// that is missing, empty or cannot be read leaves the buffer all zero and the
+// board not running; one shorter than the `needed` bytes the board reads runs
+// with the rest read as zeros. Either says so in one line.
+bool readMember(const char* name, uint8_t* buffer, int size, int needed)
 {
     std::memset(buffer, 0, size_t(size));
+    char line[128];
     const int handle = bin_open(name);
-    if (handle < 0) {
-        std::printf("LoadROMData, %s is missing from main.sr: the board starts blank\n", name);
+    const int available = handle >= 0 ? bin_size(handle) : -1;
+    if (available <= 0) {
+        if (handle >= 0)
+            bin_close(handle);
+        std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name,
+                      available < 0 ? "is missing" : "is empty");
+        refuseBoard(line, true);
         return false;
     }
-    const int wanted = bin_size(handle) < size ? bin_size(handle) : size;
+    const int wanted = available < size ? available : size;
     const int got = bin_read(handle, buffer, wanted);
     bin_close(handle);
     if (got != wanted) {
         std::memset(buffer, 0, size_t(size));
-        std::printf("LoadROMData, %s could not be read whole: the board starts blank\n", name);
+        std::snprintf(line, sizeof line, "ROM member %s cannot be read whole; the board does not run", name);
+        refuseBoard(line, true);
         return false;
     }
+    if (available < needed)
+        std::printf("%s: ROM member %s is too short (%d of %d bytes); the rest reads as zeros\n",
+                    thisProgram.name, name, available, needed);
     return true;
 }
 
@@ -88,6 +125,7 @@ void PowerOnBoards6809()
     CMOS = nullptr;
     CMOSDataSize = 0;
     VrxFrameDivider = 0;
+    notRunning = nullptr;
     std::memset(MainROMBuffer, 0, sizeof MainROMBuffer);
     std::memset(SoundROMBuffer, 0, sizeof SoundROMBuffer);
 }
@@ -96,23 +134,33 @@ int LoadROMData(int game, uint8_t** mainROM, uint8_t** soundROM)
 {
     *mainROM = MainROMBuffer;
     *soundROM = SoundROMBuffer;
+    notRunning = nullptr;
     if (!validGame(game))
         return 0;
+    const bool named = MainROMFile[game][0] != '\0' || SoundROMFile[game][0] != '\0';
     if (bin_init("main.sr") < 0) {
         std::memset(MainROMBuffer, 0, sizeof MainROMBuffer);
         std::memset(SoundROMBuffer, 0, sizeof SoundROMBuffer);
-        std::printf("LoadROMData, main.sr cannot be opened: the board starts blank\n");
+        if (named) {
+            // The archive layer's line said what is wrong with main.sr.
+            char line[128];
+            std::snprintf(line, sizeof line, "archive main.sr %s; the board does not run", ArchiveProblem());
+            refuseBoard(line, false);
+        }
         return 0;
     }
-    if (MainROMFile[game][0] != '\0' && !readMember(MainROMFile[game], MainROMBuffer, kMainROMBufferSize)) {
+    if (MainROMFile[game][0] != '\0' &&
+        !readMember(MainROMFile[game], MainROMBuffer, kMainROMBufferSize, MainROMBytes[game])) {
         // Neither image of an earlier game stays behind a missing member.
         std::memset(SoundROMBuffer, 0, sizeof SoundROMBuffer);
         return 0;
     }
     if (SoundROMFile[game][0] == '\0')
         return 1;
-    return readMember(SoundROMFile[game], SoundROMBuffer, kSoundROMBufferSize) ? 1 : 0;
+    return readMember(SoundROMFile[game], SoundROMBuffer, kSoundROMBufferSize, SoundROMBytes[game]) ? 1 : 0;
 }
+
+const char* BoardNotRunning() { return notRunning; }
 
 void InitEmulator(int game, uint8_t* mainROM, uint8_t* soundROM)
 {
@@ -141,6 +189,11 @@ void InitEmulator(int game, uint8_t* mainROM, uint8_t* soundROM)
 
 void DoCPU(int game, uint32_t* controls, uint16_t* xaxis, uint16_t* yaxis)
 {
+    if (notRunning && game != kMenuGame) {
+        // Nothing runs; the pads still pause, so the player can quit.
+        UpdateControls(game, controls, xaxis, yaxis);
+        return;
+    }
     if (IsBoard6809Game(game)) {
         Run6809();
         UpdateControls(game, controls, xaxis, yaxis);
@@ -184,6 +237,9 @@ void DoCPU(int game, uint32_t* controls, uint16_t* xaxis, uint16_t* yaxis)
 
 void ClearScores(int game)
 {
+    // A board that does not run keeps the saved scores as they were.
+    if (notRunning && game != kMenuGame)
+        return;
     if (IsBoard6809Game(game)) {
         ClearCMOSScores(game);
         ResetCPU(game);
@@ -221,6 +277,8 @@ void ClearScores(int game)
 
 int GetGamePlayers(int game)
 {
+    if (notRunning && game < kMenuGame)
+        return 0;
     switch (game) {
     case 0:
         return !bit7(0x9800) ? 0 : byteAt(0x9865) == 0x78 ? 2 : 1;

@@ -2,6 +2,7 @@
 // output sample per value, scaled by the volume setting.
 #include <algorithm>
 
+#include "boards6809.h"
 #include "boardsz80.h"
 #include "cpu6800.h"
 #include "game_interface.h"
@@ -61,6 +62,10 @@ void EmulatorSound(int game, int16_t* left, int16_t* right, int count, int strid
     if (!left)
         return;
     const Scale scale{EmulatorVolume, game == 10 || game == 11 || game == 13};
+    if (game != kMenuGame && BoardNotRunning()) {
+        fill(left, right, count, stride, scale, [] { return 0; });
+        return;
+    }
     switch (game) {
     case 8:
         cpu6800.trap = -1;

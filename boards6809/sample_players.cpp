@@ -63,10 +63,8 @@ template <size_t N, class Accept>
 void loadCodes(const char* player, const char* archive, const std::array<uint8_t, N>& codes,
                const char* nameFormat, const uint8_t** loaded, std::vector<uint8_t>* storage, Accept accept)
 {
-    if (bin_init(archive) < 0) {
-        std::printf("%s, %s cannot be opened: no samples loaded\n", player, archive);
-        return;
-    }
+    if (bin_init(archive) < 0)
+        return;  // the archive layer's line said why: no samples loaded
     for (uint8_t code : codes) {
         if (loaded[code])
             continue;

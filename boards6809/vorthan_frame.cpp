@@ -48,6 +48,9 @@ void copyRows(uint8_t* surface, int pitch, int first, int last)
     }
 }
 
+// Bit 1 of the video control byte.
+bool erasing() { return RAM[0xC9C0] & 2; }
+
 void erase(int first, int count)
 {
     for (int c = 0; c < kColumns; ++c) {
@@ -62,17 +65,17 @@ void erase(int first, int count)
 void UpdateVorthanFrame(int, uint8_t* surface, int pitch, int height)
 {
     const bool draw = SurfaceFits("UpdateVorthanFrame", surface, pitch, height, 310, 240);
-    const bool erasing = RAM[0xC9C0] & 2;
     lineColours();
     if (draw)
         copyRows(surface, pitch, 128, 247);
-    if (erasing)
+    if (erasing())
         erase(24, 104);
-    // The second half of the frame runs between the halves.
+    // The second half of the frame runs between the halves, and may turn
+    // erasing on or off before the bottom half is cleared.
     if (EmulationPaused == 0 && *bus6809.ScanLine == 0x80)
         Run6809();
     if (draw)
         copyRows(surface, pitch, 8, 127);
-    if (erasing)
+    if (erasing())
         erase(128, 120);
 }

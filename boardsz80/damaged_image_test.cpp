@@ -1,10 +1,12 @@
 // ROM images are outside input: images of noise, of all ones and of zeros
 // run through every board's initialisation, frames, pictures and sound
 // without reading or writing outside their arrays (checked under the
-// sanitizers) and without hanging.
+// sanitizers) and without hanging; the board still draws its whole picture.
+#include <algorithm>
 #include <cstring>
 
 #include "board_runner.h"
+#include "board_state.h"
 #include "boardsz80.h"
 #include "interface_stand_in.h"
 
@@ -39,7 +41,27 @@ TEST_P(DamagedImages, EveryBoardRunsDrawsAndSounds) {
         }
         board.sound(3000, 0);
         board.sound(3000, 1);
-        board.sound(3000, 3);
+        const auto music = board.sound(3000, 3);
+        // Music data of zeros holds a 0 where the piece starts: it ends there.
+        if (game == 11 && GetParam().kind == 2) {
+            EXPECT_EQ(boardsz80::tevraSarpView().lastcmd, 3);
+            EXPECT_EQ(std::count(music.begin(), music.end(), 0), 3000);
+        }
+        // The board still draws: every pixel of its area is written, whatever
+        // the surface held before.
+        const z80test::Area area = z80test::gameArea(game);
+        std::vector<std::vector<uint8_t>> pictures;
+        for (uint8_t fill : {0x00, 0xFF}) {
+            std::fill(board.surface().begin(), board.surface().end(), fill);
+            board.draw();
+            pictures.push_back(board.surface());
+        }
+        int unwritten = 0;
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x)
+                unwritten += pictures[0][size_t(y) * z80test::kSurfacePitch + x] !=
+                             pictures[1][size_t(y) * z80test::kSurfacePitch + x];
+        EXPECT_EQ(unwritten, 0);
         ::testing::internal::GetCapturedStdout();
     }
 }

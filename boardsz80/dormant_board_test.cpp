@@ -2,6 +2,7 @@
 // initialisation, scores and options, the renderer's rules, the port trap of
 // the AY-3-8910 pair, their conversion and synthesis, and the explosions.
 #include <cstring>
+#include <map>
 
 #include "board_runner.h"
 #include "board_state.h"
@@ -245,6 +246,56 @@ TEST_F(DormantPicture, SpritesHalvesColoursFlipsWrapAndBorder) {
     sprite(0, 200, 2, 5, 50);
     draw();
     EXPECT_EQ(at(55, 45), 0xFF & ((2 << 2) | 0x83));
+}
+
+// Byte 1 bit 6 mirrors left-right, bit 7 top-bottom: a sprite whose only
+// mark is its first pixel (top left), at column 100, line 100.
+TEST_F(DormantPicture, SpriteMirrorBits) {
+    std::memset(RAM + 0x24000 + 256 * 5, 0, 256);
+    RAM[0x24000 + 256 * 5] = 0xFF;
+    for (int mirrors = 0; mirrors < 4; ++mirrors) {
+        const bool leftRight = mirrors & 1, topBottom = mirrors & 2;
+        SCOPED_TRACE(::testing::Message() << "left-right " << leftRight << " top-bottom " << topBottom);
+        uint8_t* e = RAM + 0xC800;
+        e[0] = 241 - 100;
+        e[1] = uint8_t(1 | (leftRight ? 0x40 : 0) | (topBottom ? 0x80 : 0));
+        e[2] = 5;
+        e[3] = 100;
+        draw();
+        EXPECT_EQ(at(100 + (leftRight ? 15 : 0), 100 + (topBottom ? 15 : 0)), 0x87);
+        int marks = 0;
+        for (int y = 0; y < 256; ++y)
+            for (int x = 0; x < 256; ++x) marks += at(x, y) == 0x87;
+        EXPECT_EQ(marks, 1);
+    }
+}
+
+// Each sprite colour c masks its pixels with (c << 2) OR 0x83 and leaves one
+// masked value transparent besides 0; colours 5 and 6 draw nothing. A row of
+// pixel values that mask onto every colour's transparent value, drawn in
+// each of the 32 colours over the far layer's fill (0x6C).
+TEST_F(DormantPicture, EachColoursTransparentValue) {
+    PlaneMask = 0x26;
+    const uint8_t row[16] = {0xFF, 0xFE, 0xFD, 0x92, 0xAB, 0xAF, 0xBA, 0xBD,
+                             0xD2, 0xEB, 0x7F, 0x01, 0x80, 0x40, 0x24, 0x03};
+    std::memset(RAM + 0x24000 + 256 * 5, 0, 256);
+    std::memcpy(RAM + 0x24000 + 256 * 5, row, 16);
+    std::map<int, int> transparent = {{4, 0x92}, {10, 0xAB}, {11, 0xAF}, {14, 0xBA}, {15, 0xBD}};
+    for (int colour = 0; colour < 32; ++colour) {
+        SCOPED_TRACE(colour);
+        uint8_t* e = RAM + 0xC800;
+        e[0] = 241 - 100;
+        e[1] = uint8_t(colour);
+        e[2] = 5;
+        e[3] = 100;
+        draw();
+        const uint8_t mask = uint8_t((colour << 2) | 0x83);
+        for (int k = 0; k < 16; ++k) {
+            const int p = row[k] & mask;
+            const bool drawn = colour != 5 && colour != 6 && p != 0 && p != transparent[colour];
+            EXPECT_EQ(at(100 + k, 100), drawn ? p : 0x6C) << "pixel " << std::hex << int(row[k]);
+        }
+    }
 }
 
 TEST_F(DormantPicture, SmallSurfaceIsReportedOnceAndNotDrawn) {

@@ -1,6 +1,6 @@
 // Each game's test program, run for some frames with the pad held, drawn by
 // its renderer: the picture is compared by hash (recorded after looking at
-// it; on a mismatch the picture is written as <name>.png).
+// it; on a mismatch the picture is kept in the test's folder).
 #include <cinttypes>
 #include <cstdio>
 #include <ostream>
@@ -8,6 +8,7 @@
 #include "board_runner.h"
 #include "interface_stand_in.h"
 #include "program.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -35,8 +36,9 @@ TEST_P(GamePicture, MatchesTheRecordedPicture) {
     board.draw();
     const uint64_t hash = board.pictureHash();
     if (hash != c.hash) {
-        board.writePng(std::string(c.name) + ".png");
-        ADD_FAILURE() << c.name << ": picture hash 0x" << std::hex << hash << ", written to " << c.name << ".png";
+        const std::string kept = testsupport::keptFile(std::string(c.name) + ".png").string();
+        board.writePng(kept);
+        ADD_FAILURE() << c.name << ": picture hash 0x" << std::hex << hash << ", written to " << kept;
     }
 }
 

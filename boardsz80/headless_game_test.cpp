@@ -1,6 +1,6 @@
 // Headless runs of VESKAL on the demo disc, switched into each Z80 game by a
 // hand-off that asks for it: the test program's picture (hash recorded after
-// looking at it; on a mismatch the capture is kept as <name>.png), its
+// looking at it; on a mismatch the test's folder keeps the capture), its
 // reaction to the pad, and the tones it asks for measured in sound.wav.
 #include <gtest/gtest.h>
 
@@ -10,15 +10,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "capture_reading.h"
 #include "png_reader.h"
 #include "process.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -36,19 +36,7 @@ struct Capture {
 constexpr int kStart = 8;
 std::string padScript(const std::string& play) { return "*6 -\n*2 1:cross\n" + play; }
 
-// A capture folder of this test process's own, so that runs of the tests
-// from two build trees at once do not share one.
-// It is removed when the test passes.
-struct CaptureFolder {
-    std::filesystem::path path;
-    explicit CaptureFolder(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / ("tak-z80-" + name + "-" + std::to_string(getpid()))) {}
-    ~CaptureFolder() {
-        std::error_code ignored;
-        if (!::testing::Test::HasFailure()) std::filesystem::remove_all(path, ignored);
-    }
-    operator const std::filesystem::path&() const { return path; }
-};
+using CaptureFolder = testsupport::TestFolder;
 
 // A run of VESKAL, or of `program`, asked for `game` by a hand-off, and its
 // captures.
@@ -125,12 +113,12 @@ TEST_P(HeadlessGame, ShowsItsPictureReactsAndSounds) {
     const Capture run = runVeskal(folder, padScript(play), start + 100, g.game);
     ASSERT_EQ(run.status, 0) << run.output;
     const uint64_t hash = capture::fnv1a(run.rgb);
-    if (hash != g.hash) {
-        std::filesystem::copy_file(folder.path / "frame.png", std::string(g.name) + ".png",
-                                   std::filesystem::copy_options::overwrite_existing);
-        ADD_FAILURE() << g.name << ": capture hash 0x" << std::hex << hash << ", kept as " << g.name << ".png";
-    }
+    if (hash != g.hash)
+        ADD_FAILURE() << g.name << ": capture hash 0x" << std::hex << hash << ", kept in " << folder.string();
     const auto quiet = window(run.left, start + 20, start + 40);
+    // The output takes away the sound board's DC (its silence reads as
+    // -128 x 256): the game's sound is centred on 0.
+    EXPECT_NEAR(std::accumulate(quiet.begin(), quiet.end(), 0.0) / double(quiet.size()), 0, 200);
     if (samples) {
         // Sample 0x10 (600 Hz) or 0x11 (900 Hz) after the FIRE press.
         const auto fire = window(run.left, start + 42, start + 56);
@@ -174,10 +162,8 @@ TEST(HeadlessDormant, ShowsItsPictureReactsAndSounds) {
     const Capture run = runVeskal(folder, script, 212, 14, "veskal-dormant");
     ASSERT_EQ(run.status, 0) << run.output;
     const uint64_t hash = capture::fnv1a(run.rgb);
-    if (hash != 0x394fdacc918f4bcbull) {
-        std::filesystem::copy_file(folder.path / "frame.png", "zelt.png", std::filesystem::copy_options::overwrite_existing);
-        ADD_FAILURE() << "zelt: capture hash 0x" << std::hex << hash << ", kept as zelt.png";
-    }
+    if (hash != 0x394fdacc918f4bcbull)
+        ADD_FAILURE() << "zelt: capture hash 0x" << std::hex << hash << ", kept in " << folder.string();
     // From field 121 on: chip 1 at 500 Hz; chip 0 at 250 Hz with an
     // envelope restarted at the start, gone 0.4 s later; FIRE (Cross)
     // queues explosion 1.

@@ -172,6 +172,78 @@ TEST_F(SoundBoard, NoiseChangesTheChipsSignal) {
     EXPECT_EQ(levels(noisy), 4);
 }
 
+// Each channel averages its last (nibble + 1) samples: R14's low nibble for
+// A, its high nibble for B, R15's low nibble for C (its high nibble unread).
+// A tone of period 1000 (192 samples a half-wave) at level 15 (42) rises
+// from 0 to 42 in window steps once it turns high at sample 191.
+TEST_F(SoundBoard, AveragingWindowsComeFromR14AndR15) {
+    struct Case { int channel; uint8_t r14, r15; int window; };
+    const Case cases[] = {{0, 0x53, 0x0C, 4}, {1, 0x53, 0x0C, 6}, {2, 0x53, 0x0C, 13},
+                          {0, 0xF0, 0x00, 1}, {1, 0xF0, 0x00, 16}, {2, 0x0F, 0xF5, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "channel " << c.channel << " R14 " << int(c.r14) << " R15 "
+                                          << int(c.r15));
+        resetBoardsForTest();
+        loadIdleProgram();
+        chip(0)[2 * c.channel] = 0xE8;  // period 1000
+        chip(0)[2 * c.channel + 1] = 0x03;
+        chip(0)[7] = uint8_t(0x3F & ~(1 << c.channel));
+        chip(0)[8 + c.channel] = 15;
+        chip(0)[14] = c.r14;
+        chip(0)[15] = c.r15;
+        const auto s = pull(240, 0);
+        for (int i = 150; i < 240; ++i) {
+            const int k = i - 190;  // samples since the tone turned high, this one included
+            const int ring = k < 1 ? 0 : k >= c.window ? 42 : 42 * k / c.window;
+            ASSERT_EQ(s[size_t(i)], (ring - 128) * 256) << "sample " << i;
+        }
+    }
+}
+
+// Noise alone on channel A (window 1): the generator steps every
+// (R6 AND 0x1F) x 0.192 samples. From the all-ones register it first turns
+// at its 15th step (bits 0 and 1 equal until then), then at the steps below.
+TEST_F(SoundBoard, NoiseTogglesWhenTheRegistersLowBitsDiffer) {
+    const std::vector<int> toggles = {15, 17, 30, 34, 45, 47, 49, 51, 60, 68};
+    struct Case { uint8_t r6; int samplesPerStep; };
+    const Case cases[] = {{0xFF, 5}, {0x1F, 5}, {0x25, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.r6));
+        resetBoardsForTest();
+        loadIdleProgram();
+        chip(0)[6] = c.r6;
+        chip(0)[7] = 0x37;  // noise A only
+        chip(0)[8] = 15;
+        const auto s = pull(70 * c.samplesPerStep, 0);
+        std::vector<int> turned;
+        int16_t level = -32768;
+        for (size_t i = 0; i < s.size(); ++i) {
+            ASSERT_TRUE(s[i] == -32768 || s[i] == (42 - 128) * 256) << i;
+            if (s[i] != level) {
+                ASSERT_EQ((i + 1) % size_t(c.samplesPerStep), 0u) << "turned between steps at " << i;
+                turned.push_back(int(i + 1) / c.samplesPerStep);
+                level = s[i];
+            }
+        }
+        EXPECT_EQ(turned, toggles);
+    }
+}
+
+// Mono takes half of each chip's ring value (each halved on its own) and
+// centres the sum: chip 0 at 5 and chip 1 at 9 give 2 + 4, not 7 or 14.
+TEST_F(SoundBoard, MonoAddsHalfOfEachChip) {
+    loadIdleProgram();
+    for (int n = 0; n < 2; ++n) {
+        chip(n)[0] = 0xFF;  // period 0xFFF: high from sample 785 to 1570
+        chip(n)[1] = 0x0F;
+        chip(n)[7] = 0x3E;
+        chip(n)[8] = n == 0 ? 5 : 7;  // levels 5 and 9
+    }
+    const auto s = pull(1000, 2);
+    EXPECT_EQ(s[700], -32768);
+    EXPECT_EQ(s[800], (2 + 4 - 128) * 256);
+}
+
 // The test program of game 10: 500 Hz on chip 0, 1000 Hz while FIRE is held;
 // chip 1 always 1000 Hz.
 TEST_F(SoundBoard, TestProgramsToneFollowsThePad) {

@@ -3,6 +3,7 @@
 // line-doubled background, sprite placement and pixel rules of each pass,
 // game 13's masks and margin, game 11's window, text and panel, and
 // surfaces smaller than a renderer needs.
+#include <algorithm>
 #include <cstring>
 
 #include "board_state.h"
@@ -199,6 +200,99 @@ TEST_F(Renderer, PixelRulesOfTheSpritePasses) {
     EXPECT_EQ(VrxForceCredits, 0);
 }
 
+// Each game's two mirror bits of byte 1, on a sprite whose only mark is its
+// first pixel (top left): no mirror leaves it at the sprite's top left, each
+// bit moves it to its own corner.
+TEST_F(Renderer, SpriteMirrorBitsOfGames10To13) {
+    struct Case { int game; uint8_t leftRight, topBottom; uint8_t mark; };
+    const Case cases[] = {{10, 0x10, 0x20, 0x75}, {12, 0x10, 0x20, 0x75}, {11, 0x20, 0x10, 0x15}, {13, 0x80, 0x40, 0x11}};
+    for (const Case& c : cases) {
+        for (int mirrors = 0; mirrors < 4; ++mirrors) {
+            const bool leftRight = mirrors & 1, topBottom = mirrors & 2;
+            SCOPED_TRACE(::testing::Message() << "game " << c.game << " left-right " << leftRight << " top-bottom "
+                                              << topBottom);
+            resetBoardsForTest();
+            game(c.game);
+            const uint8_t flags = uint8_t((leftRight ? c.leftRight : 0) | (topBottom ? c.topBottom : 0));
+            // Every sprite at column 100, line 100.
+            if (c.game == 13) {
+                uint8_t* img = image.data() + 0xC000 + 1024;
+                std::memset(img + 0x10000, 0xFF, 1024);  // masks keep the surface
+                img[0] = 0x11;
+                img[0x10000] = 0;
+                entry(0, 17 + 50, uint8_t(1 | flags), 3 + 50, 0);
+            } else if (c.game == 11) {
+                image[0xE000 + 512 * 5] = 0x50;
+                entry(0, 17 + 50, flags, 5, 10 + 50);
+            } else {
+                image[0xE000 + 512 * 5] = 0x50;
+                entry(0, 241 - 50, flags, 5, 3 + 50);
+            }
+            std::fill(surface.begin(), surface.end(), 0);
+            if (c.game == 11) {
+                EmulatorZ80SysStat = 2;
+                QivProcessVideo(surface.data(), 1024, 512);
+            } else {
+                draw(512);
+            }
+            EXPECT_EQ(at(100 + (leftRight ? 31 : 0), 100 + (topBottom ? 31 : 0)), c.mark);
+            EXPECT_EQ(std::count(surface.begin(), surface.end(), c.mark), 1);
+        }
+    }
+}
+
+// VIVUD's pass of game 10 paints the background under every pen of codes 78,
+// 116 and 123 (byte 1 bit 3 clear) over an earlier sprite (0x72), and draws
+// every other code, their neighbours and the same bytes with bit 3 set in
+// its colour (pen 9: 0x79); VESKAL draws the three codes in colour too.
+TEST_F(Renderer, Game10RestoringCodesInVivudOnly) {
+    struct Case { bool vivud; uint8_t code, flags; bool restores; };
+    const Case cases[] = {{true, 78, 0, true},    {true, 116, 0, true},   {true, 123, 0, true},
+                          {true, 77, 0, false},   {true, 79, 0, false},   {true, 115, 0, false},
+                          {true, 117, 0, false},  {true, 122, 0, false},  {true, 124, 0, false},
+                          {true, 78, 0x08, false}, {true, 116, 0x08, false}, {true, 123, 0x08, false},
+                          {false, 78, 0, false},  {false, 116, 0, false}, {false, 123, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "vivud " << c.vivud << " code " << int(c.code) << " flags "
+                                          << int(c.flags));
+        resetBoardsForTest();
+        thisProgram.isVivud = c.vivud;
+        game(10);
+        std::memset(RAM + 0x10000, 0x55, 0x20000);
+        solidSprite(4, 2);
+        solidSprite(c.code | (c.flags & 0x08) << 5, 9);
+        entry(0, 241, 0, 4, 3);
+        entry(1, 241, c.flags, c.code, 3);
+        draw();
+        EXPECT_EQ(at(5, 5), c.restores ? 0x55 : 0x79);
+    }
+}
+
+// The mirror bits move a restoring entry's shape like any other: an image
+// whose pens fill only its left half (or top half) restores the right half
+// (bottom half) when mirrored, and the earlier sprite stays in the other.
+TEST_F(Renderer, Game10RestoringEntriesFollowTheirMirrors) {
+    struct Case { bool topHalfImage; uint8_t flags; int restoredX, restoredY, keptX, keptY; };
+    const Case cases[] = {{false, 0x00, 5, 5, 20, 5}, {false, 0x10, 20, 5, 5, 5},
+                          {true, 0x00, 5, 5, 5, 20},  {true, 0x20, 5, 20, 5, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "top half " << c.topHalfImage << " flags " << int(c.flags));
+        resetBoardsForTest();
+        thisProgram.isVivud = true;
+        game(10);
+        std::memset(RAM + 0x10000, 0x55, 0x20000);
+        solidSprite(4, 2);
+        uint8_t* img = image.data() + 0xE000 + 512 * 116;
+        for (int row = 0; row < 32; ++row)
+            for (int b = 0; b < 16; ++b) img[16 * row + b] = (c.topHalfImage ? row < 16 : b < 8) ? 0x99 : 0;
+        entry(0, 241, 0, 4, 3);
+        entry(1, 241, c.flags, 116, 3);
+        draw();
+        EXPECT_EQ(at(c.restoredX, c.restoredY), 0x55);
+        EXPECT_EQ(at(c.keptX, c.keptY), 0x72);
+    }
+}
+
 TEST_F(Renderer, RotatedGameMasksWrapAndMargin) {
     game(13);
     for (int y = 0; y < 256; ++y) std::memset(RAM + 0x10000 + 512 * y, y & 0x7F, 512);
@@ -305,6 +399,36 @@ TEST_F(SteeringRenderer, SpritesWindowEntriesAndText) {
     EXPECT_EQ(at(2 * (200 - 17) + 1, line(2)), 0x17);
     EXPECT_EQ(at(384 + 1, 1), 0x23);
     EXPECT_EQ(at(384 + 1, 15), 0x23);
+}
+
+// Panel line l shows stored picture row l; lamp l / 64 picks its unlit
+// (left) or lit (right) half, and the gear bit (input port 0 bit 4) the left
+// half of the gear rows. Left halves hold pen 1 + lamp, right halves 9 + lamp;
+// the gear rows 6 (left) and 14 (right).
+TEST_F(SteeringRenderer, PanelShowsEachLampInItsOrderAndTheGear) {
+    std::vector<uint8_t> picture(416 * 64);
+    for (int row = 0; row < 416; ++row) {
+        const int left = row < 320 ? 1 + row / 64 : 6, right = row < 320 ? 9 + row / 64 : 14;
+        std::memset(&picture[64 * row], left * 0x11, 32);
+        std::memset(&picture[64 * row + 32], right * 0x11, 32);
+    }
+    IconBitmapBase = picture.data();
+    struct Case { uint8_t lamps[5]; uint8_t gearPort; };
+    const Case cases[] = {{{0, 32, 0, 0, 0}, 0x10}, {{32, 0, 0, 32, 0}, 0xEF}};
+    for (const Case& c : cases) {
+        std::memcpy(QivGossinLamp, c.lamps, 5);
+        RAM[0xFC00] = c.gearPort;
+        qdraw();
+        for (int lamp = 0; lamp < 5; ++lamp) {
+            SCOPED_TRACE(lamp);
+            const int pen = c.lamps[lamp] ? 9 + lamp : 1 + lamp;
+            EXPECT_EQ(at(485, 64 * lamp), 0x50 | pen);
+            EXPECT_EQ(at(540, 64 * lamp + 63), 0x50 | pen);
+        }
+        // Height 480: the gear takes lines 384-479.
+        EXPECT_EQ(at(500, 384), (c.gearPort & 0x10) ? 0x56 : 0x5E);
+        EXPECT_EQ(at(500, 479), (c.gearPort & 0x10) ? 0x56 : 0x5E);
+    }
 }
 
 TEST_F(SteeringRenderer, SmallSurfacesAreCheckedNotOverrun) {

@@ -60,14 +60,23 @@ TEST_F(VrxInit, PerGameState) {
     EXPECT_EQ(RAM[0xFC10], 0x80);
     EXPECT_EQ(RAM[0xFC11], 0x2D);
     EXPECT_EQ(RAM[0xFE00], 0);
-    EXPECT_EQ(std::memcmp(TevraSarpROM + 2, im.sound.data() + 0x2002, 100), 0);
+    // The 32 KB of music from sound image byte 0x2000, already turned into
+    // native words (the image stores each word's high byte first).
+    int differing = 0;
+    for (int n = 0; n < kTevraSarpSize / 2; ++n) {
+        const uint16_t native = uint16_t(TevraSarpROM[2 * n] | TevraSarpROM[2 * n + 1] << 8);
+        const uint16_t stored = uint16_t(im.sound[0x2000 + 2 * n] << 8 | im.sound[0x2000 + 2 * n + 1]);
+        differing += native != stored;
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_EQ(TevraSarpROM[2 * 5215], 4000 & 0xFF);  // the tune's first row: 4000 ticks
     EXPECT_EQ(boardsz80::tevraSarpView().lastcmd, 3);
     // Switching to game 10 leaves the music data and the lamps alone.
     QivGossinLamp[2] = 32;
-    const uint8_t music = TevraSarpROM[0x400];
+    const std::vector<uint8_t> music(TevraSarpROM, TevraSarpROM + kTevraSarpSize);
     start(10);
     EXPECT_EQ(QivGossinLamp[2], 32);
-    EXPECT_EQ(TevraSarpROM[0x400], music);
+    EXPECT_EQ(std::vector<uint8_t>(TevraSarpROM, TevraSarpROM + kTevraSarpSize), music);
     for (int p = 0; p < 4; ++p) EXPECT_EQ(RAM[0xFA00 + p], 0xFF);
     // Game 12: the dip byte in port 3, sRAM untouched, the credit flag off.
     sRAM[0x1234] = 0x77;
@@ -84,6 +93,50 @@ TEST_F(VrxInit, PerGameState) {
     start(13);
     EXPECT_EQ(DunlenStartHold, 0);
     EXPECT_EQ(DunlenStartState[3], 0);
+}
+
+// The sound board's program: 16 KB of the sound image for game 10, 8 KB
+// for game 11 (its music follows), 12 KB for game 13; sRAM beyond keeps
+// what it held.
+TEST_F(VrxInit, SoundProgramLengths) {
+    struct Row { int game; int bytes; };
+    for (const Row& r : {Row{10, 0x4000}, Row{11, 0x2000}, Row{13, 0x3000}}) {
+        SCOPED_TRACE(r.game);
+        resetBoardsForTest();
+        im = z80test::images(r.game);
+        im.sound[r.bytes - 1] = 0x5A;
+        im.sound[r.bytes] = 0x99;
+        sRAM[r.bytes] = 0x77;
+        InitVrxEmulator(r.game, im.main.data(), im.sound.data());
+        EXPECT_EQ(sRAM[r.bytes - 1], 0x5A);
+        EXPECT_EQ(sRAM[r.bytes], 0x77);
+    }
+}
+
+// Game 11's initialisation has its first frame draw every cell, even one
+// holding 0xFF (equal to its shadow's 0xFF); later frames only changed cells.
+// A game switched in after it does not inherit that.
+TEST_F(VrxInit, Game11FirstFrameDrawsEveryCell) {
+    start(11);
+    const int cell = 0x123;  // right half 0, row 18, column 3 from the right
+    RAM[0xE000 + cell] = 0xFF;
+    uint8_t* drawn = BG + 1024 * 32 * 18 + 32 * (15 - 3);
+    ASSERT_EQ(drawn[0], 0);
+    std::vector<uint8_t> surface(1024 * 512, 0);
+    EmulatorZ80SysStat |= 2;
+    QivProcessVideo(surface.data(), 1024, 512);
+    EXPECT_EQ(drawn[0], 0x80);  // tile 127 of the test image: pen 0
+    drawn[0] = 0x11;
+    QivProcessVideo(surface.data(), 1024, 512);
+    EXPECT_EQ(drawn[0], 0x11);
+    // Game 10 after a game 11 that never drew: a cell that equals its shadow
+    // (0) stays undrawn (its bitmap 0, not tile 0 in colour 0x40).
+    resetBoardsForTest();
+    start(11);
+    start(10);
+    RAM[0xF000] = RAM[0xF001] = 0;
+    ProcessVrxVideo(surface.data(), 1024, 512);
+    EXPECT_EQ(RAM[0x10000], 0);
 }
 
 // The window leaves through the settings block when the game is left and

@@ -179,15 +179,18 @@ void op_MMTM(uint32_t op) {
 }
 
 // MMFM: bit 15 of the list = SP (also copied into the spare slot), then bit 14
-// = register 14 down to bit 0 = register 0.
+// = register 14 down to bit 0 = register 0. The address is taken once, at the
+// start: a listed Rp that is popped does not move the reads after it.
 void op_MMFM(uint32_t op) {
   const uint32_t list = M::fetchWord();
   M::clocks -= 1;
   uint32_t& rp = rd(op);
   const int file = rdIndex(op) >= 16 ? 16 : 0;
+  uint32_t from = rp;
   for (int bit = 15; bit >= 0; --bit) {
     if (!(list & (1u << bit))) continue;
-    const uint32_t v = M::peek32(rp);
+    const uint32_t v = M::peek32(from);
+    from += 32;
     rp += 32;
     if (bit == 15) M::regTMS[15] = M::regTMS[31] = v;
     else M::regTMS[file + bit] = v;

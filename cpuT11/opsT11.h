@@ -60,6 +60,18 @@ inline uint16_t operandAddress(int mode, int reg) {
   }
 }
 
+// The address a destination is stored at. X(SP) and @X(SP) take (SP + X)
+// with bit 0 cleared for bytes as for words: the board keeps its stack
+// operands word-aligned (a PDP-11 would address the odd byte).
+template <bool Byte>
+inline uint16_t destinationAddress(int mode, int reg) {
+  if (Byte && reg == 6 && mode >= 6) {
+    const uint16_t a = uint16_t((M::fetch() + M::r[6]) & 0xFFFE);
+    return mode == 6 ? a : deferredAddress<true>(a);
+  }
+  return operandAddress<Byte>(mode, reg);
+}
+
 // An operand's value (mode 0: the register; a byte in the low 8 bits).
 template <bool Byte>
 inline uint16_t readOperand(int mode, int reg) {
@@ -365,12 +377,12 @@ void alu(uint16_t op) {
       rd = uint16_t((rd & 0xFF00) | (result & 0xFF));
     }
   } else if constexpr (Family::kind == Kind::Store) {
-    const uint16_t a = operandAddress<Byte>(mode, reg);
+    const uint16_t a = destinationAddress<Byte>(mode, reg);
     storeThroughBoard<Byte>(a, Family::template apply<Byte>(s, 0));
   } else if constexpr (Family::kind == Kind::Test) {
     Family::template apply<Byte>(s, readOperand<Byte>(mode, reg));
   } else {
-    const uint16_t a = operandAddress<Byte>(mode, reg);
+    const uint16_t a = destinationAddress<Byte>(mode, reg);
     const uint16_t d = Byte ? M::readByte(a) : M::readWord(a);
     storeDirect<Byte>(a, Family::template apply<Byte>(s, d));
   }

@@ -29,8 +29,8 @@ uint16_t machine::src_word(uint16_t o) { return readOperand<false>(sourceMode(o)
 uint8_t machine::src_byte(uint16_t o) { return uint8_t(readOperand<true>(sourceMode(o), sourceRegister(o))); }
 uint16_t machine::sop_word(uint16_t o) { return readOperand<false>(destinationMode(o), destinationRegister(o)); }
 uint8_t machine::sop_byte(uint16_t o) { return uint8_t(readOperand<true>(destinationMode(o), destinationRegister(o))); }
-uint16_t machine::w_dest_addr(uint16_t o) { return operandAddress<false>(destinationMode(o), destinationRegister(o)); }
-uint16_t machine::b_dest_addr(uint16_t o) { return operandAddress<true>(destinationMode(o), destinationRegister(o)); }
+uint16_t machine::w_dest_addr(uint16_t o) { return destinationAddress<false>(destinationMode(o), destinationRegister(o)); }
+uint16_t machine::b_dest_addr(uint16_t o) { return destinationAddress<true>(destinationMode(o), destinationRegister(o)); }
 
 // ---- handlers outside the ALU families ----
 

@@ -22,10 +22,15 @@ uint32_t archiveSerial = 0;             // counts bin_init calls
 ArchiveHandle handles[ArchiveHandles];
 bool handlesReady = false;
 
+constexpr const char* kCannotBeOpened = "cannot be opened";
+const char* problem = nullptr;           // why the last bin_init failed; null when it did not
+std::vector<std::string> foldersMissed;  // folders of the current archive with a member missing
+
 struct Number {
     uint32_t value;    // modulo 2^32
     bool overflow;     // the digits did not fit 32 bits
     int consumed;      // whitespace and digits
+    int digits;
 };
 
 bool isSpace(char c)
@@ -36,10 +41,11 @@ bool isSpace(char c)
 // Parses optional whitespace and digits, never looking past `limit` bytes.
 Number parseNumber(const char* text, int limit)
 {
-    Number number = {0, false, 0};
+    Number number = {0, false, 0, 0};
     int i = 0;
     while (i < limit && isSpace(text[i]))
         ++i;
+    const int first = i;
     while (i < limit && text[i] >= '0' && text[i] <= '9') {
         uint64_t next = uint64_t(number.value) * 10 + uint64_t(text[i] - '0');
         number.overflow |= next > 0xFFFFFFFFull;
@@ -47,17 +53,24 @@ Number parseNumber(const char* text, int limit)
         ++i;
     }
     number.consumed = i;
+    number.digits = i - first;
     return number;
 }
 
-// Parses `count` numbers in a row; the characters consumed, or -1 when one overflows.
-int parseNumbers(const char* text, int limit, uint32_t* values, int count)
+constexpr int kOverflow = -1;
+constexpr int kNoDigits = -2;
+
+// Parses `count` numbers in a row; the characters consumed, kOverflow when
+// one overflows, or kNoDigits when `needDigits` and one has no digit.
+int parseNumbers(const char* text, int limit, uint32_t* values, int count, bool needDigits)
 {
     int at = 0;
     for (int i = 0; i < count; ++i) {
         Number number = parseNumber(text + at, limit - at);
         if (number.overflow)
-            return -1;
+            return kOverflow;
+        if (needDigits && number.digits == 0)
+            return kNoDigits;
         values[i] = number.value;
         at += number.consumed;
     }
@@ -90,6 +103,8 @@ void closeArchive()
     resnumrec = 0;
     resrecsize = 0;
     ++archiveSerial;
+    problem = nullptr;
+    foldersMissed.clear();
 }
 
 // The parsed index of an archive before it becomes current.
@@ -101,55 +116,68 @@ struct ParsedIndex {
     std::vector<char> names;
 };
 
-// Reads and checks the header and index of `f`; on failure returns the reason.
-const char* readIndex(PlatFile* f, ParsedIndex& out, int& badRecord)
+// Why an archive could not be read: a header that is not one of an archive
+// (the file is something else), or an index that does not fit the file.
+struct IndexFault {
+    const char* reason = nullptr;  // null: the index is good
+    bool notAnArchive = false;
+    int record = -1;               // the record at fault, or -1
+};
+
+IndexFault headerFault(const char* reason) { return IndexFault{reason, true, -1}; }
+IndexFault indexFault(const char* reason, int record = -1) { return IndexFault{reason, false, record}; }
+
+// Reads and checks the header and index of `f`.
+IndexFault readIndex(PlatFile* f, ParsedIndex& out)
 {
     char header[HeaderBytes];
     int got = platfileRead(f, header, HeaderBytes);
     if (got < 1)
-        return "cannot read the header";
+        return headerFault("an empty file");
     uint32_t fields[3];
-    const int at = parseNumbers(header, got, fields, 3);
-    if (at < 0)
-        return "header numbers overflow";
+    const int at = parseNumbers(header, got, fields, 3, true);
+    if (at == kNoDigits)
+        return headerFault("no record count, record size and base at its start");
+    if (at == kOverflow)
+        return headerFault("header numbers overflow");
     if (at >= got)
-        return "header does not end within its first 256 bytes";
+        return headerFault("header does not end within its first 256 bytes");
     const uint64_t count = fields[0], recordSize = fields[1], base = fields[2];
     const uint64_t indexStart = uint64_t(at) + 1;
     const int32_t fileSize = platfileSize(f);
     if (count > 0 && recordSize == 0)
-        return "records of size 0";
+        return indexFault("records of size 0");
     if (fileSize < 0 || indexStart + count * recordSize > uint64_t(fileSize))
-        return "index runs past the end of the file";
+        return indexFault("index runs past the end of the file");
 
     std::vector<char> raw(size_t(count * recordSize));
     if (!raw.empty()) {
         if (platfileSeek(f, int(indexStart)) < 0 ||
             platfileRead(f, raw.data(), int(raw.size())) != int(raw.size()))
-            return "short read of the index";
+            return indexFault("short read of the index");
     }
 
     out.count = int(count);
     out.recordSize = int(recordSize);
     for (uint64_t i = 0; i < count; ++i) {
-        badRecord = int(i);
+        const int index = int(i);
         const char* record = raw.data() + i * recordSize;
         const int limit = int(recordSize);
         uint32_t values[5];
-        const int pos = parseNumbers(record, limit, values, 5);
+        const int pos = parseNumbers(record, limit, values, 5, false);
         if (pos < 0)
-            return "record numbers overflow";
+            return indexFault("record numbers overflow", index);
         const int nameStart = pos + 1;
         const void* space = nameStart < limit
             ? std::memchr(record + nameStart, ' ', size_t(limit - nameStart)) : nullptr;
         if (!space)
-            return "name runs outside its record";
+            return indexFault("name runs outside its record", index);
         const size_t nameLength = size_t(static_cast<const char*>(space) - (record + nameStart));
         if (nameLength == 0)
-            return "empty name";
+            return indexFault("empty name", index);
         const uint64_t memberStart = base + values[0];
         if (values[1] > 0x7FFFFFFFu || memberStart + values[1] > uint64_t(fileSize))
-            return "member lies past the end of the file";
+            return indexFault("member lies past the end of the file", index);
         out.records.push_back(ArchiveRecord{uint32_t(memberStart), int32_t(values[1]), nullptr,
                                             int32_t(values[2]), int32_t(values[3]),
                                             int32_t(values[4])});
@@ -157,7 +185,38 @@ const char* readIndex(PlatFile* f, ParsedIndex& out, int& badRecord)
         out.names.insert(out.names.end(), record + nameStart, record + nameStart + nameLength);
         out.names.push_back('\0');
     }
-    return nullptr;
+    return IndexFault{};
+}
+
+// The one line that tells why archive `name` cannot be read.
+const char* reportFault(const char* name, const IndexFault& fault)
+{
+    const char* kind = fault.notAnArchive ? "is not an archive" : "is damaged";
+    if (fault.record >= 0)
+        std::printf("archive: %s %s (record %d: %s)\n", name, kind, fault.record, fault.reason);
+    else
+        std::printf("archive: %s %s (%s)\n", name, kind, fault.reason);
+    return kind;
+}
+
+// `path` without its directory part (up to the last backslash or slash).
+const char* memberName(const char* path)
+{
+    const char* base = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/')
+            base = p + 1;
+    return base;
+}
+
+// Whether the record named `record` answers a request for `name`: the
+// names match (samename), and the record's name is at least as long as the
+// request. A request may name a member by a prefix of its name, but a record
+// whose name is shorter (a damaged record "1" for "100.wav") or a request
+// with no name at all answers nothing.
+bool answersFor(const char* record, const char* name)
+{
+    return *name && samename(name, record) && std::strlen(record) >= std::strlen(name);
 }
 
 // The entry of handle h (null when it is not open) and the count a read of
@@ -182,16 +241,17 @@ int filePosition(const ArchiveHandle& handle)
 int bin_init(const char* name)
 {
     closeArchive();
-    PlatFile* f = platfileOpen(name);
-    if (!f)
+    if (!name)
         return -1;
+    PlatFile* f = platfileOpen(name);
+    if (!f) {
+        problem = kCannotBeOpened;  // the file layer's line named the path
+        return -1;
+    }
     ParsedIndex parsed;
-    int badRecord = -1;
-    if (const char* reason = readIndex(f, parsed, badRecord)) {
-        if (badRecord >= 0)
-            std::printf("archive: %s: record %d: %s\n", name, badRecord, reason);
-        else
-            std::printf("archive: %s: %s\n", name, reason);
+    const IndexFault fault = readIndex(f, parsed);
+    if (fault.reason) {
+        problem = reportFault(name, fault);
         platfileClose(f);
         return -1;
     }
@@ -210,12 +270,9 @@ int bin_open(const char* name)
     ensureHandles();
     if (!resfile || !name)
         return -1;
-    const char* base = name;
-    for (const char* p = name; *p; ++p)
-        if (*p == '\\' || *p == '/')
-            base = p + 1;
+    const char* base = memberName(name);
     for (size_t i = 0; i < resindex.size(); ++i) {
-        if (!samename(base, resindex[i].name))
+        if (!answersFor(resindex[i].name, base))
             continue;
         for (int h = 0; h < ArchiveHandles; ++h) {
             if (handles[h].offset != ArchiveHandleFree)
@@ -354,6 +411,25 @@ ArchiveHandle* BinGetHandle(int h)
 {
     ensureHandles();
     return h >= 0 && h < ArchiveHandles ? &handles[h] : nullptr;
+}
+
+const char* ArchiveProblem()
+{
+    return problem;
+}
+
+bool ArchiveReportMissingMember(const char* path)
+{
+    if (!resfile || !path)
+        return false;
+    const std::string folder(path, size_t(memberName(path) - path));
+    if (folder.empty())
+        return true;
+    for (const std::string& missed : foldersMissed)
+        if (missed == folder)
+            return false;
+    foldersMissed.push_back(folder);
+    return true;
 }
 
 void archiveResetToPowerOn()

@@ -8,9 +8,12 @@
 //            the name ending at the first space inside the record, filler
 //   members  member i at file offset B + offset, for size bytes
 //
-// The index is checked as a whole before the archive becomes current: counts
-// that overflow, a name that runs out of its record, or a member past the end
-// of the file reject the archive with one diagnostic line.
+// The index is checked as a whole before the archive becomes current. A file
+// whose start is not the three header numbers is not an archive; counts that
+// overflow, a name that runs out of its record, or a member past the end of
+// the file make it damaged. Either rejects the archive with one line, the
+// only line about it: its members then fail to open without lines of their
+// own (ArchiveProblem says why).
 #pragma once
 #include <cstdint>
 
@@ -40,7 +43,8 @@ struct ArchiveHandle {
 // (then no archive is current).
 int bin_init(const char* name);
 // Handle of the first member whose name matches `name` (its directory part
-// ignored), or -1.
+// ignored, case ignored, `name` may be a prefix of the member's name; a
+// member's name shorter than `name` never matches), or -1.
 int bin_open(const char* name);
 // Reads up to n bytes at the handle's position; returns the bytes really
 // read (0 at the end) or -1 for an invalid handle or a failed read.
@@ -73,6 +77,17 @@ int my_islower(int c);
 int my_toupper(int c);
 // Table entry of handle h, or null when h is out of range.
 ArchiveHandle* BinGetHandle(int h);
+
+// Why the last bin_init failed, as its line put it ("is not an archive", "is
+// damaged", "cannot be opened"); null when it did not fail (an archive is
+// current, or none was asked for).
+const char* ArchiveProblem();
+// Whether a member `path` found missing gets a line of its own: only while
+// an archive is current (otherwise bin_init's line has said why nothing is
+// there), and for a path with a directory part only the first miss in that
+// directory since the archive became current (a missing sample folder is one
+// line, not one per sample).
+bool ArchiveReportMissingMember(const char* path);
 
 // Power-on state for tests: no archive, every handle free.
 void archiveResetToPowerOn();

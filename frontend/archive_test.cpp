@@ -90,6 +90,36 @@ TEST_F(Archives, InitReturnsTheRecordCount)
     EXPECT_EQ(bin_init("missing.sr"), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open cdrom0:\\DATA\\MISSING.SR;1\n");
     EXPECT_EQ(bin_open("only.bin"), -1) << "a failed init leaves no archive current";
+    EXPECT_STREQ(ArchiveProblem(), "cannot be opened");
+    EXPECT_EQ(init("main.sr"), int(std::size(kMembers)));
+    EXPECT_EQ(ArchiveProblem(), nullptr);
+    EXPECT_EQ(bin_init(nullptr), -1);
+    EXPECT_EQ(ArchiveProblem(), nullptr) << "no archive asked for: nothing failed";
+}
+
+// Members found missing: each one without a directory part gets its line;
+// of those in a directory only the first since the archive became current.
+TEST_F(Archives, MissingMembersAreReportedOncePerDirectory)
+{
+    EXPECT_FALSE(ArchiveReportMissingMember("a.rom")) << "no archive: its own line said it all";
+    ASSERT_EQ(init("main.sr"), 5);
+    struct Case { const char* path; bool reported; };
+    const Case cases[] = {
+        {"a.rom", true},
+        {"a.rom", true},
+        {"b.rom", true},
+        {"..\\Sound\\Holmgard\\H001.wav", true},
+        {"..\\Sound\\Holmgard\\H002.wav", false},
+        {"..\\Sound\\Gleddo\\H002.wav", true},
+        {"..\\Sound\\Holmgard/H003.wav", true},  // another spelling, another directory
+        {"..\\Sound\\Holmgard\\H004.wav", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ArchiveReportMissingMember(c.path), c.reported);
+    }
+    ASSERT_EQ(init("other.sr"), 1);
+    EXPECT_TRUE(ArchiveReportMissingMember("..\\Sound\\Holmgard\\H002.wav")) << "a new archive, a new count";
 }
 
 TEST_F(Archives, OpenMatchesPrefixCaseAndIgnoresDirectories)
@@ -102,10 +132,14 @@ TEST_F(Archives, OpenMatchesPrefixCaseAndIgnoresDirectories)
         {"plin", 0},              // a prefix of an earlier record's name
         {"frane", 2},
         {"FRANE2", 3},
-        {"frane.sndbackup", 2},   // a record's name that is a prefix of the request
         {"roms\\frane2.dat", 3},
         {"a/b\\c/boom.wav", 4},
-        {"boom.wav/", 0},         // empty name after the directory part matches the first record
+        // A record's name never answers for a longer request, however the
+        // request goes on; nor does any record answer for no name at all.
+        {"frane.sndbackup", -1},
+        {"boom.wav2", -1},
+        {"boom.wav/", -1},
+        {"", -1},
         {"zzz", -1},
         {"frane3.dat", -1},
     };
@@ -362,38 +396,56 @@ std::string record(const std::string& numbers, const std::string& name, size_t s
     return r + '\n';
 }
 
+// A file that does not start with the three header numbers is not an
+// archive; an archive whose index does not fit the file is damaged. Either is
+// one line, and no member of it opens.
 TEST_F(Archives, MalformedArchivesAreRejected)
 {
     const std::string r40 = record("0 4 0 0 0", "a.bin", 40);
-    struct Case { const char* what; std::string bytes; const char* reason; };
+    const std::string notAnArchive = "is not an archive (", damaged = "is damaged (";
+    std::string garbage(5000, '\0');
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = char(0x80 + (i * 37) % 101);
+    struct Case { const char* what; std::string bytes; std::string line; };
     const Case cases[] = {
-        {"empty file", "", "cannot read the header"},
-        {"header count overflows", "4294967296 40 100\n", "header numbers overflow"},
-        {"index larger than the file", "100000 100000 5\n", "index runs past the end of the file"},
-        {"index past end", "2 40 91\n" + r40, "index runs past the end of the file"},
-        {"zero record size", "1 0 5\nxxxx", "records of size 0"},
-        {"header never ends", std::string(300, ' '), "header does not end within its first 256 bytes"},
-        {"name without ending space", "1 30 37\n" + std::string(23, ' ') + " abcdef", "record 0: name runs outside its record"},
-        {"numbers fill the record", "1 24 31\n" + std::string(20, ' ') + "1234", "record 0: name runs outside its record"},
-        {"empty name", "1 40 48\n" + record("0 0 0 0 0", "", 40), "record 0: empty name"},
-        {"record number overflows", "1 40 48\n" + record("0 99999999999 0 0 0", "a", 40), "record 0: record numbers overflow"},
-        {"member past the end", "1 40 48\n" + record("0 5 0 0 0", "a.bin", 40) + "abcd", "record 0: member lies past the end of the file"},
-        {"member offset past the end", "2 40 88\n" + r40 + record("3 2 0 0 0", "b.bin", 40) + "abcd", "record 1: member lies past the end of the file"},
-        {"base past the end", "1 40 4000000000\n" + record("0 0 0 0 0", "a.bin", 40), "record 0: member lies past the end of the file"},
-        {"size beyond 31 bits", "1 40 48\n" + record("0 3000000000 0 0 0", "a.bin", 40), "record 0: member lies past the end of the file"},
+        {"empty file", "", notAnArchive + "an empty file)"},
+        {"seven bytes of text", "RIFF\x10\0\0", notAnArchive + "no record count, record size and base at its start)"},
+        {"garbage", garbage, notAnArchive + "no record count, record size and base at its start)"},
+        {"only a count", "0000000", notAnArchive + "no record count, record size and base at its start)"},
+        {"two numbers", "1 40\n", notAnArchive + "no record count, record size and base at its start)"},
+        {"header count overflows", "4294967296 40 100\n", notAnArchive + "header numbers overflow)"},
+        {"header never ends", std::string(300, ' '), notAnArchive + "no record count, record size and base at its start)"},
+        {"header digits to the end", "1 1 " + std::string(249, ' ') + "777", notAnArchive + "header does not end within its first 256 bytes)"},
+        {"seven bytes of header", "1 30 0\n", damaged + "index runs past the end of the file)"},
+        {"index larger than the file", "100000 100000 5\n", damaged + "index runs past the end of the file)"},
+        {"index past end", "2 40 91\n" + r40, damaged + "index runs past the end of the file)"},
+        {"zero record size", "1 0 5\nxxxx", damaged + "records of size 0)"},
+        {"name without ending space", "1 30 37\n" + std::string(23, ' ') + " abcdef", damaged + "record 0: name runs outside its record)"},
+        {"numbers fill the record", "1 24 31\n" + std::string(20, ' ') + "1234", damaged + "record 0: name runs outside its record)"},
+        {"empty name", "1 40 48\n" + record("0 0 0 0 0", "", 40), damaged + "record 0: empty name)"},
+        {"record number overflows", "1 40 48\n" + record("0 99999999999 0 0 0", "a", 40), damaged + "record 0: record numbers overflow)"},
+        {"member past the end", "1 40 48\n" + record("0 5 0 0 0", "a.bin", 40) + "abcd", damaged + "record 0: member lies past the end of the file)"},
+        {"member offset past the end", "2 40 88\n" + r40 + record("3 2 0 0 0", "b.bin", 40) + "abcd", damaged + "record 1: member lies past the end of the file)"},
+        {"base past the end", "1 40 4000000000\n" + record("0 0 0 0 0", "a.bin", 40), damaged + "record 0: member lies past the end of the file)"},
+        {"size beyond 31 bits", "1 40 48\n" + record("0 3000000000 0 0 0", "a.bin", 40), damaged + "record 0: member lies past the end of the file)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         disc.archive("bad.sr", std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
         testing::internal::CaptureStdout();
         EXPECT_EQ(bin_init("bad.sr"), -1);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("archive: bad.sr: ") + c.reason + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "archive: bad.sr " + c.line + "\n");
+        EXPECT_EQ(c.line.rfind(ArchiveProblem(), 0), 0u) << ArchiveProblem();
+        testing::internal::CaptureStdout();
         EXPECT_EQ(bin_open("a.bin"), -1);
+        EXPECT_FALSE(ArchiveReportMissingMember("Sound\\a.bin"));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
     // The same shapes, well formed, are accepted.
     const std::string good = "2 40 88\n" + r40 + record("4 2 0 0 0", "b.bin", 40) + "abcdef";
     disc.archive("good.sr", std::vector<uint8_t>(good.begin(), good.end()));
     ASSERT_EQ(init("good.sr"), 2);
+    EXPECT_EQ(ArchiveProblem(), nullptr);
     int h = bin_open("b.bin");
     char text[4] = {};
     EXPECT_EQ(bin_read(h, text, 4), 2);

@@ -19,6 +19,7 @@ uint8_t memcard_file = 0;
 uint8_t memcard_last = 0;
 int32_t memcard_mode = 0;
 int32_t autosave_activity = 0;
+int32_t autosave_held = 0;
 char FreeSpace[1000];
 
 namespace {
@@ -55,6 +56,10 @@ void clearUnlisted(int n)
         PresentFiles[i] = "";
 }
 
+// A save the card holds, complete or not, or one it cannot list: a load is
+// tried, and a save over it is checked first.
+constexpr int kSomeSave = StorageFilePresent | StorageDamagedSave | StorageListingFailed;
+
 // The listed entry whose port was last used, or -1.
 int entryOfLastPort(int n)
 {
@@ -83,7 +88,7 @@ void StartLoad()
             if (!(status & StorageFormatted) || !(status & StorageInsufficientSpace))
                 usable = true;
         }
-        if (status & StorageFilePresent)
+        if (status & kSomeSave)
             listCard(n, port);
     }
     total_present = n;
@@ -177,7 +182,13 @@ void TryToSave()
         SetupMenu(FormatConfirm);
         return;
     }
-    if (status & StorageFilePresent) {
+    // Where the save folder cannot be listed whole nothing is written: the
+    // save may be there unseen, and the save's own check could not find it.
+    if (status & StorageListingFailed) {
+        SetupMenu(SaveError);
+        return;
+    }
+    if (status & (StorageFilePresent | StorageDamagedSave)) {
         if (previous != 4) {
             SetupMenu(OverwriteCheck);
             memcard_mode = 4;
@@ -187,13 +198,27 @@ void TryToSave()
             SetupMenu(ReplaceConfirm);
             return;
         }
-    } else if (status & StorageInsufficientSpace) {
+    }
+    if (!(status & StorageFilePresent) && (status & StorageInsufficientSpace)) {
         SetFreeSpace(kInsufficientSpace);
         SetupMenu(NoStorageSpace);
         return;
     }
     memcard_mode = 2;
     SetupMenu(Saving);
+}
+
+void SaveCheckFailed()
+{
+    if (!(StorageStatus(memcard_file, kBlockSize) & StorageDevicePresent)) {
+        SetFreeSpace(kNotInserted);
+        SetupMenu(Removed);
+        return;
+    }
+    std::printf("Menu, the save in %s could not be read: it is kept unless you agree to replace it\n",
+                slotName(memcard_file));
+    autosave_held = 1;
+    SetupMenu(ReplaceConfirm);
 }
 
 void StartFormat()
@@ -220,5 +245,6 @@ void ResetCardFlows()
     memcard_last = 0;
     memcard_mode = 0;
     autosave_activity = 0;
+    autosave_held = 0;
     std::memset(FreeSpace, 0, sizeof FreeSpace);
 }

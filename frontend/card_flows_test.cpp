@@ -18,7 +18,9 @@
 
 namespace {
 
-enum class Card { None, Unformatted, Empty, Full, Saved, SavedFull };
+// Damaged: a save whose icon.sys is gone. Unlisted: a file where the save
+// folder belongs, so the folder cannot be listed.
+enum class Card { None, Unformatted, Empty, Full, Saved, SavedFull, Damaged, Unlisted };
 
 const char* const kNotInserted1 = "_nMemory card (PS2) is not inserted into MEMORY CARD slot 1.";
 const char* const kNoRoom2 =
@@ -52,14 +54,21 @@ public:
         case Card::Empty: insertFormatted(port); break;
         case Card::Full: insertFormatted(port); fillCard(port, 10); break;
         case Card::Saved:
-        case Card::SavedFull: {
+        case Card::SavedFull:
+        case Card::Damaged: {
             insertFormatted(port);
             std::vector<uint8_t> other(kSaveBufferSize, uint8_t(0x40 + port));
             EXPECT_EQ(saveBlock(port, other.data()), kStorageDone);
             if (card == Card::SavedFull)
                 fillCard(port, 0);
+            if (card == Card::Damaged)
+                std::filesystem::remove(saveDir(port) / "icon.sys");
             break;
         }
+        case Card::Unlisted:
+            insertFormatted(port);
+            writeFile(saveDir(port), {1, 2, 3});
+            break;
         }
     }
 
@@ -138,6 +147,12 @@ TEST_F(CardFlowsTest, StartLoadByCardState)
         {"auto, save on a full card", Card::SavedFull, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
         {"auto, two saves", Card::Saved, Card::Saved, 1, 1, SelectAutoLoad, 0, 1, 1, 1, nullptr},
         {"auto, two saves, last neither", Card::Saved, Card::Saved, 3, 1, SelectAutoLoad, 0, 0, 0, 1, nullptr},
+        // A save that is damaged or cannot be listed is loaded (or its load
+        // fails with the load error): never taken for no save at all.
+        {"manual, damaged save", Card::Damaged, Card::None, 0, 0, Loading, 1, 0, 0, 1, nullptr},
+        {"auto, damaged save", Card::None, Card::Damaged, 0, 1, Loading, 1, 1, 0, 1, nullptr},
+        {"auto, save folder unlisted", Card::Unlisted, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
+        {"auto, damaged and complete saves", Card::Damaged, Card::Saved, 1, 1, SelectAutoLoad, 0, 1, 1, 1, nullptr},
     };
     runFlowCases(cases, StartLoad);
 }
@@ -160,6 +175,12 @@ TEST_F(CardFlowsTest, StartSaveByCardState)
         {"auto, full", Card::None, Card::Full, 0, 1, NoStorageSpace, 0, 1, 0, 1, kNoRoom2},
         {"auto, save present", Card::None, Card::Saved, 0, 1, OverwriteCheck, 4, 1, 0, 1, nullptr},
         {"auto, two cards, last 1 holds a save", Card::Empty, Card::Saved, 1, 1, OverwriteCheck, 4, 1, 1, 1, nullptr},
+        // A damaged save is checked like a complete one before it is replaced;
+        // where the save folder cannot be listed nothing is written.
+        {"manual, damaged save", Card::Damaged, Card::None, 0, 0, OverwriteCheck, 4, 0, 0, 1, nullptr},
+        {"auto, damaged save", Card::None, Card::Damaged, 0, 1, OverwriteCheck, 4, 1, 0, 1, nullptr},
+        {"manual, save folder unlisted", Card::Unlisted, Card::None, 0, 0, SaveError, 0, 0, 0, 1, nullptr},
+        {"auto, save folder unlisted", Card::None, Card::Unlisted, 0, 1, SaveError, 0, 1, 0, 1, nullptr},
     };
     runFlowCases(cases, StartSave);
     EXPECT_EQ(SaveBuffer[12288], 'g') << "the live settings went into the block";
@@ -337,12 +358,14 @@ TEST_F(CardFlowsTest, FaultsDuringTheSteps)
     ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
     EXPECT_EQ(back, second) << "the previous save survived";
 
-    // A card that answers nonsense is treated as absent, and nothing stops.
+    // A listing that answers nonsense once is not an absent card, and nothing
+    // stops: the save step lists the card again and finds the save to check.
     hostCardFailNext(McFuncGetDir, -77);
     ::testing::internal::CaptureStdout();
     StartSave();
     ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(menumode, NoStorageDevices);
+    EXPECT_EQ(menumode, OverwriteCheck);
+    EXPECT_EQ(memcard_mode, 4);
 }
 
 TEST_F(CardFlowsTest, SlotNamesAndChooserBounds)

@@ -20,11 +20,11 @@ constexpr uint32_t kCross = 0x40000;
 constexpr uint32_t kStart = 0x10;
 constexpr uint32_t kStartButtons = kCross | kStart;
 
-// Loading screen with the given prompt state into surface 0, palette converted
-// at full opacity, shown once (one vertical-blank wait).
+// The new game's loading screen with the given prompt state into surface 0,
+// palette converted at full opacity, shown once (one vertical-blank wait).
 void showLoadingScreen(int mode, bool draw) {
   if (draw) {
-    DrawLoadingScreen(surfaces[0], EmulatorWidth, EmulatorHeight, mode);
+    DrawLoadingScreen(surfaces[0], EmulatorWidth, EmulatorHeight, mode, newGame);
     YourUpdatePalette(EmulatorRed, EmulatorGreen, EmulatorBlue);
   }
   BlitSimple8();

@@ -68,6 +68,11 @@ void drawLabels(const MenuItem* table, int entry, int x, int y, uint8_t* surface
 
 void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode)
 {
+    DrawLoadingScreen(surface, pitch, height, mode, SelectedGame());
+}
+
+void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode, int game)
+{
     const ArtPicture picture = ReadArtPicture(LoadingScreen, LoadingScreenSize, kArtWidth);
     if (!picture.valid())
         return;
@@ -87,7 +92,6 @@ void DrawLoadingScreen(uint8_t* surface, int pitch, int height, int mode)
     }
     lastmode = mode;
     CopyArtRows(picture, 0, kArtPanelRows, surface, pitch, height, 0, 0, kArtWidth);
-    const int game = SelectedGame();
     if (mode == 1) {
         char line[128];
         std::snprintf(line, sizeof line, "Loading %s. . .", game >= 0 && game < kGameCount ? GameNames[game] : "");

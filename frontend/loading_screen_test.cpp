@@ -2,16 +2,19 @@
 // the real controller tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "art_picture.h"
 #include "control_help.h"
 #include "frontend_power.h"
 #include "game_table.h"
 #include "loading_screen.h"
 #include "menu_catalogue.h"
 #include "menu_items.h"
+#include "menu_frame.h"
 #include "menu_layout.h"
 #include "recording_game.h"
 #include "shell.h"
@@ -137,6 +140,82 @@ TEST_F(LoadingScreenTest, ControlHelpNamesWhatEachControlDoes)
     }
 }
 
+// Where the labels stand: each line centred on its box (x + 56); a box's
+// labels stacked and centred on it as a group: with n = the labels plus
+// twice their lines, the first line at y + 32 - (n - 1) x 17 / 4, each line
+// 17 rows below the one before, 8 more after a label's last line; "Start"
+// and "Pause" by the Start button, "Menu" by Select, all in the picture's
+// darkest colour (index 0). The whole screen must be the picture with
+// exactly these texts over it.
+TEST_F(LoadingScreenTest, LabelsStandCentredOnTheirBoxes)
+{
+    struct Case {
+        const char* what;
+        int game;
+        std::vector<std::pair<uint8_t*, uint8_t>> settings;
+    };
+    const Case cases[] = {
+        {"one label to a box", 1, {}},
+        {"two labels stacked on Cross", 1, {{&ControlMap[1][1], 1}}},
+        {"labels of two lines", 25, {}},
+        {"a label of two lines and one of one line on a box", 25, {{&ControlMap[25][0], 4}}},
+    };
+    const ArtPicture picture = ReadArtPicture(LoadingScreen, LoadingScreenSize, kArtWidth);
+    ASSERT_TRUE(picture.valid());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetMenuCatalogue();
+        ResetControlHelp();
+        SetupMenu(ControllerMenus[c.game]);
+        SetupMenu(nullptr);
+        for (const auto& [variable, value] : c.settings)
+            *variable = value;
+        DrawLoadingScreen(surface.data(), kPitch, kRows, 1);  // a full drawing of another mode first
+        DrawLoadingScreen(surface.data(), kPitch, kRows, 0, c.game);
+
+        std::vector<uint8_t> expected(surface.size(), 0xAA);
+        CopyArtRows(picture, 0, kArtPanelRows, expected.data(), kPitch, kRows, 0, 0, kArtWidth);
+        auto text = [&](const char* line, int x, int y) { TextString8(line, x, y, expected.data(), kPitch, kRows, 0, 1, 1); };
+        int stacked = 0;
+        for (int e = 0; e < 13; ++e) {
+            const int x = ControlPicturePos[e][0], y = ControlPicturePos[e][1];
+            if (e == Start) {
+                text("Start", x + 56, y + 11);
+                text("Pause", x + 56, y + 36);
+            }
+            if (e == Select)
+                text("Menu", x + 56, y + 24);
+            std::vector<std::vector<std::string>> group;
+            for (const std::string& label : labels(ControllerMenus[c.game], e)) {
+                group.emplace_back();
+                for (const char* line = BreakControlForBox(label.c_str()); *line; line += std::strlen(line) + 1)
+                    group.back().push_back(line);
+            }
+            int n = 0;
+            for (const auto& label : group)
+                n += 1 + 2 * int(label.size());
+            int ly = y + 32 - (n - 1) * 17 / 4;
+            for (const auto& label : group) {
+                for (const std::string& line : label) {
+                    text(line.c_str(), x + 56, ly);
+                    ly += 17;
+                }
+                ly += 8;
+            }
+            stacked = std::max(stacked, int(group.size()));
+        }
+        EXPECT_GT(stacked, 0);
+        for (int y = 0; y < kRows; ++y)
+            for (int x = 0; x < kPitch; ++x)
+                ASSERT_EQ(surface[size_t(y) * kPitch + size_t(x)], expected[size_t(y) * kPitch + size_t(x)])
+                    << x << "," << y;
+    }
+}
+
+// Glyph widths of the font: "a" 8, "m" 9, the space 5. A line breaks at the
+// last space before the point where its width (spaces counted) first
+// exceeds the box's 112 pixels, and the next line is measured from its
+// first character, the ones already passed included.
 TEST_F(LoadingScreenTest, LabelsBreakAtTheLastSpaceBeforeTheBoxWidth)
 {
     auto lines = [](const char* text) {
@@ -145,21 +224,30 @@ TEST_F(LoadingScreenTest, LabelsBreakAtTheLastSpaceBeforeTheBoxWidth)
             out.push_back(line);
         return out;
     };
-    EXPECT_EQ(lines("Fire"), (std::vector<std::string>{"Fire"}));
-    // Each line fits 112 pixels; words stay whole; a word wider than the box
-    // stays on its own line.
-    const std::vector<std::string> broken = lines("Rotate/speed up the left tread forward quickly");
-    ASSERT_GT(broken.size(), 1u);
-    std::string joined;
-    for (size_t i = 0; i < broken.size(); ++i) {
-        if (i + 1 < broken.size()) {
-            EXPECT_LE(TextLineWidth(broken[i].c_str()), 112) << broken[i];
-        }
-        joined += (joined.empty() ? "" : " ") + broken[i];
+    ASSERT_EQ(GlyphWidth('a'), 8);
+    ASSERT_EQ(GlyphWidth('m'), 9);
+    ASSERT_EQ(GlyphWidth(' '), 5);
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a short label", "Fire", {"Fire"}},
+        {"exactly 112 pixels: one line", "mmmaa aaaaaaaa", {"mmmaa aaaaaaaa"}},
+        {"120 pixels: two", "mmmaa aaaaaaaaa", {"mmmaa", "aaaaaaaaa"}},
+        {"at the last space, not the first", "aa aa aa aaaaaaaaaaa", {"aa aa aa", "aaaaaaaaaaa"}},
+        {"the next line measured from its start", "aaaaaaaaaaa aaaaaaaaaaa aaaa",
+         {"aaaaaaaaaaa", "aaaaaaaaaaa", "aaaa"}},
+        {"a long label", "Rotate/speed up the left tread forward quickly",
+         {"Rotate/speed", "up the left", "tread forward", "quickly"}},
+        {"a word wider than the box stays whole", "Supercalifragilisticexpialidocious",
+         {"Supercalifragilisticexpialidocious"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lines(c.text), c.expected);
     }
-    EXPECT_EQ(joined, "Rotate/speed up the left tread forward quickly");
-    EXPECT_EQ(lines("Supercalifragilisticexpialidocious"),
-              (std::vector<std::string>{"Supercalifragilisticexpialidocious"}));
 }
 
 }  // namespace

@@ -375,6 +375,7 @@ bool cardStep()
             return true;
         if (result == 0) {
             memcard_last = memcard_file;
+            autosave_held = 0;
             SetupMenu(autosave_activity ? MainOptions : SaveSuccessful);
             std::memcpy(LastBuffer, SaveBuffer, sizeof LastBuffer);
         } else {
@@ -399,12 +400,7 @@ bool cardStep()
             TryToSave();
             return true;
         }
-        // The save on the card cannot be read: it is the player's, and it is
-        // kept. The load-error dialog shows, and no automatic save tries to
-        // overwrite it again in this session.
-        std::printf("Menu, the save on the card could not be read: it is kept, auto-save is off\n");
-        EmulatorAutoSave = 0;
-        SetupMenu(cardPresent() ? LoadError : CriticalRemoved);
+        SaveCheckFailed();
         break;
     default:
         return false;
@@ -656,7 +652,9 @@ void MainMenuHandler(uint32_t controls)
         return;
     if (fade < 45)
         return;
-    if (EmulatorAutoSave && (autosave_pending == 1 || autosave_pending == 2)) {
+    // Automatic saves rest while a save that could not be read is kept.
+    const bool held = autosave_pending == 2 && autosave_held;
+    if (EmulatorAutoSave && !held && (autosave_pending == 1 || autosave_pending == 2)) {
         const int operation = autosave_pending;
         autosave_pending = 0;
         autosave_activity = 1;

@@ -3,12 +3,18 @@
 // real card folder behind the storage layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "bonus_clips.h"
 #include "card_flows.h"
 #include "game_table.h"
+#include "handoff.h"
 #include "menu_catalogue.h"
 #include "menu_draw.h"
 #include "menu_fixture.h"
@@ -19,6 +25,9 @@
 #include "shell.h"
 #include "storage.h"
 #include "pads.h"
+#include "media_writer.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,11 +41,64 @@ public:
         ADD_FAILURE() << "no row " << text;
         return 0;
     }
+    // The bonus pages of the selected game on its trivia, the first item
+    // shown (as L1 after R1 leaves it).
+    void openTrivia()
+    {
+        startMenu(false);
+        press(ControlSquare);
+        passUntil([] { return vivud_material == 75; });
+        VivudCategory = 1;
+        press(ControlR1);
+        press(ControlL1);
+    }
     // Puts the highlight on `text` in the installed menu and presses Cross.
     void choose(const char* text)
     {
         menuselect = rowOf(text);
         press(ControlCross);
+    }
+
+    // Passes until the running card step and its progress dialog are over.
+    void untilCardStepEnds()
+    {
+        passUntil(
+            [] {
+                return memcard_mode == 0 && menumode != Loading && menumode != OverwriteCheck &&
+                       menumode != Saving;
+            },
+            300);
+    }
+    // The menu started with Frane (game 3) highlighted at `lives`, auto-save
+    // on, until its automatic load has ended; returns what it printed.
+    std::string startWithFraneLives(uint8_t lives)
+    {
+        DefaultLives[3] = lives;
+        EmulatorLastGame = 3;
+        ::testing::internal::CaptureStdout();
+        startMenu(true);
+        untilCardStepEnds();
+        return ::testing::internal::GetCapturedStdout();
+    }
+    // Frane's lives changed, then Cross on the icon screen: passes until
+    // `dialog` shows or the game is requested.
+    void leaveWithFraneLives(uint8_t lives, const MenuItem* dialog)
+    {
+        DefaultLives[3] = lives;
+        pass(ControlCross);
+        passUntil([dialog] { return menumode == dialog || newGame != kMenuGame; }, 300);
+    }
+    // Answers the dialog with `row`; the menu then starts Frane.
+    void answerThenStartFrane(const char* row)
+    {
+        choose(row);
+        passUntil([] { return newGame != kMenuGame; }, 300);
+        EXPECT_EQ(newGame, 3);
+    }
+    void expectCardUnchanged(const Snapshot& before)
+    {
+        const Snapshot now = snapshot(cards);
+        EXPECT_TRUE(now == before) << "now:\n" << describe(now) << "before:\n" << describe(before);
     }
 };
 
@@ -263,12 +325,7 @@ TEST_F(MenuHandlerTest, BonusPagesOpenOnTheGamesFirstCategoryAndGoRound)
 TEST_F(MenuHandlerTest, TriviaQuestionsGoRoundAndWrongAnswersAreMarked)
 {
     EmulatorLastGame = 7;  // two questions with answers
-    startMenu(false);
-    press(ControlSquare);
-    passUntil([] { return vivud_material == 75; });
-    VivudCategory = 1;
-    press(ControlR1);
-    press(ControlL1);  // back on trivia, first item shown
+    openTrivia();
     ASSERT_EQ(VivudCategory, 1);
     press(ControlRight);
     EXPECT_EQ(trivia_page, 1);
@@ -283,6 +340,145 @@ TEST_F(MenuHandlerTest, TriviaQuestionsGoRoundAndWrongAnswersAreMarked)
     trivia_wrong = 0;
     press(ControlCross);  // the second answer is right
     EXPECT_EQ(trivia_wrong, 0);
+}
+
+// A wrong trivia answer marks the answer's picture with a red cross and
+// shows the question's picture again when the mark ends: with the mark set
+// to 30 passes, the cross is drawn on 29 and the picture is back on the
+// 30th.
+TEST_F(MenuHandlerTest, AWrongAnswersMarkGivesWayToTheQuestionsPictureOnItsLastPass)
+{
+    EmulatorLastGame = 7;  // two questions with answers
+    const std::string code = GameStrings[7];
+    std::filesystem::create_directories(disc / "FRAMES" / code);
+    for (int item : {1, 2})
+        writeFile(disc / "FRAMES" / code / (code + "-" + std::to_string(item) + ".BMP"),
+                  testsupport::makeBmp({.pixel = [](int, int) { return 0x336699u; }}));
+    openTrivia();
+    press(ControlRight);
+    ASSERT_EQ(trivia_page, 1);
+    ASSERT_EQ(show_type, 2) << "the question's picture";
+    auto crossDrawn = [this] {
+        int marked = 0;
+        for (int y = 170; y < 350; ++y)
+            for (int x = 340; x < 540; ++x)
+                marked += at(2, x, y) == ColourWrongMark;
+        return marked > 1000;
+    };
+    pass(ControlCross);  // the first answer of question 2 is wrong
+    ASSERT_TRUE(crossDrawn());
+    EXPECT_EQ(show_type, 0) << "the picture goes while the cross is drawn";
+    trivia_wrong = 30;
+    int crossPasses = 0;
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        pass();
+        if (crossDrawn()) {
+            ++crossPasses;
+            EXPECT_EQ(show_type, 0);
+        } else {
+            EXPECT_EQ(n, 30) << "the cross went early";
+            EXPECT_EQ(show_type, 2) << "the question's picture is back";
+            EXPECT_EQ(show_game, 7);
+            EXPECT_EQ(show_item, 1);
+        }
+    }
+    EXPECT_EQ(crossPasses, 29);
+}
+
+// The lowest and the highest value of a map.
+std::pair<int, int> valueRange(const std::map<int, int>& values)
+{
+    std::pair<int, int> range{INT_MAX, INT_MIN};
+    for (const auto& [key, value] : values)
+        range = {std::min(range.first, value), std::max(range.second, value)};
+    return range;
+}
+
+// The icon layer's brightness (fade_value: surface 1's opacity, and above
+// 255 a flash), pass by pass, against the menu's own figures: up from black
+// after a hand-off, a flash of 425 at step 25 as the menu comes up, a pulse
+// of 47 x sin(frame / 20) about 208 (162 to 254) while it rests, up to 1000
+// at step 80 and down to 0 at 90 as it leaves for a game.
+TEST_F(MenuHandlerTest, TheIconLayerFadesInFlashesPulsesAndFadesOut)
+{
+    struct Step {
+        int fromBlack, fade, value;
+    };
+    const Step kComingUp[] = {{1, -9, 229}, {1, -1, 25}, {1, 0, 0},     {0, -9, 0},    {0, -1, 0},
+                              {0, 1, 17},   {0, 24, 408}, {0, 25, 425}, {0, 34, 348}, {0, 44, 263}};
+    for (int fromBlack : {0, 1}) {
+        SCOPED_TRACE(fromBlack);
+        from_black = fromBlack;
+        EmulatorAutoSave = 0;
+        InitMainMenu();
+        std::map<int, int> byFade;
+        while (fade < 45) {
+            pass();
+            byFade[fade] = fade_value;
+        }
+        for (const Step& s : kComingUp) {
+            if (s.fromBlack == fromBlack) {
+                EXPECT_EQ(byFade[s.fade], s.value) << "step " << s.fade;
+            }
+        }
+    }
+
+    // At rest (from frame 54 on).
+    std::map<int, int> byFrame;
+    byFrame[frame - 1] = fade_value;
+    while (frame < 300) {
+        pass();
+        byFrame[frame - 1] = fade_value;
+    }
+    EXPECT_EQ(byFrame[54], 228);
+    EXPECT_EQ(byFrame[94], 162);
+    EXPECT_EQ(byFrame[157], 254);
+    EXPECT_EQ(valueRange(byFrame), std::make_pair(162, 254));
+
+    // Leaving for a game.
+    std::map<int, int> leaving;
+    pass(ControlCross);
+    while (newGame == kMenuGame && fade <= 90) {
+        pass();
+        leaving[fade] = fade_value;
+    }
+    const std::pair<int, int> kLeaving[] = {{46, 255}, {59, 255}, {60, 255}, {61, 292},
+                                            {79, 962}, {80, 1000}, {89, 100}, {90, 0}};
+    for (const auto& [step, value] : kLeaving)
+        EXPECT_EQ(leaving[step], value) << "step " << step;
+}
+
+// The way into the bonus pages and back: a flash of 1000 at step 35, dark
+// from 45 to 60, up again to 238 at 74; while they are shown, a slower pulse
+// of 31 x sin(frame / 40) about 224 (194 to 254), frame counted from step 59.
+TEST_F(MenuHandlerTest, TheBonusPagesFlashInAndPulse)
+{
+    EmulatorLastGame = 8;
+    startMenu(false);
+    std::map<int, int> in, out, shown;
+    pass(ControlSquare);
+    in[vivud_pulse] = fade_value;
+    while (frame < 300) {
+        pass();
+        (vivud_pulse == 75 ? shown[frame - 1] : in[vivud_pulse]) = fade_value;
+    }
+    pass(ControlTriangle);
+    out[vivud_pulse] = fade_value;
+    while (vivud_material != 0) {
+        pass();
+        out[vivud_pulse] = fade_value;
+    }
+    const std::pair<int, int> kSteps[] = {{1, 255},   {14, 255}, {15, 255}, {16, 292}, {34, 962}, {35, 1000},
+                                          {44, 100},  {45, 0},   {59, 0},   {60, 0},   {61, 17},  {74, 238}};
+    for (const auto& [step, value] : kSteps) {
+        EXPECT_EQ(in[step], value) << "in, step " << step;
+        EXPECT_EQ(out[step], value) << "out, step " << step;
+    }
+    EXPECT_EQ(shown[16], 236);
+    EXPECT_EQ(shown[53], 254);
+    EXPECT_EQ(shown[179], 194);
+    EXPECT_EQ(valueRange(shown), std::make_pair(194, 254));
 }
 
 // ---- memory card ----------------------------------------------------------------------
@@ -333,9 +529,12 @@ TEST_F(MenuHandlerTest, ChangedSettingsAreSavedAutomaticallyBeforeTheGameStarts)
     EXPECT_EQ(memcard_last, 0);
 }
 
-// A save on the card that cannot be read is the player's, not ours to
-// overwrite: the overwrite check shows the load error and the save stays.
-TEST_F(MenuHandlerTest, UnreadableSaveIsKeptAndAutoSaveTurnsOff)
+// A save on the card that cannot be read may be the player's: loading it
+// ends in the load error (whose Retry loads again), and a save over it asks
+// first. Declining keeps it, and automatic saves rest for the rest of this
+// run, while the auto-save switch that the settings block and the hand-off
+// carry stays as the player set it.
+TEST_F(MenuHandlerTest, UnreadableSaveIsReplacedOnlyWhenThePlayerAgrees)
 {
     insertFormatted(0);
     const std::vector<uint8_t> theirs = blockWithFraneLives(8);
@@ -344,18 +543,142 @@ TEST_F(MenuHandlerTest, UnreadableSaveIsKeptAndAutoSaveTurnsOff)
     std::vector<uint8_t> damaged = readFile(file);
     damaged[100] ^= 0x55;
     writeFile(file, damaged);
+    const Snapshot card = snapshot(cards);
 
-    startMenu(false);
-    EmulatorAutoSave = 1;
-    DefaultLives[3] = 4;
+    startWithFraneLives(5);
+    EXPECT_EQ(menumode, LoadError);
+    choose("Retry");
+    EXPECT_EQ(menumode, Loading);
+    untilCardStepEnds();
+    EXPECT_EQ(menumode, LoadError);
+    EXPECT_EQ(DefaultLives[3], 5);
+    choose("Cancel");
+    pass();
+    ASSERT_EQ(menumode, nullptr);
+
+    // Leaving with changed settings: the automatic save asks first.
+    leaveWithFraneLives(4, ReplaceConfirm);
+    ASSERT_EQ(menumode, ReplaceConfirm);
+    EXPECT_EQ(EmulatorAutoSave, 1);
+    EXPECT_EQ(SaveBuffer[kAutoSaveOffset], 1);
+    EXPECT_EQ(CurrentHandoffValues().autoSave, 1);
+    answerThenStartFrane("No");
+    expectCardUnchanged(card);
+
+    // Back from the game with changed settings: no automatic save this run.
+    from_black = 1;
+    newGame = kMenuGame;
+    DefaultLives[3] = 3;
+    UpdateToSaveBuffer();
+    ASSERT_NE(std::memcmp(SaveBuffer, LastBuffer, kSaveBufferSize), 0);
+    startMenu(true);
+    passUntil([] { return menumode != nullptr || autosave_activity != 0; }, 100);
+    EXPECT_EQ(menumode, nullptr);
+    expectCardUnchanged(card);
+
+    // Saving by hand asks again; Yes replaces the save, and automatic saves
+    // come back.
     press(ControlCircle);
     choose("Save scores and settings");
-    passUntil([] { return memcard_mode == 0 && menumode != OverwriteCheck; }, 200);
-    EXPECT_EQ(menumode, LoadError);
-    EXPECT_EQ(EmulatorAutoSave, 0);
-    EXPECT_EQ(readFile(file), damaged) << "the save on the card is untouched";
-    choose("Cancel");
-    EXPECT_EQ(menumode, MainOptions);
+    untilCardStepEnds();
+    ASSERT_EQ(menumode, ReplaceConfirm);
+    choose("Yes");
+    untilCardStepEnds();
+    ASSERT_EQ(menumode, SaveSuccessful);
+    std::vector<uint8_t> onCard(kSaveBufferSize);
+    ASSERT_EQ(loadBlock(0, onCard.data()), 0);
+    EXPECT_EQ(std::memcmp(onCard.data(), SaveBuffer, kSaveBufferSize), 0);
+    choose(" ");
+    DefaultLives[3] = 6;
+    press(ControlTriangle);
+    passUntil([] { return autosave_activity == 0 && autosave_pending == 0 && !menumode; }, 300);
+    ASSERT_EQ(loadBlock(0, onCard.data()), 0);
+    EXPECT_EQ(std::memcmp(onCard.data(), SaveBuffer, kSaveBufferSize), 0);
+    EXPECT_EQ(onCard, blockWithFraneLives(6));
 }
+
+// A save folder missing one of its five files is a damaged save, said so in
+// one line. Its save file, when there, is loaded, and the next save puts the
+// five files back; without it the load error shows, and a save over what is
+// left asks first.
+class IncompleteSaveTest : public MenuHandlerTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(IncompleteSaveTest, IsLoadedOrReportedAndNeverReplacedSilently)
+{
+    const std::string missing = GetParam();
+    const bool saveFileMissing = missing == kSaveName;
+    insertFormatted(0);
+    ASSERT_EQ(saveBlock(0, blockWithFraneLives(8).data()), 0);
+    fs::remove(saveDir(0) / missing);
+    const Snapshot left = snapshot(cards);
+
+    const std::string said = startWithFraneLives(5);
+    EXPECT_NE(said.find("MemoryCard, Save incomplete, missing " + missing + "\n"), std::string::npos) << said;
+    if (saveFileMissing) {
+        EXPECT_EQ(menumode, LoadError);
+        EXPECT_EQ(DefaultLives[3], 5);
+        choose("Cancel");
+    } else {
+        EXPECT_EQ(DefaultLives[3], 8) << "the player's settings are loaded";
+    }
+    pass();
+    ASSERT_EQ(menumode, nullptr);
+
+    leaveWithFraneLives(4, ReplaceConfirm);
+    if (saveFileMissing) {
+        ASSERT_EQ(menumode, ReplaceConfirm);
+        answerThenStartFrane("No");
+        expectCardUnchanged(left);
+    } else {
+        EXPECT_EQ(newGame, 3);
+        EXPECT_EQ(snapshot(saveDir(0)).size(), 5u) << describe(snapshot(saveDir(0)));
+        std::vector<uint8_t> onCard(kSaveBufferSize);
+        ASSERT_EQ(loadBlock(0, onCard.data()), 0);
+        EXPECT_EQ(onCard, blockWithFraneLives(4));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachFile, IncompleteSaveTest,
+                         ::testing::Values("icon.sys", "static.ico", "copy.ico", "delete.ico", kSaveName));
+
+// A save folder the card cannot list whole (a file in its place, or more
+// entries than a listing holds) is neither "no save" nor writable: the menu
+// says so, loads what it can, and a save writes nothing.
+class UnlistableSaveFolderTest : public MenuHandlerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnlistableSaveFolderTest, SaysSoAndWritesNothing)
+{
+    const bool overfull = GetParam();
+    insertFormatted(0);
+    if (overfull) {
+        ASSERT_EQ(saveBlock(0, blockWithFraneLives(8).data()), 0);
+        for (int i = 0; i < 33; ++i)
+            writeFile(saveDir(0) / ("AAAA" + std::to_string(10 + i)), {uint8_t(i)});
+    } else {
+        writeFile(saveDir(0), {1, 2, 3});
+    }
+    const Snapshot before = snapshot(cards);
+
+    const std::string said = startWithFraneLives(5);
+    const char* line = overfull ? "MemoryCard, Save folder lists more than 32 entries"
+                                : "sceMcGetDir, Undetermined error code";
+    EXPECT_NE(said.find(line), std::string::npos) << said;
+    if (overfull) {
+        EXPECT_EQ(DefaultLives[3], 8) << "the save file itself is read";
+    } else {
+        EXPECT_EQ(menumode, LoadError);
+        choose("Cancel");
+    }
+    pass();
+    ASSERT_EQ(menumode, nullptr);
+
+    leaveWithFraneLives(4, SaveError);
+    ASSERT_EQ(menumode, SaveError);
+    pass();  // the dialog came up in the pass that took the press: release first
+    answerThenStartFrane("Cancel");
+    expectCardUnchanged(before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileOrOverfull, UnlistableSaveFolderTest, ::testing::Bool());
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "pad.h"
 #include "picture_viewer.h"
 #include "shell.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -271,7 +272,8 @@ TEST_F(PadsTest, LastAndThisControlsFollowThePasses)
 
 TEST_F(PadsTest, HeadlessPadScriptDrivesTheControlWordsFieldByField)
 {
-    std::string path = testing::TempDir() + "pads_test.pads";
+    const testsupport::TestFolder folder;
+    const std::string path = (folder / "pads.txt").string();
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     for (long i = 0; i < hostFieldsElapsed(); ++i)  // fields other tests ended
@@ -304,7 +306,6 @@ TEST_F(PadsTest, HeadlessPadScriptDrivesTheControlWordsFieldByField)
     EXPECT_EQ(thisControls, 0u);
     unsetenv("TAK_PADS");
     hostReloadSettings();
-    std::remove(path.c_str());
 }
 
 // The keys of the full-screen picture viewer, over a 640 x 448 picture's

@@ -47,6 +47,11 @@ struct DirectPCMState {
     const int32_t* gpThisGame;
     const int32_t* gpEmulationPaused;
     PCMProducer producer;  // nullptr: silence
+    // The DC blocker on the game's sound (left, right): last input and output.
+    double dcIn[2];
+    double dcOut[2];
+    int32_t dcGame;    // the game it runs for
+    int32_t dcPrimed;  // 0: primed with the game's next sample (a new game, or after the menu)
 };
 extern DirectPCMState directPCM;
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +17,7 @@
 #include "recording_game.h"
 #include "shell.h"
 #include "spu2.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -358,6 +361,74 @@ TEST_F(PcmTest, ProducerIsTheGameUnlessMenuOrPaused)
     EmulationPaused = 0;
 }
 
+// Sources of a game's sound, one sample a call: a silent board resting at
+// -16384 (a 6800 board's CVSD integrator) or at -32640 (another rest); one
+// that rests at 0 for 10 ms before it falls to -16384; a 440 Hz tone of
+// level 8000 about -16384.
+long soundSample = 0;
+int16_t restingAt16384(int) { return -16384; }
+int16_t restingElsewhere(int) { return -32640; }
+int16_t restingLater(int) { return soundSample++ < 480 ? 0 : -16384; }
+int16_t toneAboutItsRest(int) { return int16_t(-16384 + std::lround(8000 * std::sin(soundSample++ * 2 * M_PI * 440 / 48000))); }
+
+// The boards' outputs were AC-coupled; the game's sound loses its DC where
+// it enters the output: a silent game is 0 from its first sample, pausing it
+// or going to the menu and back is no step, a game that reaches its rest
+// later is at 0 again within a second, and a tone keeps its level.
+TEST_F(PcmTest, TheGamesSoundLosesItsDCAndKeepsItsTones)
+{
+    int32_t game = 3, paused = 0;
+    SetEmulatorSoundPointers(&game, &paused);
+    // One second of the producer's output (left channel; the right is checked
+    // to be the same) for the game in `game`, in calls of a field's samples.
+    auto second = [&] {
+        std::vector<int16_t> out;
+        int16_t left[800], right[800];
+        for (int field = 0; field < 60; ++field) {
+            directPCM.producer(game, left, right, 800, 1);
+            out.insert(out.end(), left, left + 800);
+            EXPECT_TRUE(std::equal(left, left + 800, right));
+        }
+        return out;
+    };
+    auto loudest = [](const std::vector<int16_t>& s, size_t from = 0) {
+        int peak = 0;
+        for (size_t i = from; i < s.size(); ++i)
+            peak = std::max(peak, std::abs(int(s[i])));
+        return peak;
+    };
+
+    setRecordingSound(restingAt16384);
+    EXPECT_EQ(loudest(second()), 0) << "a silent game starts and stays at 0";
+    EmulationPaused = 1;  // paused: the menu sounds instead
+    EXPECT_EQ(loudest(second()), 0);
+    EmulationPaused = 0;
+    EXPECT_EQ(loudest(second()), 0) << "no step when the game goes on";
+    game = kMenuGame;
+    second();
+    game = 3;
+    EXPECT_EQ(loudest(second()), 0) << "no step when the menu starts the game again";
+    setRecordingSound(restingElsewhere);
+    game = 5;
+    EXPECT_EQ(loudest(second()), 0) << "no step when another game with another rest starts";
+
+    setRecordingSound(restingLater);
+    soundSample = 0;
+    game = 6;
+    second();
+    EXPECT_LE(loudest(second()), 1) << "at 0 again after the first second";
+
+    setRecordingSound(toneAboutItsRest);
+    soundSample = 0;
+    game = 7;
+    second();
+    const std::vector<int16_t> tone = second();
+    const auto [low, high] = std::minmax_element(tone.begin(), tone.end());
+    EXPECT_NEAR(*high, 8000, 80) << "the tone keeps its level, about 0";
+    EXPECT_NEAR(*low, -8000, 80);
+    setRecordingSound(nullptr);
+}
+
 TEST_F(PcmTest, SoundInitReportsEachFailingStepAndGoesOn)
 {
     DirectPCM_PowerOn();
@@ -397,8 +468,8 @@ TEST_F(PcmTest, AllocationFailureStopsTheProgram)
 
 TEST(PcmCapture, HeadlessRunWritesTheProducersSamplesToSoundWav)
 {
-    std::string folder = testing::TempDir() + "pcm_capture";
-    std::remove((folder + "/sound.wav").c_str());
+    const testsupport::TestFolder capture;
+    const std::string folder = capture.string();
     EXPECT_EXIT(
         {
             setenv("TAK_VIDEO", "headless", 1);

@@ -420,6 +420,56 @@ const char* formTempName()
 
 bool isLeftoverTemp(const char* entry) { return stricmp(entry, formTempName()) == 0; }
 
+// The save problem last reported for each port: a problem is reported once,
+// not at every status query of the flows.
+char reportedProblem[2][160];
+
+void reportSaveProblem(int port, const char* problem)
+{
+    if (!problem) {
+        reportedProblem[port][0] = 0;
+        return;
+    }
+    if (std::strcmp(reportedProblem[port], problem) == 0)
+        return;
+    copyName(reportedProblem[port], sizeof reportedProblem[port], problem);
+    std::printf("%s", problem);
+}
+
+// Index of `entry` among the five files of the save, or -1.
+int fileOfSave(const char* entry)
+{
+    for (int k = 0; k < 4; ++k)
+        if (stricmp(entry, kIconNames[k]) == 0)
+            return k;
+    return stricmp(entry, kSaveName) == 0 ? 4 : -1;
+}
+
+// What a listing of the save folder says about the save: complete, damaged
+// (some of the five files), or unseen (the listing filled its table, so
+// files may lie beyond it).
+int saveFolderState(int port, int listed, const bool (&present)[5], int count)
+{
+    if (listed >= kDirEntries) {
+        reportSaveProblem(port, "MemoryCard, Save folder lists more than 32 entries: its save is left alone\n");
+        return StorageListingFailed;
+    }
+    if (count == 5 || count == 0) {
+        reportSaveProblem(port, nullptr);
+        return count == 5 ? StorageFilePresent : 0;
+    }
+    // At most the five names: the line fits.
+    char problem[160];
+    size_t used = size_t(std::snprintf(problem, sizeof problem, "MemoryCard, Save incomplete, missing"));
+    for (int k = 0, named = 0; k < 5; ++k)
+        if (!present[k])
+            used += size_t(std::snprintf(problem + used, sizeof problem - used, "%s%s", named++ ? ", " : " ",
+                                         k < 4 ? kIconNames[k] : kSaveName));
+    std::snprintf(problem + used, sizeof problem - used, "\n");
+    reportSaveProblem(port, problem);
+    return StorageDamagedSave;
+}
+
 int unusableCard(const char* message)
 {
     // The card answered in a way it never should: report it as a card that
@@ -604,6 +654,7 @@ void StorageInit()
     MC_WorkBuff = nullptr;
     MC_WorkBuffSize = 0;
     s = ScriptState();
+    std::memset(reportedProblem, 0, sizeof reportedProblem);
     StorageStatus(0, 0);
     StorageStatus(1, 0);
 }
@@ -627,6 +678,8 @@ int StorageStatus(int port, int size)
         return unusableCard("sceMcGetInfo, Unable to register command\n");
     if (sceMcSync(0, &command, &result) != 1 || command != McFuncGetInfo)
         return unusableCard("sceMcSync, unable to complete command\n");
+    if (result != 0)
+        reportSaveProblem(port, nullptr);  // no card, or a card not seen before
     if (result != 0 && result != -1 && result != -2)
         return flags | StorageInsufficientSpace;
     flags |= StorageDevicePresent | StorageAllowsDelete;
@@ -641,30 +694,33 @@ int StorageStatus(int port, int size)
     flags |= StorageFormatted;
     int used = 0;
     if (result == McNotFound) {
-        used = 0;
+        reportSaveProblem(port, nullptr);
     } else if (result < 0) {
-        return unusableCard("sceMcGetDir, Undetermined error code\n");
+        // The save folder is there but cannot be listed: a save may be in
+        // it, so the card is neither empty nor writable.
+        reportSaveProblem(port, "sceMcGetDir, Undetermined error code\n");
+        return flags | StorageListingFailed;
     } else {
         used = 2;
+        bool present[5] = {};
         int count = 0;
         int listed = result < kDirEntries ? result : kDirEntries;
         for (int i = 0; i < listed; ++i) {
             char entry[33];
             std::memcpy(entry, s.DirFileList[i].entryName, 32);
             entry[32] = 0;
-            bool ours = stricmp(entry, kSaveName) == 0;
-            for (const char* icon : kIconNames)
-                ours = ours || stricmp(entry, icon) == 0;
+            const int k = fileOfSave(entry);
             // The temporary file of an interrupted save is removed by the
             // next save: its space counts as free.
-            if (ours || isLeftoverTemp(entry))
+            if (k >= 0 || isLeftoverTemp(entry))
                 used += int(clustersOf(s.DirFileList[i].fileSizeByte));
-            if (ours)
+            if (k >= 0 && !present[k]) {
+                present[k] = true;
                 ++count;
+            }
         }
         used += (count + 1) / 2;
-        if (count == 5)
-            flags |= StorageFilePresent;
+        flags |= saveFolderState(port, listed, present, count);
     }
     if (freeClusters < needed - used)
         flags |= StorageInsufficientSpace;
@@ -797,4 +853,5 @@ void ResetStorageState()
     std::memset(IconSys, 0, sizeof IconSys);
     s = ScriptState();
     tempName[0] = 0;
+    std::memset(reportedProblem, 0, sizeof reportedProblem);
 }

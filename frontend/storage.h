@@ -28,6 +28,12 @@ enum : int {
     StorageReadOnly = 16,          // also set for a card that answered unexpectedly
     StorageAllowsDelete = 32,
     StorageInsufficientSpace = 64,
+    // The save folder holds some of the five files but not all: a damaged
+    // save, kept until the player agrees to replace it.
+    StorageDamagedSave = 128,
+    // The save folder could not be listed whole (the listing failed, or it
+    // filled the 32 entries a listing holds): a save may be there unseen.
+    StorageListingFailed = 256,
 };
 
 // Operation codes of the card scripts.

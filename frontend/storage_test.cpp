@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 
 #include "card_fixture.h"
+#include "forked_run.h"
 #include "memcard.h"
 #include "settings_block.h"
 
@@ -29,6 +35,16 @@ std::vector<uint8_t> blockPattern(uint8_t seed)
     for (size_t i = 0; i < b.size(); ++i)
         b[i] = uint8_t(i * 13 + seed + (i >> 8));
     return b;
+}
+
+// Lines of `output` that begin with `prefix`.
+int linesStartingWith(const std::string& output, const std::string& prefix)
+{
+    int count = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        count += line.compare(0, prefix.size(), prefix) == 0;
+    return count;
 }
 
 class StorageTest : public CardFixture {};
@@ -366,7 +382,8 @@ TEST_F(StorageTest, StatusFlagsByCardState)
 }
 
 // A first save whose final rename never happened leaves the icons and the
-// temporary save file. Its space counts as free, the next save removes it,
+// temporary save file: a save folder without its save file, so a damaged
+// save. The temporary file's space counts as free, the next save removes it,
 // and afterwards the folder holds the five files and nothing else.
 TEST_F(StorageTest, LeftoverTemporarySaveCountsAsFreeAndGoesWithTheNextSave)
 {
@@ -377,7 +394,7 @@ TEST_F(StorageTest, LeftoverTemporarySaveCountsAsFreeAndGoesWithTheNextSave)
     };
     // Needed 26 clusters; the icons, their entries and the 14-cluster
     // temporary file count 25 of them.
-    const Case cases[] = {{1, 1 + 2 + 4 + 32}, {0, 1 + 2 + 4 + 32 + 64}};
+    const Case cases[] = {{1, 1 + 2 + 4 + 32 + 128}, {0, 1 + 2 + 4 + 32 + 64 + 128}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.freeClusters);
         removeCardFolder(0);
@@ -407,21 +424,25 @@ TEST_F(StorageTest, UnexpectedCardAnswersReportAnUnusableCard)
 {
     insertFormatted(0);
     const int unusable = StorageValidPort | StorageReadOnly | StorageInsufficientSpace;
+    // A listing that fails is a card whose save cannot be seen, not an empty one.
+    const int unlisted = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete |
+                         StorageListingFailed;
     struct Case {
         const char* message;
         std::function<void()> fault;
+        int flags;
     };
     const Case cases[] = {
-        {"sceMcSync, unable to complete command\n", [] { hostCardLoseCommands(1); }},
-        {"sceMcGetDir, Undetermined error code\n", [] { hostCardFailNext(McFuncGetDir, -7); }},
+        {"sceMcSync, unable to complete command\n", [] { hostCardLoseCommands(1); }, unusable},
+        {"sceMcGetDir, Undetermined error code\n", [] { hostCardFailNext(McFuncGetDir, -7); }, unlisted},
         {"sceMcGetInfo, Unable to register command\n",
-         [] { sceMcMkdir(0, 0, "/X"); }},  // a command is outstanding
+         [] { sceMcMkdir(0, 0, "/X"); }, unusable},  // a command is outstanding
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
         c.fault();
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), unusable);
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
         EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.message), std::string::npos);
         hostCardReset();
     }
@@ -578,6 +599,172 @@ TEST(StorageLog, OneLinePerFlag)
     const char** names = nullptr;
     int count = 0, freeUnits = 0;
     EXPECT_EQ(StorageGetDirectory(0, &names, &count, &freeUnits), kStorageFailed);
+}
+
+}  // namespace
+
+namespace {
+
+// A save folder that holds some of the five files is a damaged save, not a
+// missing one; one that cannot be listed whole is neither missing nor
+// complete. Each says what is wrong in one line, once, however often the
+// card is asked.
+TEST_F(StorageTest, IncompleteOrUnlistableSaveFoldersAreNeitherMissingNorComplete)
+{
+    const int card = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete;
+    auto block = blockPattern(80);
+    struct Case {
+        std::string name;
+        std::function<void()> prepare;
+        int flags;
+        const char* line;  // null: no line
+    };
+    std::vector<Case> cases;
+    for (const char* file : {"icon.sys", "static.ico", "copy.ico", "delete.ico", kSaveName})
+        cases.push_back({std::string("without ") + file,
+                         [this, &block, file] {
+                             saveBlock(0, block.data());
+                             fs::remove(saveDir(0) / file);
+                         },
+                         card | StorageDamagedSave, "MemoryCard, Save incomplete, missing "});
+    cases.push_back({"an empty save folder", [this] { fs::create_directory(saveDir(0)); }, card, nullptr});
+    cases.push_back({"a file where the save folder belongs",
+                     [this] { writeFile(saveDir(0), {1, 2, 3}); }, card | StorageListingFailed,
+                     "sceMcGetDir, Undetermined error code"});
+    // ".", ".." and 30 more entries fill the 32-entry listing: it may hide more.
+    const auto extraFiles = [this, &block](int count) {
+        saveBlock(0, block.data());
+        for (int i = 0; i < count; ++i)
+            writeFile(saveDir(0) / ("AAAA" + std::to_string(10 + i)), {uint8_t(i)});
+    };
+    cases.push_back({"31 entries", [=] { extraFiles(24); }, card | StorageFilePresent, nullptr});
+    cases.push_back({"32 entries", [=] { extraFiles(25); }, card | StorageListingFailed,
+                     "MemoryCard, Save folder lists more than 32 entries"});
+    cases.push_back({"40 entries", [=] { extraFiles(33); }, card | StorageListingFailed,
+                     "MemoryCard, Save folder lists more than 32 entries"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeCardFolder(0);
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), StorageValidPort | StorageInsufficientSpace);
+        insertFormatted(0);
+        c.prepare();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (c.line) {
+            EXPECT_EQ(linesStartingWith(out, c.line), 1) << out;
+        } else {
+            EXPECT_EQ(out, "");
+        }
+    }
+}
+
+// How the host disk refuses a card write, and where: the bytes left free on
+// a full disk, or the largest file a file-size limit allows.
+enum class Refusal { FullDisk, FileSizeLimit };
+struct RefusedSave {
+    const char* name;
+    Refusal how;
+    long bytes;
+};
+constexpr int kCannotMount = 77;
+
+class RefusedSaveTest : public StorageTest {
+public:
+    std::vector<uint8_t> oldBlock = blockPattern(90), newBlock = blockPattern(91);
+
+    // Fills the disk holding `file` until only `room` bytes are free.
+    static void fillDisk(const fs::path& file, long room)
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        const std::vector<char> chunk(4096, 0);
+        off_t size = 0;
+        for (ssize_t n; (n = ::write(fd, chunk.data(), chunk.size())) > 0;)
+            size += n;
+        EXPECT_EQ(::ftruncate(fd, size > room ? size - room : 0), 0);
+        ::close(fd);
+    }
+
+    // The old save, then the new one on a disk that refuses it, in a forked
+    // copy of the test (the tmpfs of the full disk and the limit stay with
+    // the copy). The copy prints "result N" and copies the save folder to
+    // `after` once the refusal is lifted. A copy that dies of the limit's
+    // signal ends with 128 + SIGXFSZ.
+    testsupport::ForkedResult trySave(const RefusedSave& c, const fs::path& after)
+    {
+        return testsupport::runForked([&]() -> int {
+            const fs::path port = cards / "0";
+            fs::create_directories(port);
+            if (c.how == Refusal::FullDisk && !testsupport::mountPrivateTmpfs(port.string(), 256))
+                return kCannotMount;
+            insertFormatted(0);
+            if (saveBlock(0, oldBlock.data()) != kStorageDone)
+                return 3;
+            struct rlimit unlimited{};
+            getrlimit(RLIMIT_FSIZE, &unlimited);
+            if (c.how == Refusal::FullDisk) {
+                fillDisk(port / "FILLER", c.bytes);
+            } else {
+                struct rlimit limited = unlimited;
+                limited.rlim_cur = rlim_t(c.bytes);
+                setrlimit(RLIMIT_FSIZE, &limited);
+            }
+            const int result = saveBlock(0, newBlock.data());
+            setrlimit(RLIMIT_FSIZE, &unlimited);
+            std::printf("result %d\n", result);
+            fs::copy(saveDir(0), after, fs::copy_options::recursive);
+            return 0;
+        });
+    }
+
+    // Each refused save fails with one line, and the card keeps the old save
+    // byte for byte, with no partial file beside it. False when no case ran.
+    bool checkRefusedSaves(const std::vector<RefusedSave>& cases)
+    {
+        insertFormatted(1);
+        EXPECT_EQ(saveBlock(1, oldBlock.data()), kStorageDone);
+        const auto oldSave = snapshot(saveDir(1));
+        bool ran = false;
+        for (const RefusedSave& c : cases) {
+            SCOPED_TRACE(c.name);
+            const fs::path after = root / "after";
+            fs::remove_all(after);
+            removeCardFolder(0);
+            const testsupport::ForkedResult run = trySave(c, after);
+            if (run.status == kCannotMount)
+                continue;
+            ran = true;
+            EXPECT_EQ(run.status, 0) << "the copy ended with status " << run.status << "\n" << run.output;
+            EXPECT_NE(run.output.find("result 1\n"), std::string::npos) << run.output;
+            EXPECT_EQ(linesStartingWith(run.output, "MemoryCard, "), 1) << run.output;
+            if (fs::exists(after)) {
+                const Snapshot left = snapshot(after);
+                EXPECT_TRUE(left == oldSave) << "left:\n" << describe(left) << "old:\n" << describe(oldSave);
+            }
+        }
+        return ran;
+    }
+};
+
+// A write, flush or close that failed is never renamed into place, also when
+// a later flush or close succeeds because the C library dropped the data it
+// could not write. With no room left icon.sys is the first file refused;
+// with two pages free the icons go through and the save file does not.
+TEST_F(RefusedSaveTest, SaveOnAFullDiskKeepsEveryOldFile)
+{
+    if (!checkRefusedSaves({{"full at icon.sys", Refusal::FullDisk, 0},
+                            {"full at the save file", Refusal::FullDisk, 8192}}))
+        GTEST_SKIP() << "no tmpfs can be mounted here; the file-size limit test covers the failed writes";
+}
+
+// A file-size limit fails the write (the limit's signal is ignored) instead
+// of ending the program mid-save.
+TEST_F(RefusedSaveTest, FileSizeLimitFailsTheSaveAndKeepsEveryOldFile)
+{
+    EXPECT_TRUE(checkRefusedSaves({{"limit below icon.sys", Refusal::FileSizeLimit, 512},
+                                   {"limit below the save file", Refusal::FileSizeLimit, 8192}}));
 }
 
 }  // namespace

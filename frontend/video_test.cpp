@@ -11,6 +11,7 @@
 #include "picture_viewer.h"
 #include "png_file.h"
 #include "shell.h"
+#include "test_folder.h"
 #include "video.h"
 
 namespace {
@@ -468,7 +469,7 @@ TEST_F(VideoTest, FixedMenuSceneMatchesItsRecordedPicture)
     uint32_t hash = fnv1a(gsPicture(), size_t(kPictureWidth) * kPictureHeight);
     constexpr uint32_t kRecorded = 0x4c31332c;
     if (hash != kRecorded) {
-        std::string path = std::string(TAK_BIN_DIR) + "/video_menu_scene.png";
+        const std::string path = testsupport::keptFile("video_menu_scene.png").string();
         pngWrite(path.c_str(), gsPicture(), kPictureWidth, kPictureHeight);
         ADD_FAILURE() << "picture hash " << std::hex << hash << " differs; picture written to " << path;
     }

@@ -5,22 +5,23 @@
 #include <filesystem>
 #include <fstream>
 
+#include "test_folder.h"
+
 namespace fs = std::filesystem;
 
 class DiscPathTest : public ::testing::Test {
 protected:
-    fs::path root;
+    // The disc and, beside it, a folder that paths must not reach.
+    testsupport::TestFolder folder;
+    fs::path root = folder / "disc";
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("tak-disc-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "DATA");
         std::ofstream(root / "DATA" / "Main.SR") << "x";
         std::ofstream(root / "VESKAL") << "x";
         fs::create_directories(root.parent_path() / "outside");
         hostSetDiscRoot(root.string());
     }
-    void TearDown() override { fs::remove_all(root); }
 };
 
 TEST_F(DiscPathTest, MapsConsolePathsCaseInsensitively)

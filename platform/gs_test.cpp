@@ -12,6 +12,7 @@
 #include "gs.h"
 #include "host.h"
 #include "png_reader.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -440,7 +441,8 @@ TEST_F(GsTest, HeadlessWithoutCaptureOrNearEndDrawsNothingButStillTransfers)
     EXPECT_EQ(gsLocalMemory()[9000 * 256 + 63], 64);
     // A capture without a pass limit draws nothing either until a stop is
     // asked for (the last fields of a pass limit: the test below).
-    setenv("TAK_CAPTURE", "/tmp", 1);
+    const testsupport::TestFolder capture;
+    setenv("TAK_CAPTURE", capture.path().c_str(), 1);
     hostReloadSettings();
     EXPECT_FALSE(gsPictureWanted());
     flatSprite(0, 0, 8, 8, 0x80FFFFFF);
@@ -453,7 +455,8 @@ TEST_F(GsTest, HeadlessWithoutCaptureOrNearEndDrawsNothingButStillTransfers)
 TEST_F(GsTest, CaptureWithAPassLimitDrawsTheLastFieldsOnly)
 {
     gsDrawAlways(false);
-    setenv("TAK_CAPTURE", "/tmp", 1);
+    const testsupport::TestFolder capture;
+    setenv("TAK_CAPTURE", capture.path().c_str(), 1);
     setenv("TAK_PASSES", std::to_string(hostFieldsElapsed() + 10).c_str(), 1);
     hostReloadSettings();
     EXPECT_FALSE(gsPictureWanted());
@@ -522,9 +525,8 @@ TEST_F(GsTest, CaptureWritesThePictureAsPng)
     sceGsSyncV(0);
     sceGsSwapDBuff(&db, 0);
     sceGsSyncV(0);
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gs_capture_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    gsWriteCapture(dir.c_str());
+    const testsupport::TestFolder dir;
+    gsWriteCapture(dir.path().c_str());
     uint32_t w = 0, h = 0;
     std::vector<uint8_t> rgb = readPngRgb((dir / "frame.png").string(), w, h);
     ASSERT_EQ(w, 640u);
@@ -539,7 +541,6 @@ TEST_F(GsTest, CaptureWritesThePictureAsPng)
     }
     EXPECT_EQ(rgb[0], 0x40);
     EXPECT_EQ(rgb[2], 0x20);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ std::string envOr(const char* name, const std::string& fallback)
     return (v && *v) ? std::string(v) : fallback;
 }
 
-bool displayAvailable() { return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY"); }
+bool displayAvailable() { return !envOr("DISPLAY", "").empty() || !envOr("WAYLAND_DISPLAY", "").empty(); }
 
 // A whole number of fields, 0 or more; false for anything else.
 bool parseFields(const std::string& text, long& value)
@@ -219,8 +219,16 @@ void hostBeginRun()
         std::exit(2);
     }
     installStopSignals();
-    if (!hostContinuesRun())
-        std::printf("%s\n", hostDescribeDisc().c_str());
+    if (hostContinuesRun())
+        return;
+    std::printf("%s\n", hostDescribeDisc().c_str());
+    // Headless by default: said once, or a player would wait for a window.
+    if (envOr("TAK_VIDEO", "").empty() && hostVideo() == HostVideo::Headless) {
+        const long limit = hostPassLimit();
+        std::printf("Host: no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless, without "
+                    "picture or sound, %s\n",
+                    limit >= 0 ? ("for " + std::to_string(limit) + " fields").c_str() : "until stopped (Ctrl-C)");
+    }
 }
 
 void hostAddCaptureWriter(HostCaptureWriter writer) { addOnce(captureWriters(), writer); }

@@ -30,6 +30,26 @@ constexpr ProgramName kPrograms[] = {
     {"ZOFF.ELF", "ZOFF"},       {"CRUNDEL.ELF", "CRUNDEL"}, {"VORQS.ELF", "VORQS"},
     {"WEXLO.ELF", "WEXLO"},     {"HOMVA.ELF", "HOMVA"},   {"KLOVANE.ELF", "KLOVANE"}};
 
+// `text` as one printable line: bytes outside printable ASCII become \xNN,
+// and a text longer than `limit` bytes ends in "..." (a path handed over by
+// another program is outside input).
+std::string printable(const char* text, size_t limit = 160) {
+  std::string line;
+  size_t n = 0;
+  for (; text[n] != '\0' && n < limit; ++n) {
+    const unsigned char c = static_cast<unsigned char>(text[n]);
+    if (c >= 0x20 && c < 0x7F) {
+      line += char(c);
+    } else {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      line += escaped;
+    }
+  }
+  if (text[n] != '\0') line += "...";
+  return line;
+}
+
 bool sameIgnoringCase(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
@@ -74,7 +94,7 @@ void LoadExecPS2(const char* path, int argc, char** args) {
   }
   std::string executable;
   if (!hostProgramForPath(path, executable)) {
-    std::printf("LoadExecPS2: no program for %s\n", path ? path : "(null)");
+    std::printf("LoadExecPS2: no program for %s\n", path ? printable(path).c_str() : "(null)");
     std::fflush(stdout);
     std::_Exit(1);
   }

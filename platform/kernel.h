@@ -8,7 +8,8 @@
 // names are accepted; "cdrom0:\VEVUD.UDU;1" is VIVUD's own program. The new
 // program gets the console path as its argument 0 and `args` after it. A path
 // that names no program, or an exec that fails, prints one line and ends the
-// program with status 1. The run carries on in the new program (host.h:
+// program with status 1 (the line shows a path's bytes outside printable
+// ASCII as \xNN and cuts a long path short). The run carries on in the new program (host.h:
 // hostHandOverRun).
 //
 // On the host the IOP reboot and every module load succeed at once; no

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +35,10 @@ struct OpenFile {
     std::string partialPath;
     std::FILE* file = nullptr;
     long replaces = 0;  // clusters of the finished file this write replaces
+    // A write or flush failed: the file never replaces the finished one, even
+    // when a later flush succeeds because the C library dropped what it could
+    // not write.
+    bool failed = false;
 };
 
 struct Port {
@@ -145,7 +151,10 @@ fs::path finishedOf(const fs::path& partial)
 
 // A card keeps what it was told to keep through a power cut: file data and
 // folder entries reach the disk before a command reports success.
-bool syncFile(std::FILE* file) { return std::fflush(file) == 0 && fsync(fileno(file)) == 0; }
+bool syncFile(std::FILE* file)
+{
+    return std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
+}
 
 bool syncFolder(const fs::path& folder)
 {
@@ -325,7 +334,7 @@ int doClose(int fd)
         dropFile(*f);
         return McNoCard;
     }
-    bool ok = f->writing ? syncFile(f->file) : true;
+    bool ok = f->writing ? !f->failed && syncFile(f->file) : true;
     ok = std::fclose(f->file) == 0 && ok;
     f->file = nullptr;
     int result = McOk;
@@ -333,6 +342,8 @@ int doClose(int fd)
         std::error_code ec;
         if (ok)
             fs::rename(f->partialPath, f->finalPath, ec);
+        else
+            fs::remove(f->partialPath, ec);  // the finished file stays as it was
         if (!ok || ec || !syncFolder(fs::path(f->finalPath).parent_path()))
             result = McNoSpace;
     }
@@ -363,6 +374,8 @@ int doWrite(int fd, const void* buffer, int size)
         return McNoCard;
     if (!f->writing || size < 0)
         return McBadArgument;
+    if (f->failed)
+        return McNoSpace;
     if (size == 0)
         return 0;
     long pos = std::ftell(f->file);
@@ -374,7 +387,10 @@ int doWrite(int fd, const void* buffer, int size)
     const long after = std::max(clustersOf(uintmax_t(newEnd)), f->replaces);
     if (after - before > freeClusters(f->port))
         return McNoSpace;
-    return int(std::fwrite(buffer, 1, size_t(size), f->file));
+    const size_t written = std::fwrite(buffer, 1, size_t(size), f->file);
+    if (written != size_t(size) || std::ferror(f->file))
+        f->failed = true;
+    return int(written);
 }
 
 int doFlush(int fd)
@@ -384,7 +400,9 @@ int doFlush(int fd)
         return McBadHandle;
     if (fileStale(*f))
         return McNoCard;
-    return std::fflush(f->file) == 0 ? McOk : McNoSpace;
+    if (std::fflush(f->file) != 0 || std::ferror(f->file))
+        f->failed = true;
+    return f->failed ? McNoSpace : McOk;
 }
 
 int doMkdir(int port, const std::string& name)
@@ -442,14 +460,17 @@ int doGetDir(int port, const std::string& name, int maxEntries, McDirEntry* tabl
     std::error_code ec;
     fs::path dir = hostPath(port, parts, parts.size() - 1);
     if (!fs::is_directory(dir, ec))
-        return McNotFound;
+        return fs::exists(dir, ec) ? McIoError : McNotFound;
 
     struct Listed { std::string name; uint32_t size; uint16_t attr; };
     std::vector<Listed> listed;
     const uint16_t rwx = McAttrRead | McAttrWrite | McAttrExecute;
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-        names.push_back(entry.path().filename().string());
+    // A folder that cannot be read is an error, never an empty listing.
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.push_back(it->path().filename().string());
+    if (ec)
+        return McIoError;
     std::sort(names.begin(), names.end());
     for (const std::string& n : names) {
         fs::path p = dir / n;
@@ -598,7 +619,13 @@ int portOfFile(int fd)
 
 }  // namespace
 
-int sceMcInit() { return 0; }
+int sceMcInit()
+{
+    // Under a file-size limit a card write fails like one on a full card
+    // instead of ending the program mid-save.
+    std::signal(SIGXFSZ, SIG_IGN);
+    return 0;
+}
 
 int sceMcGetInfo(int port, int slot, int* type, int* freeCount, int* format)
 {

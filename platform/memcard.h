@@ -15,7 +15,8 @@
 //
 // A file opened for writing is written to a hidden partial file beside it and
 // renamed into place when it is closed, so a card pulled out during a write
-// keeps the previous file. A partial file without a finished file of the same
+// keeps the previous file. A file whose write, flush, sync or close failed
+// is never renamed into place: its close fails and drops the partial file. A partial file without a finished file of the same
 // name is listed under that name without the closed attribute, as a card
 // shows a file whose writer never closed it. A partial file beside its
 // finished file, left by a host process killed while writing, is removed when
@@ -55,6 +56,7 @@ enum McResult : int {
     McNewFormattedCard = -1,    // sceMcGetInfo: a card not seen before, formatted
     McUnformatted = -2,         // sceMcGetInfo (new unformatted card), sceMcGetDir, file commands
     McNotFound = -4,            // missing file or directory; sceMcMkdir: directory exists
+    McIoError = -5,             // the card could not read a directory (sceMcGetDir)
     McNoSpace = -8,             // a write that does not fit
     McBadArgument = -9,         // a name the card cannot hold
     McNoCard = -10,             // no card in the port (also after it was pulled out)
@@ -91,6 +93,7 @@ static_assert(sizeof(McDirEntry) == 64, "directory entries are 64 bytes");
 constexpr int McCardClusters = 8192;  // 8 MB in 1 KB clusters
 constexpr int McClusterBytes = 1024;
 
+// Also makes a file-size limit fail card writes instead of ending the program.
 int sceMcInit();
 // Result 0 (card seen before), -1 (new formatted card), -2 (new unformatted
 // card) or McNoCard. type 2 = PS2 card, freeClusters, format 1 = formatted.
@@ -107,7 +110,8 @@ int sceMcFlush(int fd);
 int sceMcMkdir(int port, int slot, const char* name);
 int sceMcChdir(int port, int slot, const char* newDir, char* oldDir);
 // name "/DIR/*": lists "." and ".." (subdirectory entries) and the files of
-// DIR, at most maxEntries. Result: the number of entries.
+// DIR, at most maxEntries. Result: the number of entries; McNotFound when DIR
+// does not exist, McIoError when it is not a directory or cannot be read.
 int sceMcGetDir(int port, int slot, const char* name, unsigned mode, int maxEntries,
                 McDirEntry* table);
 // Deletes a file, or an empty directory.

@@ -1,7 +1,6 @@
 #include "memcard.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "host.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,19 +16,15 @@ namespace {
 
 class MemcardTest : public ::testing::Test {
 protected:
-    fs::path root;
+    testsupport::TestFolder root;
 
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("tak-memcard-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-        ::setenv("TAK_CARDS", root.c_str(), 1);
+        ::setenv("TAK_CARDS", root.path().c_str(), 1);
         hostReloadSettings();
         hostCardReset();
         hostCardSetLatency(0);
     }
-    void TearDown() override { fs::remove_all(root); }
 
     void formattedCard(int port)
     {
@@ -254,6 +250,25 @@ TEST_F(MemcardTest, SpaceAndNames)
         EXPECT_EQ(run(sceMcOpen(0, 0, bad, McRead), McFuncOpen), McBadArgument);
     }
     EXPECT_EQ(run(sceMcOpen(0, 0, "/missing", McRead), McFuncOpen), McNotFound);
+}
+
+// A folder that cannot be listed is an error, never an empty listing: a
+// file where the folder belongs, and (not as root, who reads any folder) a
+// folder without read permission.
+TEST_F(MemcardTest, ListingThatCannotBeReadIsAnError)
+{
+    formattedCard(0);
+    McDirEntry table[8];
+    std::ofstream(root / "0" / "F") << "x";
+    EXPECT_EQ(run(sceMcGetDir(0, 0, "/F/*", 0, 8, table), McFuncGetDir), McIoError);
+    EXPECT_EQ(run(sceMcGetDir(0, 0, "/NONE/*", 0, 8, table), McFuncGetDir), McNotFound);
+    if (::geteuid() != 0) {
+        const fs::path locked = root / "0" / "D";
+        fs::create_directory(locked);
+        fs::permissions(locked, fs::perms::none);
+        EXPECT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), McIoError);
+        fs::permissions(locked, fs::perms::owner_all);
+    }
 }
 
 TEST_F(MemcardTest, DeleteRenameUnformat)

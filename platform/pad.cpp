@@ -1,9 +1,13 @@
 #include "pad.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "host.h"
@@ -170,6 +174,79 @@ constexpr ButtonName kButtonNames[] = {
     {"r3", kPadR3},
 };
 
+// A script longer than this is refused: a script is read whole before the
+// run, and a script's repeats make long runs short to write.
+constexpr long kMaxPadScriptBytes = 4L << 20;
+// The most of a bad word a diagnostic repeats.
+constexpr size_t kQuotedBytes = 40;
+
+// `text` in double quotes for a diagnostic: at most kQuotedBytes of it
+// ("..." after a cut), anything but printable ASCII as \xNN.
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (size_t i = 0; i < text.size() && i < kQuotedBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            out += char(c);
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", c);
+            out += escape;
+        }
+    }
+    if (text.size() > kQuotedBytes)
+        out += "...";
+    return out + "\"";
+}
+
+// The whole of the file at `path` into `text`, or false with the reason in
+// `problem`. Opened without waiting (a FIFO without a writer would block)
+// and read only when it is a regular file of a script's size: a folder, a
+// pipe or a device such as /dev/zero is refused before anything is read.
+bool readPadScriptFile(const std::string& path, std::string& text, std::string& problem)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::string("cannot read the pad script (") + std::strerror(errno) + ")";
+        return false;
+    }
+    struct stat info{};
+    if (fstat(fd, &info) != 0)
+        problem = std::string("cannot read the pad script (") + std::strerror(errno) + ")";
+    else if (S_ISDIR(info.st_mode))
+        problem = "a folder, not a pad script";
+    else if (!S_ISREG(info.st_mode))
+        problem = "not a regular file: a pad script is a text file";
+    else if (info.st_size > kMaxPadScriptBytes)
+        problem = "pad script larger than " + std::to_string(kMaxPadScriptBytes >> 20) + " MB";
+    if (!problem.empty()) {
+        close(fd);
+        return false;
+    }
+    // A file that grows while it is read is still cut at the bound.
+    text.clear();
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            problem = std::string("cannot read the pad script (") + std::strerror(errno) + ")";
+            break;
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, size_t(n));
+        if (long(text.size()) > kMaxPadScriptBytes) {
+            problem = "pad script larger than " + std::to_string(kMaxPadScriptBytes >> 20) + " MB";
+            break;
+        }
+    }
+    close(fd);
+    return problem.empty();
+}
+
 bool parseNumber(const std::string& text, long low, long high, long& value)
 {
     if (text.empty() || text.size() > 9)
@@ -192,7 +269,7 @@ std::string applyWord(const std::string& word, HostPadsInput& field, HostPadsInp
     long pad = 0;
     size_t colon = word.find(':');
     if (colon == std::string::npos || !parseNumber(word.substr(0, colon), 1, 4, pad))
-        return "unknown word \"" + word + "\"";
+        return "unknown word " + quoted(word);
     HostPadInput& held = field.pad[pad - 1];
     HostPadInput& conn = connections.pad[pad - 1];
     std::stringstream items(word.substr(colon + 1));
@@ -228,13 +305,13 @@ std::string applyWord(const std::string& word, HostPadsInput& field, HostPadsInp
             long v = 0;
             if (item.rfind(a.name, 0) == 0) {
                 if (!parseNumber(item.substr(3), 0, 255, v))
-                    return "bad stick value \"" + item + "\"";
+                    return "bad stick value " + quoted(item);
                 held.*a.axis = uint8_t(v);
                 known = true;
             }
         }
         if (!known)
-            return "unknown item \"" + item + "\"";
+            return "unknown item " + quoted(item);
     }
     if (!any)
         return "nothing for pad " + std::to_string(pad);
@@ -263,7 +340,7 @@ std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
         std::string error;
         if (word[0] == '*') {
             if (!parseNumber(word.substr(1), 1, kMaxRepeat, repeat))
-                error = "bad repeat \"" + word + "\"";
+                error = "bad repeat " + quoted(word);
             else if (!(words >> word))
                 error = "nothing after the repeat";
         }
@@ -304,15 +381,11 @@ std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
 
 bool hostLoadPadScript(const std::string& path, std::vector<HostPadScriptLine>& script, std::string& problem)
 {
-    std::ifstream file(path);
-    if (!file) {
-        problem = "cannot read the pad script";
+    std::string text;
+    if (!readPadScriptFile(path, text, problem))
         return false;
-    }
-    std::stringstream text;
-    text << file.rdbuf();
     std::vector<std::string> errors;
-    script = hostParsePadScript(text.str(), errors);
+    script = hostParsePadScript(text, errors);
     if (!errors.empty()) {
         problem = "pad script " + errors.front();
         return false;

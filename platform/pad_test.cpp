@@ -9,6 +9,7 @@
 #include "host.h"
 #include "host_testing.h"
 #include "pad_window.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -219,7 +220,8 @@ TEST(PadScript, LongRepeatsCostOneLine)
 
 TEST_F(PadTest, HeadlessScriptFollowsTheFieldCount)
 {
-    std::string path = testing::TempDir() + "pad_test.pads";
+    const testsupport::TestFolder folder;
+    const std::string path = (folder / "pads.txt").string();
     FILE* f = fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     long now = hostFieldsElapsed();
@@ -243,7 +245,6 @@ TEST_F(PadTest, HeadlessScriptFollowsTheFieldCount)
     EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);
     unsetenv("TAK_PADS");
     hostReloadSettings();
-    std::remove(path.c_str());
 }
 
 // In a window the keyboard is pad 1: every change its key events make is

@@ -12,6 +12,7 @@
 
 #include "host.h"
 #include "host_testing.h"
+#include "test_folder.h"
 
 namespace {
 
@@ -195,7 +196,8 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at)
 
 TEST(WavCaptureTest, WritesAStereo48kFileAsItGoesAndFixesTheSizesAtTheEnd)
 {
-    std::string path = testing::TempDir() + "spu2_test.wav";
+    const testsupport::TestFolder folder;
+    const std::string path = (folder / "sound.wav").string();
     WavCapture wav;
     ASSERT_TRUE(wav.open(path, false));
     const int16_t first[] = {1, -2}, second[] = {0x1234, -32768};
@@ -239,8 +241,7 @@ TEST(WavCaptureTest, WritesAStereo48kFileAsItGoesAndFixesTheSizesAtTheEnd)
         EXPECT_EQ(b[c.size - 4], 1);
     }
 
-    EXPECT_FALSE(wav.open("/nonexistent-folder/x.wav", false));
-    std::remove(path.c_str());
+    EXPECT_FALSE(wav.open((folder / "no-such-folder" / "x.wav").string(), false));
 }
 
 }  // namespace

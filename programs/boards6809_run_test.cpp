@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <numbers>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -101,11 +102,7 @@ class Board6809Run : public ::testing::TestWithParam<Expected> {};
 TEST_P(Board6809Run, StartedFromTheMenuItsTestProgramDrawsPlaysAndKeepsItsHighScore)
 {
     const int game = GetParam().game;
-    const std::filesystem::path capture =
-        std::filesystem::temp_directory_path() /
-        ("tak-6809-" + std::to_string(game) + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::remove_all(capture);
-    std::filesystem::create_directories(capture);
+    const testsupport::TestFolder capture;
     std::ofstream(capture / "pads.txt") << padScript(game);
     testsupport::formatCard(capture / "cards", 0);
     const HostChildResult result =
@@ -117,14 +114,18 @@ TEST_P(Board6809Run, StartedFromTheMenuItsTestProgramDrawsPlaysAndKeepsItsHighSc
     // behind the pads).
     const std::vector<uint8_t> wav = readFile(capture / "sound.wav");
     ASSERT_EQ(wav.size(), kWavHeaderBytes + size_t(kFields) * kPairsPerField * 4);
-    // The game's sound rests at -16384 (the 6800 board's speech line is
-    // low); the first field that swings by more than 3000 below 0 is in the
-    // tone.
+    // The first field that swings by more than 3000 is in the tone.
     auto inTone = [&](int field) {
         const std::vector<int16_t> s = leftChannel(wav, field, field + 1);
         const auto [low, high] = std::minmax_element(s.begin(), s.end());
-        return *high < 0 && *high - *low > 3000;
+        return *high - *low > 3000;
     };
+    // The output takes away the board's DC (its 6800 rests at -16384): the
+    // game starts without a step, silent until its start-up sound (from
+    // field 129 on), and its sound is centred on 0 once it runs.
+    EXPECT_LE(loudest(leftChannel(wav, 110, 129)), 1);
+    const std::vector<int16_t> running = leftChannel(wav, 180, 200);
+    EXPECT_NEAR(std::accumulate(running.begin(), running.end(), 0.0) / double(running.size()), 0, 8);
     int startup = 122;
     while (startup < 200 && !inTone(startup))
         ++startup;
@@ -149,9 +150,7 @@ TEST_P(Board6809Run, StartedFromTheMenuItsTestProgramDrawsPlaysAndKeepsItsHighSc
     uint32_t width = 0, height = 0;
     const std::vector<uint8_t> rgb = readPngRgb((capture / "frame.png").string(), width, height);
     ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
-    EXPECT_EQ(fnv1a(rgb), GetParam().picture) << std::hex << fnv1a(rgb) << " picture kept in " << capture;
-    if (!HasFailure())
-        std::filesystem::remove_all(capture);
+    EXPECT_EQ(fnv1a(rgb), GetParam().picture) << std::hex << fnv1a(rgb) << " picture kept in " << capture.string();
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, Board6809Run, ::testing::ValuesIn(kExpected),

@@ -14,6 +14,7 @@
 
 #include "handoff.h"
 #include "process.h"
+#include "test_folder.h"
 
 namespace capture {
 
@@ -80,11 +81,10 @@ private:
   std::vector<std::string> fields;
 };
 
-// A fresh capture folder named after `name` and the test's seed, holding
-// `pads` as pads.txt.
-inline std::filesystem::path freshCapture(const std::string& name, const std::string& pads, unsigned seed) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("tak-" + name + "-" + std::to_string(seed));
+// A fresh capture folder of this process's own, named after `name`, holding
+// `pads` as pads.txt (the caller removes it when its test has passed).
+inline std::filesystem::path freshCapture(const std::string& name, const std::string& pads) {
+  const std::filesystem::path folder = testsupport::processTempPath(name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   std::ofstream(folder / "pads.txt") << pads;

@@ -22,7 +22,7 @@
 namespace capture {
 
 struct GameRun {
-  std::string name{};          // the capture folder is tak-<name>-<seed>
+  std::string name{};          // the capture folder is tak-<name>-<process id>
   HandoffValues handoff{};     // VESKAL's hand-off back to its menu
   std::string gamePads{};      // the game's part of the pad script, from its own field 0
   int fields = 0;              // the game's own fields
@@ -35,7 +35,7 @@ struct GameRun {
   // Runs VESKAL from `bin` for its part and the game's fields; the run ends
   // with status 0, prints `handoffLine`, and captures sound for every field.
   void start(const std::string& bin, const std::string& handoffLine) {
-    folder = freshCapture(name, kVeskalStartsTheGame + gamePads, ::testing::UnitTest::GetInstance()->random_seed());
+    folder = freshCapture(name, kVeskalStartsTheGame + gamePads);
     if (formattedCard) testsupport::formatCard(folder / "cards", 0);
     result = runVeskal(bin, handoff, folder, kVeskalStartsTheGameFields + fields);
     ASSERT_EQ(result.status, 0) << result.output;

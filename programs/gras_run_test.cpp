@@ -82,8 +82,7 @@ TEST(GrasRun, TheSticksDriveBothTanks) {
   pads.press(56, "1:cross");
   pads.press(120, "1:start 2:start", 1);
   pads.press(140, "1:ly=0,ry=0 2:ly=0", 30);
-  const std::filesystem::path capture =
-      freshCapture("gras-sticks", pads.text(), ::testing::UnitTest::GetInstance()->random_seed());
+  const std::filesystem::path capture = freshCapture("gras-sticks", pads.text());
   const HostChildResult result = runFromDisc(kBin, "GRAS", capture, capture / "cards", 200);
   ASSERT_EQ(result.status, 0) << result.output;
   uint32_t width = 0, height = 0;

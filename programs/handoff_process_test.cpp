@@ -255,14 +255,29 @@ TEST_F(HandoffAcrossPrograms, MoviePlayerStandInReturnsToTheGivenProgram) {
   expectParked(testsupport::patternBytes(kSaveBufferSize, 101), kSaveBufferSize);
 }
 
-TEST_F(HandoffAcrossPrograms, ReturnPathOutsideTheSetEndsWithAFailure) {
-  HandoffArguments sent;
-  EncodeHandoff(HandoffValues{0, 0, 20, 20, 1, 1}, "cdrom0:\\MOVIES\\TVVRY\\1.PSS;1",
-                "cdrom0:\\SH.ELF;1", sent);
-  const HostChildResult result =
-      run("KLOVANE", std::vector<std::string>(sent.strings, sent.strings + sent.count), "", 30);
-  EXPECT_NE(result.status, 0);
-  EXPECT_NE(result.output.find("LoadExecPS2"), std::string::npos) << result.output;
+// A return path naming no program of the set ends the run with one line,
+// which shows the path's bytes outside printable ASCII escaped and a long
+// path cut short.
+TEST_F(HandoffAcrossPrograms, ReturnPathOutsideTheSetEndsWithOneEscapedLine) {
+  struct Case {
+    std::string path;
+    std::string line;
+  };
+  const Case kCases[] = {
+      {"cdrom0:\\SH.ELF;1", "LoadExecPS2: no program for cdrom0:\\SH.ELF;1\n"},
+      {"cdrom0:\\A\nB\r\x1b[2J\x7f\xff.ELF;1",
+       "LoadExecPS2: no program for cdrom0:\\A\\x0AB\\x0D\\x1B[2J\\x7F\\xFF.ELF;1\n"},
+      {std::string(5000, 'Z'), "LoadExecPS2: no program for " + std::string(160, 'Z') + "...\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.line);
+    HandoffArguments sent;
+    EncodeHandoff(HandoffValues{0, 0, 20, 20, 1, 1}, "cdrom0:\\MOVIES\\TVVRY\\1.PSS;1", c.path.c_str(), sent);
+    const HostChildResult result =
+        run("KLOVANE", std::vector<std::string>(sent.strings, sent.strings + sent.count), "", 30);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, c.line);
+  }
 }
 
 TEST_F(HandoffAcrossPrograms, StandInGivenNoHandoffStartsVeskalFromTheDisc) {

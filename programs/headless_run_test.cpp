@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "capture_checks.h"
+#include "capture_reading.h"
 #include "png_reader.h"
 #include "process.h"
+#include "test_folder.h"
 
 namespace headless_run_test {
 namespace {
@@ -21,13 +23,7 @@ using namespace capture;
 const std::string kBin = TAK_BIN_DIR;
 constexpr int kFields = 120;
 // Headless, the sound output consumes 800 stereo 16-bit sample pairs a field.
-constexpr size_t kWavHeaderBytes = 44;
-constexpr size_t kSoundBytesPerField = 800 * 4;
-
-std::vector<uint8_t> readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
+constexpr size_t kSoundBytesPerField = kPairsPerField * 4;
 
 struct Pixel {
   const char* what;
@@ -48,15 +44,7 @@ void expectPixels(const std::vector<uint8_t>& rgb, std::initializer_list<Pixel> 
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    capture = std::filesystem::temp_directory_path() /
-              ("tak-capture-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(capture);
-    std::filesystem::create_directories(capture);
-  }
-  void TearDown() override { std::filesystem::remove_all(capture); }
-  std::filesystem::path capture;
+  testsupport::TestFolder capture;
 };
 
 TEST_F(HeadlessRun, VeskalEndsAfterItsFieldsWithPictureAndSound) {
@@ -155,6 +143,36 @@ TEST_F(HeadlessRun, EveryProgramOpensOnItsStartingGame) {
       expectMenuArt(rgb);  // the menu fading in over its pictures
     else
       expectPixels(rgb, {c.middle, c.low, {"border", 2, 2, 0, 0, 0}});
+  }
+}
+
+// A board program started by hand waits on its own game's loading screen,
+// which shows what each control does in that game (the pictures looked at:
+// TIVVERY's "Rotate/speed up" and "Place/fire", GRAS's treads and turret,
+// HEXW's gas and steering, HOLMG's magic, WUDDLE's hands and throw, GLEDDO's
+// movement alone, ZOFF's flip, CRUNDEL's four fire directions, VORQS's jump
+// and kick; "Start" and "Pause" by the Start button).
+TEST_F(HeadlessRun, ABoardProgramStartedByHandShowsItsOwnGamesLoadingScreen) {
+  struct Case {
+    const char* program;
+    uint64_t picture;
+  };
+  const Case kCases[] = {
+      {"TIVVERY", 0xaf2c952a87e08a9bull}, {"GRAS", 0x0f09b3a380226fd5ull},  {"HEXW", 0x712737df57f3abf5ull},
+      {"HOLMG", 0x560b67efe9701c58ull},   {"WUDDLE", 0x7864b24a099d0368ull}, {"GLEDDO", 0x6beff0c6e08e00dfull},
+      {"ZOFF", 0x38da2df916f9e776ull},    {"CRUNDEL", 0x7d5a8dc0162edeffull}, {"VORQS", 0x5eba660f87cbd6e1ull},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.program);
+    const std::filesystem::path folder = capture / c.program;
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "pads.txt") << "*20 -\n";
+    const HostChildResult result = runFromDisc(kBin, c.program, folder, capture / "cards", 20);
+    ASSERT_EQ(result.status, 0) << result.output;
+    uint32_t width = 0, height = 0;
+    const std::vector<uint8_t> rgb = readPngRgb((folder / "frame.png").string(), width, height);
+    ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
+    EXPECT_EQ(fnv1a(rgb), c.picture) << std::hex << fnv1a(rgb) << ": picture kept in " << folder;
   }
 }
 

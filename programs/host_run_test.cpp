@@ -3,6 +3,7 @@
 // both captures, captured runs whose memory stays flat, and the disc folder
 // in use named at start-up.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,6 +17,7 @@
 #include "disc_builder.h"
 #include "png_reader.h"
 #include "process.h"
+#include "test_folder.h"
 
 namespace host_run_test {
 namespace {
@@ -33,15 +35,6 @@ uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
 
 class HostRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("tak-host-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
   // VESKAL headless on the demo disc, capturing into folder/capture, with
   // `changes` made to that environment.
   Environment environment(const Environment& changes) const {
@@ -61,7 +54,7 @@ class HostRun : public ::testing::Test {
     return hostRunChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, environment(changes));
   }
 
-  fs::path folder;
+  testsupport::TestFolder folder;
 };
 
 TEST_F(HostRun, MalformedSettingsAreRefusedBeforeAnythingStarts) {
@@ -93,6 +86,71 @@ TEST_F(HostRun, MalformedSettingsAreRefusedBeforeAnythingStarts) {
   // A bad pad script says which line.
   const HostChildResult result = runVeskal({{"TAK_PADS", (folder / "bad-pads.txt").string()}});
   EXPECT_NE(result.errors.find("line 2: unknown item \"jump\""), std::string::npos) << result.errors;
+}
+
+// A pad script that cannot be one ends the program before it starts, with
+// one short line of printable text: nothing is read from a FIFO without a
+// writer, a device that never ends or a folder, and a script too large to
+// be one is refused unread.
+TEST_F(HostRun, BadPadScriptsEndInOneReadableLine) {
+  const fs::path fifo = folder / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(folder / "long-word.txt") << "*2 -\n1:cross " << std::string(100000, 'x') << "\n";
+  std::ofstream(folder / "raw-word.txt") << "1:cross\x01\xFF\x1B[2J\n";
+  std::ofstream(folder / "too-large.txt") << std::string(5u << 20, '#');
+  struct Case {
+    const char* what;
+    fs::path script;
+    std::string says;
+  };
+  const Case kCases[] = {
+      {"a FIFO without a writer", fifo, "not a regular file: a pad script is a text file"},
+      {"a device without end", "/dev/zero", "not a regular file: a pad script is a text file"},
+      {"a random device", "/dev/urandom", "not a regular file: a pad script is a text file"},
+      {"a folder", folder.path(), "a folder, not a pad script"},
+      {"a word of 100,000 bytes", folder / "long-word.txt",
+       "pad script line 2: unknown word \"" + std::string(40, 'x') + "...\""},
+      {"a word of raw bytes", folder / "raw-word.txt", "pad script line 1: unknown item \"cross\\x01\\xFF\\x1B[2J\""},
+      {"a file too large to be a script", folder / "too-large.txt", "pad script larger than 4 MB"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const HostChildResult result = runVeskal({{"TAK_PADS", c.script.string()}});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.output, "") << "nothing started";
+    EXPECT_EQ(result.errors, "Host: TAK_PADS=\"" + c.script.string() + "\": " + c.says + "\n");
+  }
+}
+
+// Without a display and without TAK_VIDEO the run is headless, and says so
+// in its second line, with how long it runs; asked for headless, it does not.
+TEST_F(HostRun, AHeadlessRunForWantOfADisplaySaysSo) {
+  auto withoutDisplay = [this](const Environment& changes) {
+    Environment env = environment(changes);
+    env.insert(env.end(), {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}});
+    return env;
+  };
+  const std::string kLine = "Host: no display (DISPLAY and WAYLAND_DISPLAY are unset): running headless, without "
+                            "picture or sound, ";
+  HostChild child = hostStartChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"},
+                                   withoutDisplay({{"TAK_PASSES", ""}, {"TAK_VIDEO", ""}}));
+  EXPECT_TRUE(hostChildWaitForOutput(child, kLine + "until stopped (Ctrl-C)\n", 30));
+  hostSignalChild(child, SIGTERM);
+  EXPECT_EQ(hostFinishChild(child).status, 0);
+
+  struct Case {
+    const char* video;
+    std::string line;
+  };
+  for (const Case& c : {Case{"", kLine + "for 5 fields\n"}, Case{"headless", ""}}) {
+    SCOPED_TRACE(c.video);
+    const HostChildResult result =
+        hostRunChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, withoutDisplay({{"TAK_VIDEO", c.video}}));
+    ASSERT_EQ(result.status, 0) << result.errors;
+    const size_t second = result.output.find('\n') + 1;
+    EXPECT_EQ(result.output.substr(second, c.line.size()), c.line) << result.output;
+    EXPECT_EQ(result.output.find("running headless") != std::string::npos, !c.line.empty()) << result.output;
+  }
 }
 
 TEST_F(HostRun, StopSignalEndsTheRunInOrderWithBothCaptures) {

@@ -1,8 +1,8 @@
 // A fixture for headless runs of the programs as started from the disc: each
-// test gets a fresh folder (removed when it passes, unless TAK_KEEP_CAPTURES
-// is set) with a formatted card in port 1; run() starts a program with a pad
-// script and returns its captured picture, keeping its output and the left
-// channel of its sound.
+// test gets a fresh folder of its own (removed when it passes, unless
+// TAK_KEEP_CAPTURES is set) with a formatted card in port 1; run() starts a
+// program with a pad script and returns its captured picture, keeping its
+// output and the left channel of its sound.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -15,27 +15,13 @@
 #include "capture_reading.h"
 #include "card_save.h"
 #include "png_reader.h"
+#include "test_folder.h"
 
 namespace capture {
 
 class ProgramRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("tak-" + std::string(test->test_suite_name()) + "-" +
-                std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + test->name());
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root);
-        cards = root / "cards";
-        testsupport::formatCard(cards, 0);
-    }
-    void TearDown() override
-    {
-        if (!HasFailure() && !std::getenv("TAK_KEEP_CAPTURES"))
-            std::filesystem::remove_all(root);
-    }
+    void SetUp() override { testsupport::formatCard(cards, 0); }
 
     // Runs `program` for `fields` with the pad script; returns the captured
     // picture (kept in the folder <name> of the test's folder).
@@ -57,7 +43,8 @@ protected:
         return rgb;
     }
 
-    std::filesystem::path root, cards;
+    testsupport::TestFolder root;
+    std::filesystem::path cards = root / "cards";
     std::string output;
     std::vector<int16_t> sound;
 };

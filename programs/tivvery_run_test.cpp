@@ -55,7 +55,8 @@ TEST(TivveryRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
   ASSERT_NO_FATAL_FAILURE(run.start(kBin, "Handoff, TIVVERY accepted game 20, settings block restored"));
 
   // The sound ring runs nine fields behind the pads: each player's tone
-  // plays for 0.15 s, silence between them.
+  // plays for 0.15 s, silence between them (but for the few steps that the
+  // output's DC blocker takes to settle after a tone).
   struct Tone {
     int field;
     double hz;
@@ -65,7 +66,7 @@ TEST(TivveryRun, ChosenInVeskalRunsTheTestProgramAndKeepsItsHighScore) {
     const std::vector<int16_t> tone = run.sound(t.field, t.field + 8);
     EXPECT_GT(loudest(tone), 8000);
     EXPECT_NEAR(risingCrossingsHz(tone), t.hz, t.hz * 0.03);
-    EXPECT_EQ(loudest(run.sound(t.field + 10, t.field + 19)), 0);
+    EXPECT_LT(loudest(run.sound(t.field + 10, t.field + 19)), 8);
   }
 
   // The menu saved the settings block on the card: TIVVERY's slot holds the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Audit.h"
+#include "archive.h"
 #include "Blitter.h"
 #include "tms34010.h"
 
@@ -72,7 +73,9 @@ int LoadRomFiles() {
   int graphicsOk = 1;
   load("grom.KLD", planes.data(), kGraphicsRomFileBytes, graphicsOk);
   if (!graphicsOk) {
-    std::fprintf(stderr, "CRUNDEL: graphics ROM image \"grom.KLD\" missing or short; its missing planes stay blank\n");
+    // An archive that cannot be read has had its own line.
+    if (ArchiveProblem() == nullptr)
+      std::fprintf(stderr, "CRUNDEL: graphics ROM image \"grom.KLD\" missing or short; its missing planes stay blank\n");
     ok = 0;
   }
   uint8_t* graphics = machine::hostByte(kGraphicsRom);

@@ -58,8 +58,12 @@ namespace {
 constexpr int kTableOffset = 16;   // host byte of entry 1
 constexpr int kHalf = kHighScoreBlock / 2;
 
+// The window shows page p: the page the game selected, or page 0 (copied in
+// from the CMOS image) while it has selected none.
+bool windowShows(int p) { return cmosPage == p || (cmosPage < 0 && p == 0); }
+
 // The live copy of CMOS page p: the window while it shows that page, else the bank.
-uint8_t* livePage(int p) { return cmosPage == p ? cmosWindow() : cmosBankPage(p); }
+uint8_t* livePage(int p) { return windowShows(p) ? cmosWindow() : cmosBankPage(p); }
 
 bool checkLength(int len) {
   if (len == kHighScoreBlock) return true;
@@ -69,13 +73,14 @@ bool checkLength(int len) {
 
 void storePage(int p, const uint8_t* half) {
   std::memcpy(cmosBankPage(p) + kTableOffset, half, kHalf);
-  if (cmosPage == p) std::memcpy(cmosWindow() + kTableOffset, half, kHalf);
+  if (windowShows(p)) std::memcpy(cmosWindow() + kTableOffset, half, kHalf);
 }
 
 }  // namespace
 
 // Today's table lives on page 0 and the all-time table on page 2, whichever
-// page the game shows in the window at the moment.
+// page the game shows in the window at the moment; before the game selects a
+// page, today's table is read from and written into the window as well.
 int ReadHighScores(uint8_t* block, int len) {
   if (!block || !checkLength(len)) return 0;
   std::memcpy(block, livePage(0) + kTableOffset, kHalf);

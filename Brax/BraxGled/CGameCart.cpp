@@ -2,7 +2,7 @@
 
 #include "GledPlanes.h"
 #include "KelpPlanes.h"
-#include "SimpleIO.h"
+#include "glue.h"
 #include "family_a.h"
 #include "machine68.h"
 
@@ -16,13 +16,11 @@ const wintile8* tilesAt(const uint8_t* store, uint32_t offset) {
 }
 }  // namespace
 
-// A missing graphics member leaves its part of the store zero: the game runs
-// with blank tiles.
 void CGameCart::GameInit() {
   ReleasePlanes();
-  fload(kAlphaRom, tiles + kAlphaTilesAt, int(kAlphaRomBytes), 0);
-  fload(kFieldRom, tiles + kFieldTilesAt, int(kFieldRomBytes), 0);
-  fload(kObjectRom, tiles + kObjectTilesAt, int(kObjectRomBytes), 0);
+  BraxLoadGraphics(kAlphaRom, tiles + kAlphaTilesAt, int(kAlphaRomBytes));
+  BraxLoadGraphics(kFieldRom, tiles + kFieldTilesAt, int(kFieldRomBytes));
+  BraxLoadGraphics(kObjectRom, tiles + kObjectTilesAt, int(kObjectRomBytes));
   uint8_t* image = generic68::prog_space;
 
   auto* field = new GledField;

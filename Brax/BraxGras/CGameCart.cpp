@@ -50,8 +50,8 @@ void CGameCart::PowerOn() {
 
 void CGameCart::GameInit() {
   ReleasePlanes();
-  BraxLoadRom(kTileRom, tiles.get(), int(kTileRomBytes));
-  BraxLoadRom(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
+  BraxLoadGraphics(kTileRom, tiles.get(), int(kTileRomBytes));
+  BraxLoadGraphics(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
   uint8_t* image = generic68::prog_space;
   if (alphaBanks[0] == nullptr) {
     FillBankTable(alphaBanks, 32, image + kAlphaPalette, 8, 16, image + kAlphaPaletteHigh);

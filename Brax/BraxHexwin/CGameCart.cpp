@@ -1,7 +1,5 @@
 #include "CGameCart.h"
 
-#include <algorithm>
-
 #include "HexwEvents.h"
 #include "HexwPlanes.h"
 #include "KelpPlanes.h"
@@ -13,22 +11,22 @@ using namespace hexw;
 
 void CGame::ColorInit(int* shifts, int* widths) { KelpColorMap::InitializeMap(shifts, widths); }
 
-CGameCart::CGameCart()
-    : alphaTiles(std::make_unique<wintile8[]>(kAlphaTiles)),
-      fieldTiles(std::make_unique<wintile8[]>(kFieldTiles)),
-      objectTiles(std::make_unique<wintile8[]>(kObjectTiles)) {}
-
-void CGameCart::PowerOn() {
-  std::fill_n(fieldTiles[0].pixel, sizeof(wintile8) * kFieldTiles, uint8_t(0));
-  std::fill_n(objectTiles[0].pixel, sizeof(wintile8) * kObjectTiles, uint8_t(0));
+void CGameCart::GameDeInit() {
+  ReleasePlanes();
+  alphaTiles.reset();
+  fieldTiles.reset();
+  objectTiles.reset();
 }
 
 void CGameCart::GameInit() {
   ReleasePlanes();
-  BraxLoadRom(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
-  BraxLoadRom(kTrackRom, fieldTiles.get(), int(kTrackRomBytes));
-  BraxLoadRom(kPlayfieldRom, fieldTiles.get() + kTrackRomBytes / sizeof(wintile8), int(kPlayfieldRomBytes));
-  BraxLoadRom(kObjectRom, objectTiles.get(), int(kObjectRomBytes));
+  alphaTiles = std::make_unique<wintile8[]>(kAlphaTiles);
+  fieldTiles = std::make_unique<wintile8[]>(kFieldTiles);
+  objectTiles = std::make_unique<wintile8[]>(kObjectTiles);
+  BraxLoadGraphics(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
+  BraxLoadGraphics(kTrackRom, fieldTiles.get(), int(kTrackRomBytes));
+  BraxLoadGraphics(kPlayfieldRom, fieldTiles.get() + kTrackRomBytes / sizeof(wintile8), int(kPlayfieldRomBytes));
+  BraxLoadGraphics(kObjectRom, objectTiles.get(), int(kObjectRomBytes));
   uint8_t* image = generic68::prog_space;
   // The core's link for the raster polls (set again after each power-on of the core).
   generic68::game.rasterReport = HexwRasterPoll;

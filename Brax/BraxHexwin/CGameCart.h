@@ -16,16 +16,17 @@ public:
   static constexpr int kFieldTiles = int(hexw::kPlayfieldStoreBytes / sizeof(wintile8));
   static constexpr int kObjectTiles = int(hexw::kObjectRomBytes / sizeof(wintile8));
 
-  CGameCart();
   ~CGameCart() override { GameDeInit(); }
   int InitialDelay() override { return 256; }
   void ForgetCheck() override {}
+  // Makes the three tile stores, loads them and builds the planes.
   void GameInit() override;
-  void GameDeInit() override { ReleasePlanes(); }
-  // Power-on (tests): the play-field and object stores cleared (the glue's
-  // power-on clears the alpha store).
-  void PowerOn();
+  // Releases the planes and the three tile stores.
+  void GameDeInit() override;
+  // Power-on (tests): no planes and no stores, as constructed.
+  void PowerOn() { GameDeInit(); }
 
+  // Null until GameInit.
   std::unique_ptr<wintile8[]> alphaTiles, fieldTiles, objectTiles;
 };
 

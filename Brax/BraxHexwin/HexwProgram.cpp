@@ -29,8 +29,7 @@ void UpdateControls(int game, uint32_t* controls, uint16_t* xaxis, uint16_t* yax
 
 void HexwPowerOn() {
   theGameCart.PowerOn();
-  PowerOnBoardProgram(theGameCart, theGameCart.alphaTiles[0].pixel, sizeof(wintile8) * CGameCart::kAlphaTiles,
-                      Settings, Soundit);
+  PowerOnBoardProgram(theGameCart, nullptr, 0, Settings, Soundit);
   Settings.PowerOn();
   Soundit.PowerOn();
   family_a::PowerOn();

@@ -28,8 +28,8 @@ void CGameCart::PowerOn() {
 
 void CGameCart::GameInit() {
   ReleasePlanes();
-  BraxLoadRom(kTileRom, tiles.get(), int(kTileRomBytes));
-  BraxLoadRom(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
+  BraxLoadGraphics(kTileRom, tiles.get(), int(kTileRomBytes));
+  BraxLoadGraphics(kAlphaRom, alphaTiles.get(), int(kAlphaRomBytes));
   uint8_t* image = generic68::prog_space;
 
   auto field = new H_TilePlane;

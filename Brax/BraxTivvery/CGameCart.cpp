@@ -23,7 +23,7 @@ void CGameCart::DeTivvery(uint8_t* destination, const uint8_t* source, int count
 void CGameCart::GameInit() {
   ReleasePlanes();
   auto rom = std::make_unique<uint8_t[]>(kObjectRomBytes);
-  if (BraxLoadRom(kObjectRom, rom.get(), int(kObjectRomBytes))) DeTivvery(tiles, rom.get(), kRomTiles);
+  if (BraxLoadGraphics(kObjectRom, rom.get(), int(kObjectRomBytes))) DeTivvery(tiles, rom.get(), kRomTiles);
 
   uint8_t* image = generic68::prog_space;
   auto* field = new TivveryPlane;

@@ -1,12 +1,10 @@
 #include "SetupTivvery.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "debug.h"
 #include "machine68.h"
 #include "SampleNames.h"
-#include "program.h"
 #include "tivvery_board.h"
 
 using namespace tivvery;
@@ -21,29 +19,16 @@ constexpr uint32_t kCircle = 0x80000;
 constexpr uint32_t kStickUp = 0x400, kStickDown = 0x800, kStickLeft = 0x1000, kStickRight = 0x2000;
 constexpr uint32_t kStickBits = kStickUp | kStickDown | kStickLeft | kStickRight;
 
-// The difficulty option counts 1 to 3 (its menu row's range).
-constexpr int kEasiest = 1, kHardest = 3, kMiddle = 2;
-
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
-
-// A valid entry: initials 'A'-'Z' or space, eight BCD digits, zero reserve.
-bool validEntry(const uint8_t* entry) {
-  for (int i = 0; i < 3; ++i)
-    if (entry[i] != ' ' && (entry[i] < 'A' || entry[i] > 'Z')) return false;
-  for (int i = 3; i < 7; ++i)
-    if ((entry[i] >> 4) > 9 || (entry[i] & 15) > 9) return false;
-  for (int i = 7; i < InputSettings::kEntryBytes; ++i)
-    if (entry[i] != 0) return false;
-  return true;
-}
 
 constexpr std::array<uint8_t, 150> makeDefaultScores() {
   constexpr char kNames[10][4] = {"TIV", "ARC", "BOX", "CAT", "DOT", "EEL", "FOX", "GEM", "HUT", "INK"};
+  constexpr int kEntry = InputSettings::kEntryBytes;
   std::array<uint8_t, 150> block{};
-  for (int i = 0; i < 10; ++i) {
-    for (int c = 0; c < 3; ++c) block[size_t(i * 15 + c)] = uint8_t(kNames[i][c]);
+  for (int i = 0; i < InputSettings::kHighScoreEntries; ++i) {
+    for (int c = 0; c < 3; ++c) block[size_t(i * kEntry + c)] = uint8_t(kNames[i][c]);
     const int hundreds = 10 - i;  // 1000, 900, ... 100, in BCD
-    block[size_t(i * 15 + 5)] = uint8_t((hundreds / 10) << 4 | hundreds % 10);
+    block[size_t(i * kEntry + 5)] = uint8_t((hundreds / 10) << 4 | hundreds % 10);
   }
   return block;
 }
@@ -100,16 +85,11 @@ void InputSettings::AssignHW() {
 void InputSettings::SetDifficulty(unsigned char lives, unsigned, unsigned, unsigned char* settings,
                                   unsigned char) {
   const int choice = MapValue(lives, livesMap, 4);
-  int difficulty = settings ? settings[0] : 0;
-  if (difficulty == 0) difficulty = kMiddle;  // the option was never chosen
-  if (difficulty < kEasiest || difficulty > kHardest) {
-    std::printf("%s: difficulty %d from the settings block is outside %d to %d; %d used\n",
-                thisProgram.name, difficulty, kEasiest, kHardest, kMiddle);
-    difficulty = kMiddle;
-  }
+  // The option counts from 1; any byte gives a difficulty of 0 to 3.
+  const int difficulty = (settings[0] - 1) & 3;
   int word = offset_rdw(kOptionNibble);
   GMOPT = word;
-  word = (word & 0xFFF0) | ((difficulty - 1) & 3) | ((choice & 3) << 2);
+  word = (word & 0xFFF0) | difficulty | ((choice & 3) << 2);
   offset_wrw(kOptionNibble, word);
   offset_wrw(kFactoryNibble, kFactoryWord);
 }
@@ -130,21 +110,11 @@ int InputSettings::ResetHighScores() {
   return 1;
 }
 
-// Entries that break the table's format (a damaged or foreign save) are
-// replaced by the default entry of their place; one line tells how many.
+// The block is the game's own: it is copied as it stands, whatever its
+// records hold (the game reads them as it wrote them).
 void InputSettings::LoadHighScores(unsigned char* block, int len) {
   if (len != kHighScoreBytes) dfAssertFailed("len == 150", "Brax/BraxTivvery/SetupTivvery", 510);
-  uint8_t* table = image(kHighScores);
-  int replaced = 0;
-  for (int i = 0; i < kHighScoreEntries; ++i) {
-    const uint8_t* entry = block + i * kEntryBytes;
-    const bool valid = validEntry(entry);
-    replaced += !valid;
-    std::memcpy(table + i * kEntryBytes, valid ? entry : defaultHS.data() + i * kEntryBytes, kEntryBytes);
-  }
-  if (replaced)
-    std::printf("%s: %d high-score entries from the settings block are damaged; defaults used\n",
-                thisProgram.name, replaced);
+  std::memcpy(image(kHighScores), block, kHighScoreBytes);
 }
 
 void InputSettings::ReadHighScores(unsigned char* block, int len) {

@@ -21,6 +21,7 @@ int32_t icnt;
 int32_t mcount;
 int32_t WRANGL;
 Links links;
+bool programRomLoaded;
 
 namespace {
 
@@ -104,6 +105,7 @@ void powerOn() {
   mcount = 0;
   WRANGL = 0;
   links = Links{};
+  programRomLoaded = false;
   machine::ResetBoard();
 }
 
@@ -174,10 +176,10 @@ void soundBoardReset() {
 }
 
 bool LoadRomFiles() {
-  if (!links.load) return false;
-  const int program = links.load("fixedcpu.Vorq", prog_space, kProgramBytes, 1);
-  const int paged = links.load("pagedmmu.Vorq", page_space, kPagedRomFileBytes, 1);
-  return program == 1 && paged == 1;
+  if (links.loadRom) programRomLoaded = links.loadRom("fixedcpu.Vorq", prog_space, kProgramBytes);
+  else programRomLoaded = links.load && links.load("fixedcpu.Vorq", prog_space, kProgramBytes, 1) == 1;
+  const bool paged = links.load && links.load("pagedmmu.Vorq", page_space, kPagedRomFileBytes, 1) == 1;
+  return programRomLoaded && paged;
 }
 
 void op_vinterrupt() {

@@ -72,6 +72,9 @@ extern int32_t WRANGL;  // steering value the hook at 0x8E2C stores for the game
 struct Links {
   // fload: reads a member of the program's archive; 1 when all `size` bytes arrived.
   int (*load)(const char* name, void* buffer, int size, int musthave) = nullptr;
+  // Reads the program ROM member whole; false, after one line saying so, when
+  // it is missing or short. Without it the program ROM goes through `load`.
+  bool (*loadRom)(const char* name, void* buffer, int size) = nullptr;
   void (*vsync)() = nullptr;                // the game object's frame pacing
   void (*soundUpdate)() = nullptr;          // the sound-board model's step, once a slice
   void (*soundWrite)(uint8_t) = nullptr;    // a byte stored at 0x1680
@@ -102,8 +105,11 @@ void setpot(int channel, uint8_t value);
 // The board's share of a sound-board reset: reply byte 0xFF, switch bits 0-14 = 0x7FDF.
 void soundBoardReset();
 // Loads the program ROM members; false when one is missing or short (the
-// images keep what arrived, the rest zero).
+// images keep what arrived, the rest zero). Without its program ROM the board
+// does not run (programRomLoaded stays false); a missing paged ROM leaves
+// its banks zero.
 bool LoadRomFiles();
+extern bool programRomLoaded;
 
 void op_vinterrupt();
 void op_scinterrupt();

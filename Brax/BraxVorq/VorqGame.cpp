@@ -86,6 +86,7 @@ bool tuneStreaming() {
 
 void LinkBoard() {
   links.load = fload;
+  links.loadRom = BraxLoadRom;
   links.vsync = nullptr;  // the framework's frame pacing has nothing to wait for
   links.soundUpdate = [] { Soundit.Update(); };
   links.soundWrite = [](uint8_t b) { m65.write(b); };
@@ -120,12 +121,13 @@ void CGameT11::InitInstance() {
   LinkBoard();
   Settings.Load();
   Settings.Init();
-  // Without its archive (one line already said so) or its program ROM the
+  // Without its archive or its program ROM (one line already said so) the
   // board does not run: nothing more is loaded.
-  if (MissingBoard() || !BraxLoadRom("fixedcpu.Vorq", prog_space, kProgramBytes)) return;
+  if (MissingBoard()) return;
+  LoadRomFiles();
+  if (!programRomLoaded) return;
   GameInit();
   Settings.UpdateHW();
-  fload("pagedmmu.Vorq", page_space, kPagedRomFileBytes, 1);
   machine::Reset();
   m65.credits = 0;
   Soundit.Init();

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "SimpleIO.h"
+#include "glue.h"
 #include "WuddPlanes.h"
 #include "generic68.h"
 #include "wudd_board.h"
@@ -54,12 +54,11 @@ void CGameCart::GameInit() {
   playfieldTiles = image(kPlayfieldTiles);
   objectTiles = image(kObjectTiles);
   uint8_t* const load = image(kLoadArea);
-  // A missing or short graphics member leaves its tiles blank; the game runs on.
-  if (fload(kAlphaRom, load, int(kAlphaRomBytes), 1))
+  if (BraxLoadGraphics(kAlphaRom, load, int(kAlphaRomBytes)))
     DeKelpBan(alphaTiles, load, kAlphaTileCount);  // the second half from the empty area behind it
-  if (fload(kPlayfieldRom, load, int(kPlayfieldRomBytes), 1))
+  if (BraxLoadGraphics(kPlayfieldRom, load, int(kPlayfieldRomBytes)))
     DeWuddPF(playfieldTiles, load, load + kPlayfieldRomBytes / 2, kPlayfieldTileCount);
-  if (fload(kObjectRom, load, int(kObjectRomBytes), 1))
+  if (BraxLoadGraphics(kObjectRom, load, int(kObjectRomBytes)))
     DeWuddMob(objectTiles, load, load + kObjectRomBytes / 2, kObjectTileCount);
   for (int t = 0; t < kAlphaTileCount; ++t) RotateTile(alphaTiles + t * kSmallTileBytes);
   for (int t = 0; t < kPlayfieldTileCount; ++t) RotateTile(playfieldTiles + t * kSmallTileBytes);

@@ -1,6 +1,5 @@
 #include "SetupWudd.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "ControlMaps.h"
@@ -8,7 +7,6 @@
 #include "mac65_Wudd.h"
 #include "pads.h"
 #include "machine68.h"
-#include "program.h"
 #include "wudd_board.h"
 
 using namespace wudd;
@@ -36,18 +34,6 @@ const char* const kButtonNames[] = {"[No Action]", "Throw/Start", "Right Forward
                                     "Left Reverse", "Right Reverse", "Coin", "Turn Left",
                                     "Turn Right", "Pause Game", nullptr};
 const char* const kHatNames[] = {"[No Action]", nullptr};
-
-// The difficulty option (1 to 8) from the settings block; a slot never set
-// (0) or out of range takes the factory choice.
-constexpr int kFactoryDifficulty = (kDefaultOptions & 7) + 1;
-int difficultyChoice(const unsigned char* settings) {
-  const int choice = settings ? settings[3] : 0;
-  if (choice >= 1 && choice <= 8) return choice;
-  if (choice != 0)
-    std::printf("%s: difficulty %d from the settings block is outside 1 to 8; %d used\n", thisProgram.name, choice,
-                kFactoryDifficulty);
-  return kFactoryDifficulty;
-}
 
 uint8_t* image(uint32_t address) { return generic68::prog_space + address; }
 uint32_t word(uint32_t address) { return (uint32_t(image(address)[0]) << 8) | image(address)[1]; }
@@ -118,8 +104,9 @@ void InputSettings::SetDifficulty(unsigned char lives, unsigned, unsigned, unsig
                                   unsigned char) {
   GMOPT = machine::eerom_readw(kGameOptionOffset);
   const int livesIndex = MapValue(lives, livesMap, 4);
-  const int difficulty = difficultyChoice(settings) - 1;  // the option counts from 1
-  const int optionWord = (GMOPT & 0xE7F8) | (difficulty & 7) | ((livesIndex & 3) << 11);
+  // The option counts from 1; any byte gives a difficulty of 0 to 7.
+  const int difficulty = (settings[3] - 1) & 7;
+  const int optionWord = (GMOPT & 0xE7F8) | difficulty | ((livesIndex & 3) << 11);
   GMOPT = optionWord;
   machine::eerom_writew(kGameOptionOffset, optionWord);
   machine::eerom_writew(kFactoryWordOffset, kFactoryWord);

@@ -26,19 +26,21 @@ void CGameCart::DeZoff(uint8_t* out, const uint8_t* in, int half, int n) {
 void CGameCart::GameInit() {
   ReleasePlanes();
   auto rom = std::make_unique<uint8_t[]>(kGraphicsRomBytes);
-  if (BraxLoadRom(kGraphicsRom, rom.get(), int(kGraphicsRomBytes)))
+  if (BraxLoadGraphics(kGraphicsRom, rom.get(), int(kGraphicsRomBytes)))
     DeZoff(tiles, rom.get(), int(kGraphicsRomBytes / 2), kTiles);
 
   uint8_t* image = generic68::prog_space;
   auto* field = new ZoffTilePlane;
   field->AssignPalette(new TilePlanePal(image + kPlayfieldPalette));
   field->AssignHW(image + kPlayfieldMap, image + kAttributeMap);
-  field->AssignTiles(reinterpret_cast<const wintile8*>(tiles), kObjectTile);
+  // A cell names any tile of the store (14 bits), the objects' included.
+  field->AssignTiles(reinterpret_cast<const wintile8*>(tiles), kTiles);
   planes[PlayField] = field;
 
   auto* sprites = new H_SpritePlane(12288, 786432);
   sprites->codeMask = 0xFFF;
   sprites->linesWrap = true;
+  sprites->skipsWithFrames = false;
   sprites->AssignPalette(new TilePlanePal(image + kMotionPalette));
   sprites->AssignHW(image + kMotionObjects, image + kLinkHeads);
   sprites->cache.AssignTiles(tiles + kObjectTile * kTileBytes, kTiles - kObjectTile);

@@ -45,7 +45,7 @@ int ZoffTilePlane::Render() {
       mirror[c * kMapRows + r] = w;
       const TileRef ref = DecodeCell(w);
       const int bank = (cellAt(attributes, c, r) >> 8) & 15;
-      drawTile<8>(tiles[ref.tile & tileMask].pixel, palette->outbits(bank), target + r * 8 * gWidth + c * 8, gWidth, ref.flip);
+      drawTile<8>(TileAt(ref.tile).pixel, palette->outbits(bank), target + r * 8 * gWidth + c * 8, gWidth, ref.flip);
     }
   return 1;
 }

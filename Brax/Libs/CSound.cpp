@@ -53,6 +53,21 @@ void CSound::haltForReload()
     playState = kIdle;
 }
 
+namespace {
+
+// What a member that did not open says, or null when the archive layer has
+// already said why: no archive is current, or another member of the same
+// folder was missing.
+const char* missingMemberLine(const char* memberName)
+{
+    if (!memberName || !ArchiveReportMissingMember(memberName))
+        return nullptr;
+    return std::strpbrk(memberName, "\\/") ? "no such member (other members missing from its folder go unnamed)"
+                                            : "no such member";
+}
+
+}  // namespace
+
 bool CSound::failLoad(const char* what)
 {
     if (what)
@@ -131,7 +146,7 @@ bool CSound::LoadFile(const char* memberName)
 {
     haltForReload();
     if (!Open(memberName))
-        return failLoad("no such member");
+        return failLoad(missingMemberLine(memberName));
     if (!ParseWaveResource())
         return failLoad(nullptr);  // ParseWaveResource said why
     return readWholeMember();
@@ -148,7 +163,7 @@ bool CSound::LoadPCM(const char* memberName)
 {
     haltForReload();
     if (!Open(memberName))
-        return failLoad("no such member");
+        return failLoad(missingMemberLine(memberName));
     Format(newFormat(1, kPCMRate), true);
     readPosition = 0;
     dataLength = bin_size(file) & ~int32_t(1);
@@ -379,7 +394,7 @@ bool CSound::StreamMusic(const char* memberName, bool loop)
     killed = false;
     loopMember = loop;
     if (!Open(memberName))
-        return failLoad("no such member");
+        return failLoad(missingMemberLine(memberName));
     if (!ParseWaveResource())
         return failLoad(nullptr);
     readPosition = 0;

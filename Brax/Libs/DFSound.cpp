@@ -9,6 +9,8 @@
 #include "shell.h"
 
 DIRECTSOUNDBUFFER* DIRECTSOUND::_active[kDSChannels] = {};
+DIRECTSOUNDBUFFER* DIRECTSOUNDBUFFER::inCallback_ = nullptr;
+bool DIRECTSOUNDBUFFER::releasedInCallback_ = false;
 DSCallback DIRECTSOUND::_notifyCallout = nullptr;
 
 DIRECTSOUND* DFSound::lpDS = nullptr;
@@ -39,10 +41,18 @@ int16_t clampSample(int32_t s)
     return int16_t(s > 32767 ? 32767 : s < -32768 ? -32768 : s);
 }
 
-void assertExistingEvent(EventHandle h)
+// The assertions of an event handle, with the lines of the caller's checks.
+void assertEventHandle(EventHandle h, int line)
 {
-    BRAX_ASSERT(h >= 0 && h < kEventSlots);
-    BRAX_ASSERT(EventList[h] != kEventFree);
+    if (h < 0 || h >= kEventSlots)
+        dfAssertFailed("h < (2*(12))", "Brax/Libs/DFSound", line);
+}
+
+void assertExistingEvent(EventHandle h, int line)
+{
+    assertEventHandle(h, line);
+    if (EventList[h] == kEventFree)
+        dfAssertFailed("EventList[h] != (0xff)", "Brax/Libs/DFSound", line + 1);
 }
 
 }  // namespace
@@ -124,7 +134,7 @@ void DIRECTSOUND::EmulatorSound(int16_t* left, int16_t* right, int count, int st
     }
     // A buffer's callback may stop, start or destroy buffers: every slot is
     // read afresh, and a slot is emptied only if it still holds the buffer
-    // that ended.
+    // that ended (a buffer released by its own callback is not looked at again).
     for (int i = 0; i < kDSChannels; ++i) {
         DIRECTSOUNDBUFFER* b = _active[i];
         if (b && b->MixTo(left, right, count, stride) == 0 && _active[i] == b)
@@ -165,6 +175,8 @@ DIRECTSOUNDBUFFER::DIRECTSOUNDBUFFER(const DSBUFFERDESC& desc, uint8_t* memory)
 
 DIRECTSOUNDBUFFER::~DIRECTSOUNDBUFFER()
 {
+    if (this == inCallback_)
+        releasedInCallback_ = true;
     DIRECTSOUND::RemoveSound(this);
     if (DFSound::lpPrimary == this)
         DFSound::lpPrimary = nullptr;
@@ -264,7 +276,8 @@ DSResult DIRECTSOUNDBUFFER::Lock(uint32_t byteoffset, uint32_t bytes, void** fir
 
 DSResult DIRECTSOUNDBUFFER::GetFormat(WAVEFORMATEX* f, uint32_t len, uint32_t* written) const
 {
-    BRAX_ASSERT(len == sizeof(WAVEFORMATEX));
+    if (len != sizeof(WAVEFORMATEX))
+        dfAssertFailed("len == sizeof(WAVEFORMATEX)", "Brax/Libs/DFSound", 524);
     if (f)
         *f = format_;
     if (written)
@@ -302,7 +315,8 @@ DSResult DIRECTSOUNDBUFFER::SetFrequency(uint32_t f)
 
 DSResult DIRECTSOUNDBUFFER::SetNotificationPositions(uint32_t count, const _DSBPOSITIONNOTIFY* n)
 {
-    BRAX_ASSERT(count == 1);
+    if (count != 1)
+        dfAssertFailed("posHandle == 1", "Brax/Libs/DFSound", 561);
     if (!n)
         return kDSErrInvalidParam;
     if (n->dwOffset == kDSNoNotification) {
@@ -403,11 +417,24 @@ void mixRun(const int16_t* samples, uint32_t& position, uint32_t step, int frame
 
 }  // namespace
 
+bool DIRECTSOUNDBUFFER::runCallback()
+{
+    DIRECTSOUNDBUFFER* const outer = inCallback_;
+    const bool outerReleased = releasedInCallback_;
+    inCallback_ = this;
+    releasedInCallback_ = false;
+    callback_(callbackArg_);
+    const bool released = releasedInCallback_;
+    inCallback_ = outer;
+    releasedInCallback_ = outerReleased;
+    return released;
+}
+
 int DIRECTSOUNDBUFFER::MixTo(int16_t* left, int16_t* right, int count, int stride)
 {
     if (playFlags_ & kDSPlayAwaitFill) {
-        if (callback_)
-            callback_(callbackArg_);
+        if (callback_ && runCallback())
+            return kDSReleasedInMix;
         return 1;
     }
     if (!memory_)
@@ -449,8 +476,9 @@ int DIRECTSOUNDBUFFER::MixTo(int16_t* left, int16_t* right, int count, int strid
     }
     position_ = position;
     wholePosition_ = position_ >> 8;
-    if (callback_)
-        callback_(callbackArg_);
+    // Nothing of a buffer its callback released is touched again.
+    if (callback_ && runCallback())
+        return kDSReleasedInMix;
     if (position_ < end_)
         return 1;
     signalNotification();
@@ -610,14 +638,14 @@ EventHandle s_CreateEvent(void*, unsigned char, unsigned char, void*)
 
 int s_SetEvent(EventHandle h)
 {
-    assertExistingEvent(h);
+    assertExistingEvent(h, 857);
     EventList[h] = 1;
     return 1;
 }
 
 int s_CloseHandle(EventHandle h)
 {
-    BRAX_ASSERT(h >= 0 && h < kEventSlots);
+    assertEventHandle(h, 845);
     if (h != 0)
         EventList[h] = kEventFree;
     return 1;
@@ -626,7 +654,7 @@ int s_CloseHandle(EventHandle h)
 int s_WaitForMultipleObjects(unsigned count, const EventHandle* handles, unsigned char, unsigned)
 {
     for (unsigned i = 0; i < count; ++i) {
-        assertExistingEvent(handles[i]);
+        assertExistingEvent(handles[i], 870);
         if (EventList[handles[i]] == 1) {
             EventList[handles[i]] = 0;
             return int(i);

@@ -38,7 +38,9 @@ constexpr uint32_t kDSMaxBufferBytes = 16u << 20;  // keeps 8.8 positions within
 
 // Play flags.
 constexpr uint32_t kDSPlayLoop = 1;
-constexpr uint32_t kDSPlayAwaitFill = 2;  // in the table, not mixed: only the callback runs
+constexpr uint32_t kDSPlayAwaitFill = 2;
+// MixTo's result for a buffer that its own callback released.
+constexpr int kDSReleasedInMix = -1;  // in the table, not mixed: only the callback runs
 // Pan bits.
 constexpr uint32_t kDSPanLeft = 1;
 constexpr uint32_t kDSPanRight = 2;
@@ -164,8 +166,9 @@ public:
     DSResult SetNotificationPositions(uint32_t count, const _DSBPOSITIONNOTIFY* n);
     DSResult SetCallback(DSCallback fn, void* arg);
     // Adds the buffer into `count` output frames; 1 while it keeps its slot,
-    // 0 when it has ended. The callback may stop, play or create other
-    // buffers, but must not release this one.
+    // 0 when it has ended, kDSReleasedInMix when its callback released it
+    // (its destructor has emptied its slot). The callback may stop, play,
+    // create or release any buffer, this one included.
     int MixTo(int16_t* left, int16_t* right, int count, int stride);
     int LoopNotifyCheck();
     int ClearAwaitFill();
@@ -182,6 +185,12 @@ public:
 private:
     void signalNotification();
     void setEndFromFormat();
+    // Runs the callback; true when it released this buffer.
+    bool runCallback();
+
+    // The buffer whose callback runs, and whether that callback released it.
+    static DIRECTSOUNDBUFFER* inCallback_;
+    static bool releasedInCallback_;
 
     WAVEFORMATEX format_ = {};
     int32_t volume_ = 0;

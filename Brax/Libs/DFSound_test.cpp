@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assertion_stop.h"
 #include "shell.h"
 #include "sound_fixtures.h"
 
@@ -425,6 +426,45 @@ TEST_F(Mixer, CallbacksMayChangeTheChannelTable)
     EXPECT_EQ(mix(4).left[0], 10) << "the buffer the callback started plays";
 }
 
+// A callback may release its own buffer: in the middle of its sound, at its
+// end, or while it waits for its first fill. The mix goes on without it
+// (the sanitizer build watches that nothing of it is read again).
+TEST_F(Mixer, ACallbackMayReleaseItsOwnBuffer)
+{
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        size_t samples;
+        int16_t first;  // the first output frame
+    };
+    const Case cases[] = {
+        {"looped, in the middle", kDSPlayLoop, 100, 7},
+        {"one-shot, at its end", 0, 3, 7},
+        {"waiting for its fill", kDSPlayLoop | kDSPlayAwaitFill, 100, 0},
+    };
+    static DIRECTSOUNDBUFFER* self;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        self = buffer(1, 48000, std::vector<int16_t>(c.samples, 7));
+        buffers.erase(std::find(buffers.begin(), buffers.end(), self));
+        self->SetCallback(
+            [](void*) {
+                self->Release();
+                self = nullptr;
+            },
+            nullptr);
+        self->Play(0, 0, c.flags);
+        DIRECTSOUNDBUFFER* const other = buffer(1, 48000, std::vector<int16_t>(100, 100));
+        other->Play(0, 0, kDSPlayLoop);
+        const Mixed first = mix(4);
+        EXPECT_EQ(self, nullptr) << "released";
+        EXPECT_EQ(first.left[0], c.first + 100) << "the buffer after it still mixed";
+        EXPECT_EQ(DIRECTSOUND::FindChannel(nullptr), 0) << "its slot is free";
+        EXPECT_EQ(mix(4).left, std::vector<int16_t>(4, 100));
+        release(other);
+    }
+}
+
 TEST_F(Mixer, LockMustLieInsideTheBuffer)
 {
     DIRECTSOUNDBUFFER* b = buffer(1, 48000, std::vector<int16_t>(100, 0));
@@ -497,6 +537,69 @@ TEST_F(Mixer, PrimaryBufferHoldsTheSettingsVolumeAndIsNeverMixed)
     EXPECT_EQ(DFSound::lpPrimary, nullptr);
     DFSound::Enable(true);
     EXPECT_NE(DFSound::lpPrimary, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A mono 22050 Hz buffer of 100 samples on a fresh mixer.
+DIRECTSOUNDBUFFER* freshBuffer()
+{
+    dfsoundResetToPowerOn();
+    DFSound::Init(0);
+    WAVEFORMATEX f = {1, 1, 22050, 44100, 2, 16, 0};
+    return DFSound::CreateBuffer(&f, 200, nullptr);
+}
+
+// Broken invariants stop the program with the framework's assertion line.
+TEST(MixerDeath, BrokenInvariantsStopWithTheirLines)
+{
+    struct Case {
+        const char* what;
+        void (*statement)();
+        const char* expression;
+        int line;
+    };
+    const Case cases[] = {
+        {"a format record of the wrong size",
+         [] {
+             WAVEFORMATEX f;
+             freshBuffer()->GetFormat(&f, sizeof f - 2, nullptr);
+         },
+         "len == sizeof(WAVEFORMATEX)", 524},
+        {"two notification positions",
+         [] {
+             const _DSBPOSITIONNOTIFY n[2] = {{0, 1}, {100, 2}};
+             freshBuffer()->SetNotificationPositions(2, n);
+         },
+         "posHandle == 1", 561},
+        {"closing handle 24", [] { s_CloseHandle(24); }, "h < (2*(12))", 845},
+        {"setting handle 24", [] { s_SetEvent(24); }, "h < (2*(12))", 857},
+        {"setting an event not created",
+         [] {
+             InitializeEvent();
+             s_SetEvent(3);
+         },
+         "EventList[h] != (0xff)", 858},
+        {"waiting on handle -1",
+         [] {
+             const EventHandle handles[1] = {-1};
+             s_WaitForMultipleObjects(1, handles, 0, 0);
+         },
+         "h < (2*(12))", 870},
+        {"waiting on an event not created",
+         [] {
+             InitializeEvent();
+             const EventHandle handles[2] = {s_CreateEvent(nullptr, 0, 0, nullptr), 5};
+             s_WaitForMultipleObjects(2, handles, 0, 0);
+         },
+         "EventList[h] != (0xff)", 871},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_ASSERTION_STOP(c.statement(), c.expression, "Brax/Libs/DFSound", c.line);
+    }
 }
 
 }  // namespace

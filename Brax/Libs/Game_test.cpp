@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Planes.h"
+#include "assertion_stop.h"
+#include "debug.h"
 
 namespace {
 
@@ -162,12 +164,16 @@ TEST_F(GameObject, ResetTakesTheCartsInitialDelay) {
 
 TEST_F(GameObject, ASecondGameObjectStopsTheProgram) {
   TestCart first;
-  EXPECT_EXIT(
+  EXPECT_ASSERTION_STOP(
       {
         TestCart second;
         std::exit(0);
       },
-      testing::ExitedWithCode(1), "");
+      "theGame == __null", "Brax/Libs/Game", 73);
+}
+
+TEST(DebugBreak, StopsThroughTheAssertionWithFalse) {
+  EXPECT_ASSERTION_STOP(dfDebugBreak(), "false", "Brax/Libs/debug", 148);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ int fload(const char* name, void* buffer, int size, int musthave)
         return 0;
     const int h = bin_open(name);
     if (h < 0) {
-        if (musthave)
+        if (musthave && ArchiveReportMissingMember(name))
             std::printf("SimpleIO: fload, no member %s\n", name);
         return 0;
     }
@@ -69,7 +69,8 @@ int fload_from_memory(const char* name, void* buffer, int size, int musthave)
             return entry.data && entry.length == uint32_t(size) ? 1 : 0;
         }
     }
-    BRAX_ASSERT(musthave == false);
+    if (musthave)
+        dfAssertFailed("musthave == false", "Brax/Libs/SimpleIO", 45);
     return 0;
 }
 

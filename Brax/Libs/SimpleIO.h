@@ -6,8 +6,8 @@
 
 // Reads `size` bytes of the archive member `name` into `buffer`; 1 when all of
 // them arrived, else 0 (a missing member, or a short one: its bytes are in
-// the buffer). A missing member prints a line when `musthave` is set, a short
-// one always.
+// the buffer). A missing member prints a line when `musthave` is set (unless
+// the archive layer has said why it is missing), a short one always.
 int fload(const char* name, void* buffer, int size, int musthave);
 // The boards' images are not written back to files: 0.
 int fsave(const char* name, const void* buffer, int size);

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "archive.h"
+#include "assertion_stop.h"
 #include "archive_writer.h"
 #include "cd.h"
 #include "disc.h"
@@ -81,10 +83,22 @@ TEST_F(FileLoading, FloadSucceedsOnlyWhenTheWholeSizeArrives)
         EXPECT_EQ(BinGetHandle(h)->offset, ArchiveHandleFree) << "handle " << h << " left open";
 }
 
+// fsave writes nothing anywhere: not into the disc folder (its archive
+// unchanged), not into the working folder.
 TEST_F(FileLoading, FsaveWritesNothing)
 {
+    testsupport::TempDisc work;
+    const auto discBefore = testsupport::folderContents(disc.root());
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(work.root());
     const uint8_t bytes[4] = {1, 2, 3, 4};
-    EXPECT_EQ(fsave("EEROM.Tiv", bytes, 4), 0);
+    for (const char* name : {"EEROM.Tiv", "fixedcpu.Tiv", "new.Tiv", "cdrom0:\\DATA\\EEROM.TIV;1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(fsave(name, bytes, 4), 0);
+    }
+    std::filesystem::current_path(was);
+    EXPECT_EQ(testsupport::folderContents(work.root()).size(), 0u);
+    EXPECT_EQ(testsupport::folderContents(disc.root()), discBefore);
 }
 
 // Closing a member through the framework lets the archive's outstanding
@@ -149,13 +163,7 @@ TEST_F(MemoryLoading, CopiesNoMoreThanTheEntryHolds)
 TEST_F(MemoryLoading, MissingEntryThatMustExistStops)
 {
     uint8_t buffer[4];
-    EXPECT_EXIT(
-        {
-            std::fflush(stdout);
-            std::freopen("/dev/stderr", "w", stdout);
-            fload_from_memory("sound", buffer, 4, 1);
-        },
-        testing::ExitedWithCode(1), "assertion \"musthave == false\" failed: file \"Brax/Libs/SimpleIO.cpp\"");
+    EXPECT_ASSERTION_STOP(fload_from_memory("sound", buffer, 4, 1), "musthave == false", "Brax/Libs/SimpleIO", 45);
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ Sound65::~Sound65()
 
 void Sound65::Init()
 {
-    dfAssertFailed("0", __FILE__, __LINE__);
+    dfAssertFailed("0", "Brax/Libs/Sound65", 263);
 }
 
 void Sound65::Init(const s_data* table)

@@ -12,6 +12,7 @@
 
 #include "CSound.h"
 #include "DFSound.h"
+#include "assertion_stop.h"
 #include "sound_fixtures.h"
 
 namespace {
@@ -193,7 +194,9 @@ TEST_F(SamplePlayer, StaticPlayerBuiltBeforeTheTestsFoundItsSounds)
 TEST_F(SamplePlayer, InitTakesTheFirstRecordOfEachIdAndLoadsActions1To12)
 {
     EXPECT_EQ(Sound65::sptable[3]->action, 3);
-    EXPECT_EQ(initOutput, "CSound, ..\\..\\..\\..\\Sound\\Test\\missing.wav: no such member\n")
+    EXPECT_EQ(initOutput,
+              "CSound, ..\\..\\..\\..\\Sound\\Test\\missing.wav: no such member (other members missing from its "
+              "folder go unnamed)\n")
         << "the one missing sample of actions 1 to 12";
     for (int id : {2, 3, 4, 5, 6, 7, 8, 9, 11, 12})
         EXPECT_TRUE(Sound65::Sound(id)->IsPlayable()) << id;
@@ -395,20 +398,27 @@ TEST_F(SamplePlayer, KillActions)
     EXPECT_EQ(TalkQ.count, 0);
 }
 
+// Sound 0 has no record of its own here: its object plays a looped sample.
 TEST_F(SamplePlayer, StopAllButSpeechSparesTheSpeechOrSoundZero)
 {
+    CSound* zero = Sound65::Sound(0);
+    ASSERT_TRUE(zero->Load("..\\..\\..\\..\\Sound\\Test\\s005.wav"));
+    ASSERT_TRUE(zero->PlayLoopedFromStart());
     player->BaseAction(kFirstSpeech);
     player->BaseAction(3);
     player->BaseAction(5);
     player->BaseAction(28);
     EXPECT_TRUE(playing(kFirstSpeech));
-    EXPECT_EQ(playingCount(), 1);
+    EXPECT_EQ(playingCount(), 1) << "sound 0 too is stopped while a speech sound is current";
     mix(200);
     player->Update();
     EXPECT_EQ(player->CurrentSpeech(), 0);
+    ASSERT_TRUE(zero->PlayLoopedFromStart());
     player->BaseAction(2);
+    player->BaseAction(5);
     player->BaseAction(28);
-    EXPECT_EQ(playingCount(), 0);
+    EXPECT_TRUE(playing(0)) << "no current speech: sound 0 is spared";
+    EXPECT_EQ(playingCount(), 1);
 }
 
 TEST_F(SamplePlayer, ForwardedCommandsReachTheGameClassAndStayInRange)
@@ -611,14 +621,12 @@ TEST_F(SamplePlayer, MissingSampleStaysSilentAndIsLookedForOnce)
 
 TEST(SamplePlayerDeath, InitWithoutATableStops)
 {
-    EXPECT_EXIT(
+    EXPECT_ASSERTION_STOP(
         {
-            std::fflush(stdout);
-            std::freopen("/dev/stderr", "w", stdout);
             Sound65 bare;
             bare.Init();
         },
-        testing::ExitedWithCode(1), "assertion \"0\" failed: file \"Brax/Libs/Sound65.cpp\"");
+        "0", "Brax/Libs/Sound65", 263);
 }
 
 // The clean-up at the program's end sets and closes the dispatcher's wake

@@ -56,7 +56,7 @@ void PostReplyNow(uint32_t replyAddress, unsigned value) {
 void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProps& settings, Sound65& sound) {
   game.ReleasePlanes();
   game.SetMissingBoard(nullptr);
-  std::memset(tiles, 0, tileBytes);
+  if (tiles) std::memset(tiles, 0, tileBytes);
   CGame::ResetToPowerOn();
   theGame = &game;
   theSettings = &settings;

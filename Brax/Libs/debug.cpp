@@ -19,5 +19,5 @@ void dfAssertFailed(const char* expression, const char* file, int line)
 
 void dfDebugBreak()
 {
-    dfAssertFailed("false", __FILE__, __LINE__);
+    dfAssertFailed("false", "Brax/Libs/debug", 148);
 }

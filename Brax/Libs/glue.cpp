@@ -91,27 +91,54 @@ void BraxGlueResetToPowerOn() {
   std::memset(lastStart, 0, sizeof lastStart);
 }
 
-void BraxBoardMissing(const char* line) {
+namespace {
+
+// Marks the board as not runnable with `line` for the placeholder screen
+// (the first time only); prints the line when no other line has said it.
+void markBoardMissing(const char* line, bool print) {
   if (theGame == nullptr || theGame->MissingBoard() != nullptr) return;
   // The line stays on the placeholder screen: keep a copy of it.
   static char kept[160];
   std::snprintf(kept, sizeof kept, "%s", line);
-  std::printf("%s: %s\n", thisProgram.name, kept);
+  if (print) std::printf("%s: %s\n", thisProgram.name, kept);
   theGame->SetMissingBoard(kept);
 }
 
-bool BraxLoadRom(const char* name, void* buffer, int size) {
+// Bytes of the member `name` of the open archive; -1 when it is missing.
+int memberBytes(const char* name) {
   const int handle = bin_open(name);
   const int available = handle >= 0 ? bin_size(handle) : -1;
   if (handle >= 0) bin_close(handle);
+  return available;
+}
+
+const char* shortfall(int available) {
+  return available < 0 ? "is missing" : available == 0 ? "is empty" : "is too short";
+}
+
+}  // namespace
+
+void BraxBoardMissing(const char* line) { markBoardMissing(line, true); }
+
+bool BraxLoadRom(const char* name, void* buffer, int size) {
+  const int available = memberBytes(name);
   if (available < size) {
     char line[128];
-    std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name,
-                  available < 0 ? "is missing" : "is too short");
+    std::snprintf(line, sizeof line, "ROM member %s %s; the board does not run", name, shortfall(available));
     BraxBoardMissing(line);
     return false;
   }
   return fload(name, buffer, size, 0) == 1;
+}
+
+bool BraxLoadGraphics(const char* name, void* buffer, int size) {
+  const int available = memberBytes(name);
+  if (available >= size && fload(name, buffer, size, 0) == 1) return true;
+  std::memset(buffer, 0, size_t(size));
+  // A board that does not run has said why already.
+  if (boardRuns())
+    std::printf("%s: graphics member %s %s; its tiles are blank\n", thisProgram.name, name, shortfall(available));
+  return false;
 }
 
 int LoadROMData(int, uint8_t**, uint8_t**) { return 0; }
@@ -131,10 +158,12 @@ void InitEmulator(int game, uint8_t*, uint8_t*) {
   gBraxFrameCounter = 0;
   cmosPendingOperation = kCmosNone;
   if (bin_init(row->resourceFile) < 0) {
+    // The archive layer's line has said what is wrong with the archive; the
+    // screen says it too, and the members it holds go unmentioned.
     char line[96];
-    std::snprintf(line, sizeof line, "archive %s cannot be read; the board does not run",
-                  row->resourceFile);
-    BraxBoardMissing(line);
+    std::snprintf(line, sizeof line, "archive %s %s; the board does not run", row->resourceFile,
+                  ArchiveProblem());
+    markBoardMissing(line, false);
   }
   ResetDS();
   if (braxInitFlag) {

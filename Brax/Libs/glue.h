@@ -70,6 +70,12 @@ void BraxBoardMissing(const char* line);
 // `size` bytes.
 bool BraxLoadRom(const char* name, void* buffer, int size);
 
+// Loads the graphics member `name` of the open archive: exactly `size` bytes
+// into `buffer`. A member that is missing or shorter leaves the buffer zero
+// (blank tiles: the game runs on), prints one line naming it and returns
+// false; a longer one loads its first `size` bytes.
+bool BraxLoadGraphics(const char* name, void* buffer, int size);
+
 // Draws the plain screen that stands for a board which does not run: the
 // program's name and `line` in the front end's text, into the surface of the
 // current UpdateFrame.

@@ -6,16 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "BraxSettings.h"
 #include "ControlMaps.h"
+#include "Game.h"
 #include "board_program.h"
 #include "game_interface.h"
 #include "game_table.h"
+#include "archive_writer.h"
+#include "disc_builder.h"
 #include "menu_catalogue.h"
 #include "shell.h"
+#include "sound_fixtures.h"
 
 namespace {
 
@@ -76,6 +81,82 @@ TEST_F(Glue, PlaceholderScreenShowsBackdropBandAndText) {
   for (int row = 84; row < 156; ++row)
     for (int x = 0; x < 336; ++x) inked += surface[size_t(row) * kWidth + x] == ink;
   EXPECT_GT(inked, 200);
+}
+
+// A reason wider than the 336-pixel picture wraps inside it: no ink at or
+// past its edges, and the band grows to hold the lines.
+TEST_F(Glue, PlaceholderTextFitsThePicture) {
+  InitEmulator(kGras, nullptr, nullptr);
+  constexpr int kWidth = 1024, kHeight = 512;
+  std::vector<uint16_t> surface(size_t(kWidth) * kHeight, 0xFFFF);
+  UpdateFrame(kGras, reinterpret_cast<uint8_t*>(surface.data()), kWidth, kHeight);
+  const uint16_t ink = 29 | 29 << 5 | 29 << 10;
+  const char* kLines[] = {"This board is not built yet.",
+                          "archive Graskellons-with-a-long-name.sr is not an archive; the board does not run",
+                          "ROM member pfmobemu.grs is too short; the board does not run; and then some more words "
+                          "that go on and on well past two lines of text in this narrow picture"};
+  for (const char* line : kLines) {
+    SCOPED_TRACE(line);
+    DrawPlaceholderScreen(line);
+    int left = kWidth, right = -1, top = kHeight, bottom = -1;
+    for (int row = 0; row < kHeight; ++row)
+      for (int x = 0; x < kWidth; ++x)
+        if (surface[size_t(row) * kWidth + x] == ink) {
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, row);
+          bottom = std::max(bottom, row);
+        }
+    EXPECT_GE(left, 8);
+    EXPECT_LT(right, 336 - 8);
+    EXPECT_GT(top, 0);
+    EXPECT_LT(bottom, 240);
+    EXPECT_GT(right - left, 150) << "the text is there";
+  }
+}
+
+// A graphics member loads whole; a missing or short one leaves its tiles
+// blank, says so in one line (unless the board does not run anyway), and the
+// board runs on.
+TEST_F(Glue, GraphicsMembersLoadWholeOrLeaveBlankTiles) {
+  const char* const notBuilt = theGame->MissingBoard();
+  theGame->SetMissingBoard(nullptr);  // as a board that runs
+  testsupport::TempDisc disc;
+  soundtest::powerOnSound(disc, testsupport::ArchiveWriter()
+                                    .add("exact.grs", testsupport::patternBytes(64, 1))
+                                    .add("longer.grs", testsupport::patternBytes(80, 2))
+                                    .add("short.grs", testsupport::patternBytes(63, 3)));
+  struct Case {
+    const char* member;
+    bool loaded;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {"exact.grs", true, ""},
+      {"longer.grs", true, ""},
+      {"short.grs", false, "GRAS: graphics member short.grs is too short; its tiles are blank\n"},
+      {"gone.grs", false, "GRAS: graphics member gone.grs is missing; its tiles are blank\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.member);
+    std::vector<uint8_t> tiles(68, 0xEE);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(BraxLoadGraphics(c.member, tiles.data(), 64), c.loaded);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.find(c.line), 0u) << printed;
+    EXPECT_EQ(printed.find("GRAS:", 1), std::string::npos) << printed;
+    const uint8_t seed = c.member[0] == 'e' ? 1 : 2;
+    for (size_t i = 0; i < 64; ++i)
+      ASSERT_EQ(tiles[i], c.loaded ? testsupport::patternBytes(64, seed)[i] : 0) << i;
+    EXPECT_EQ(tiles[64], 0xEE);  // nothing past the tiles
+  }
+  theGame->SetMissingBoard(notBuilt);
+  std::vector<uint8_t> tiles(64, 0xEE);
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(BraxLoadGraphics("gone.grs", tiles.data(), 64));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(tiles, std::vector<uint8_t>(64, 0));
+  soundtest::powerOffSound();
 }
 
 // A settings object whose players in play the test chooses.

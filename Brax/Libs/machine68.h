@@ -126,7 +126,8 @@ class CGame;
 class GameProps;
 class Sound65;
 // Power-on of a board program's objects (tests call it in SetUp): the game
-// object without planes or missing-board message and its tile store cleared,
+// object without planes or missing-board message and its tile store (if
+// given: a cart that makes its stores in GameInit passes none) cleared,
 // the links to the game, settings and sample player, the settings' records,
 // the core's image and opcode table for this program, scan line 0 and the
 // bank-switching chip's statics.

@@ -115,6 +115,8 @@ TEST_F(Blitters, SizeExclusiveOrAndGameRules)
         {6, {0x16, 0x77, 0, 0x1210, 4, 4}, 32, 16},  // slow: charged twice
         {4, {0x12, 0x77, 0, 0x1205, 6, 6}, 0, 0},    // game 4: low byte below 8 draws nothing
         {4, {0x12, 0x77, 0, 0x1208, 6, 6}, 4, 4},
+        {4, {0x12, 0x77, 0, 0x1207, 6, 6}, 0, 0},
+        {4, {0x12, 0x77, 0, 0x0708, 6, 6}, 4, 4},    // the low byte, not the high one
         {3, {0x12, 0x77, 0, 0x1208, 5, 6}, 2, 2},
     };
     for (const Case& c : kCases) {
@@ -187,6 +189,23 @@ TEST_F(Blitters, Frane2BlitterReadsAsTheProcessorAndStopsAt9000)
     cpu6809.COUNT = 0;
     write(0xC8C0, 0x10);
     EXPECT_EQ(cpu6809.COUNT, 0);
+}
+
+TEST_F(Blitters, Frane2BlitUnderBankThreeLandsInVideoRam)
+{
+    build(8);
+    RAM[0x8020] = 0x11;
+    RAM[0x18020] = 0x22;  // the colour pages
+    write(0xC800, 3);
+    blit(0xC880, {0x10, 0x99, 0, 0x8020, 1, 1});
+    EXPECT_EQ(RAM[0x8020], 0x99);
+    EXPECT_EQ(RAM[0x18020], 0x22);
+    // Its source reads 0x8000-0x87FF as the processor does: the colour pages.
+    blit(0xC880, {0x00, 0, 0x8020, 0x2000, 1, 1});
+    EXPECT_EQ(RAM[0x2000], 0x22);
+    write(0xC800, 0);
+    EXPECT_EQ(RAM[0x8020], 0x99);
+    EXPECT_EQ(RAM[0x18020], 0x22);
 }
 
 TEST_F(Blitters, VorthanRemapsTheSourceAndBoundsTheSelect)

@@ -7,6 +7,7 @@
 #include "archive.h"
 #include "archive_writer.h"
 #include "boards6809.h"
+#include "boardsz80.h"
 #include "cd.h"
 #include "cpu6800.h"
 #include "cpu6809.h"
@@ -32,10 +33,11 @@ namespace boardtest {
 
 namespace {
 // The loader zero-fills what a member leaves of its buffer, so the test
-// archive stores the images without their trailing zeros.
-std::vector<uint8_t> withoutTrailingZeros(std::vector<uint8_t> bytes)
+// archive stores the images without their trailing zeros, down to the bytes
+// the board reads (a member shorter than those is reported as short).
+std::vector<uint8_t> withoutTrailingZeros(std::vector<uint8_t> bytes, size_t keep)
 {
-    while (!bytes.empty() && bytes.back() == 0)
+    while (bytes.size() > keep && bytes.back() == 0)
         bytes.pop_back();
     return bytes;
 }
@@ -47,7 +49,7 @@ const testsupport::ArchiveWriter& TestProgramArchive()
         testsupport::ArchiveWriter writer;
         for (int g = 0; g < 9; ++g) {
             const testprograms::GameImages images = testprograms::BuildGameImages(g);
-            writer.add(MainROMFile[g], withoutTrailingZeros(images.main));
+            writer.add(MainROMFile[g], withoutTrailingZeros(images.main, size_t(MainROMBytes[g])));
             if (g != 8)  // game 8 shares game 3's sound member
                 writer.add(SoundROMFile[g], images.sound);
         }
@@ -71,6 +73,7 @@ void BoardTest::SetUp()
     PowerOn6809();
     PowerOn6800();
     PowerOnBoards6809();
+    ResetZ80Boards();
     EmulatorPlayers = 1;
 }
 

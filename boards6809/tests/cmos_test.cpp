@@ -72,15 +72,35 @@ TEST_F(Cmos, ChecksumCoversTheSettingsCells)
     CMOS[36] = 9;  // outside the range
     CMOSCheckSum(140, 0, 35);
     EXPECT_EQ(cells(140, 2), (std::vector<uint8_t>{4, 0x4F}));
-    // After the options the checksum matches the cells the game tests.
-    build(7);
-    uint8_t options[32] = {5};
-    EmulatorDifficulty(7, 3, 100000, 0, options, 0);
-    uint8_t sum = 0x37;
-    for (int i = 0; i <= 35; ++i)
-        sum = uint8_t(sum + (CMOS[i] & 15));
-    EXPECT_EQ(CMOS[141], sum);
-    EXPECT_EQ(CMOS[140], sum >> 4);
+    // After the options, on a cleared page but for the range's last cell (1)
+    // and the cell after it (4), each game's checksum cells.
+    struct Case {
+        int game;
+        uint32_t bonus, vivud2;
+        std::vector<uint8_t> settings;
+        uint8_t letters;
+        int last, cell;
+        uint8_t high, low;
+    };
+    const Case kCases[] = {
+        // 1, 0 | 0, 3 | 0, 9, 0, 1, 0, 4, 0, 1, 0, 1 | 0, 5 | 1: 26 over 0x37.
+        {7, 100000, 0, {5}, 0, 35, 140, 5, 0x51},
+        // 2, 5 | 0, 5 | 0, 1 | 0, 9 | 0, 5 | 2, 0 | 1: 30 over 0x37.
+        {8, 25000, 0, {5, 1, 1}, 20, 37, 142, 5, 0x55},
+        // 3, 0 | 3, 0 | 0, 3 | 0, 5 | 0, 1 | 0, 9 | 1: 25 over 0x37.
+        {5, 30000, 30000, {5, 1}, 0, 35, 40, 5, 0x50},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.game);
+        build(c.game);
+        std::memset(CMOS, 0, 1024);
+        CMOS[c.last] = 1;
+        CMOS[c.last + 1] = 4;
+        std::memset(settings, 0, sizeof settings);
+        std::copy(c.settings.begin(), c.settings.end(), settings);
+        EmulatorDifficulty(c.game, c.game == 8 ? 5 : 3, c.bonus, c.vivud2, settings, c.letters);
+        EXPECT_EQ(cells(c.cell, 2), (std::vector<uint8_t>{c.high, c.low}));
+    }
 }
 
 TEST_F(Cmos, Velquard2DifficultyRowsAndAnUnknownDifficulty)
@@ -135,14 +155,75 @@ TEST_F(Cmos, WindowsAndOptionGlobalsOfEveryGame)
     EXPECT_TRUE(std::equal(before.begin(), before.end(), RAM));
 }
 
+TEST_F(Cmos, OptionsOfTheZ80GamesLandInTheirWorkRam)
+{
+    struct Case {
+        const char* what;
+        int game;
+        uint8_t lives;
+        uint32_t bonus, vivud2;
+        std::vector<uint8_t> settings;
+        std::vector<std::pair<uint16_t, uint8_t>> before, expected;
+    };
+    const Case kCases[] = {
+        {"Brimmo", 10, 4, 25000, 40000, {2}, {},
+         {{0xE005, 4}, {0xE05C, 25}, {0xE00D, 2}, {0xE00E, 5}, {0xE00F, 2}, {0xE010, 5}, {0xE05D, 40}, {0xE006, 2}}},
+        {"QivGossin, 60 s and attract sound: both dip bits clear", 11, 3, 35000, 70000, {3, 60, 1}, {{0xFC03, 0x83}},
+         {{0xF433, 3}, {0xF434, 5}, {0xF435, 7}, {0xF436, 0}, {0xF432, 3}, {0xFC03, 0x80}}},
+        {"QivGossin, 90 s and no attract sound: both dip bits set", 11, 3, 35000, 70000, {1, 90, 0}, {{0xFC03, 0x40}},
+         {{0xF432, 1}, {0xFC03, 0x43}}},
+        {"MorvekDunlen", 13, 5, 123000, 0, {4}, {}, {{0xC606, 5}, {0xC60F, 1}, {0xC610, 2}, {0xC611, 3}, {0xC608, 4}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ClearMachineMemory();
+        for (auto [address, value] : c.before)
+            RAM[address] = value;
+        std::memset(settings, 0, sizeof settings);
+        std::copy(c.settings.begin(), c.settings.end(), settings);
+        EmulatorDifficulty(c.game, c.lives, c.bonus, c.vivud2, settings, 0);
+        for (auto [address, value] : c.expected)
+            EXPECT_EQ(int(RAM[address]), int(value)) << std::hex << address;
+    }
+    // Game 11's control options.
+    const uint8_t qiv[10] = {1, 60, 0, 1, 12, 250, 2, 5, 0, 1};
+    std::copy(qiv, qiv + 10, settings);
+    EmulatorDifficulty(11, 3, 0, 0, settings, 0);
+    EXPECT_EQ(EmulatorMusicEnable, 1);
+    EXPECT_EQ(steeringDelta, 12);
+    EXPECT_EQ(gasDelta, -6);
+    EXPECT_EQ(SteeringMode, 2);
+    EXPECT_EQ(GasMode, 5);
+    EXPECT_EQ(GearShiftMode, 1);
+}
+
+TEST_F(Cmos, ThrustOptionSetsDisableLeftRight)
+{
+    struct Case {
+        int game, byte;
+        uint8_t value, disabled;
+    };
+    constexpr Case kCases[] = {{1, 3, 0, 1}, {1, 3, 1, 0}, {2, 8, 0, 1}, {2, 8, 1, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "game " << c.game << " byte " << c.byte << " = " << int(c.value));
+        std::memset(settings, 0, sizeof settings);
+        settings[c.byte] = c.value;
+        DisableLeftRight = uint8_t(1 - c.disabled);
+        EmulatorDifficulty(c.game, 3, 10000, 0, settings, 0);
+        EXPECT_EQ(DisableLeftRight, c.disabled);
+    }
+}
+
 TEST_F(Cmos, ClearScoresRestoresTheScoreCellsFromTheFactoryPage)
 {
     struct Case {
         int game;
-        uint16_t start, end;
+        uint16_t first, last;  // the cells restored
     };
-    constexpr Case kCases[] = {{0, 0xCD00, 0xD000}, {1, 0xC41D, 0xC47D}, {2, 0xCD38, 0xD000},
-                               {3, 0xCD3E, 0xD000}, {4, 0xCD32, 0xD000}};
+    // Each range stops one cell short of its listed end.
+    constexpr Case kCases[] = {{0, 0xCD00, 0xCFFE}, {1, 0xC41D, 0xC47B}, {2, 0xCD38, 0xCFFE},
+                               {3, 0xCD3E, 0xCFFE}, {4, 0xCD32, 0xCFFE}, {5, 0xCD00, 0xCFFE},
+                               {6, 0xCD00, 0xCFFE}, {7, 0xCD00, 0xCFFE}, {8, 0xCD00, 0xCFFE}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.game);
         build(c.game);
@@ -150,8 +231,8 @@ TEST_F(Cmos, ClearScoresRestoresTheScoreCellsFromTheFactoryPage)
         cpu6809.regPC = RAM;
         ClearScores(c.game);
         const uint8_t* factory = RAM + (c.game == 1 ? 0x10000 : 0x19000);
-        for (uint32_t a = (c.start & 0xFC00); a < (c.start & 0xFC00) + 0x400u; ++a) {
-            const bool score = a >= c.start && a < c.end;
+        for (uint32_t a = (c.first & 0xFC00); a < (c.first & 0xFC00) + 0x400u; ++a) {
+            const bool score = a >= c.first && a <= c.last;
             ASSERT_EQ(CMOS[a & 0x3FF], score ? factory[a & 0x3FF] : 0xEE) << std::hex << a;
         }
         // The processor restarts at the word at 0xFFFC.

@@ -123,6 +123,33 @@ TEST_F(Controls, SticksOfGames5And7PickFromTheFortyNineWayGrid)
     }
 }
 
+TEST_F(Controls, StickModeOfGames5And7PicksTheSticks)
+{
+    struct Case {
+        uint8_t mode;
+        uint16_t leftX, leftY, rightX, rightY;
+        uint8_t expected;
+    };
+    // Mode 0 the left stick, 1 the right, 2 both with the right one last.
+    constexpr Case kCases[] = {{0, 0, 0, 255, 255, 0x08},     {1, 0, 0, 255, 255, 0x80},
+                               {1, 0, 0, 128, 128, 0x77},     {2, 0, 0, 255, 255, 0x80},
+                               {2, 0, 0, 128, 128, 0x08},     {2, 128, 128, 255, 0, 0x88}};
+    for (int game : {5, 7}) {
+        for (const Case& c : kCases) {
+            SCOPED_TRACE(::testing::Message() << "game " << game << " mode " << int(c.mode) << " right " << c.rightX
+                                              << "," << c.rightY);
+            ClearMachineMemory();
+            EmulatorStickMode[game] = c.mode;
+            xaxis[0] = c.leftX;
+            yaxis[0] = c.leftY;
+            xaxis[1] = c.rightX;
+            yaxis[1] = c.rightY;
+            update(game, 0);
+            EXPECT_EQ(int(RAM[0xC824]), int(c.expected));
+        }
+    }
+}
+
 TEST_F(Controls, StartOrSelectOfAPlayerInPlayPauses)
 {
     // Game 1 reads its players from 0xA08B: 1 = player 1 in play.
@@ -286,6 +313,76 @@ TEST_F(Controls, VelquardThrustOptionsAndTheZ80GamesStartHandling)
     update(12, 0, 0, kCross);
     EXPECT_EQ(VrxForceCredits, 1);
     EXPECT_EQ(RAM[0xE635], 3);
+}
+
+TEST_F(Controls, StartHandlingOfGames8_10And11)
+{
+    struct Frame {
+        uint32_t pad0, pad1;
+    };
+    struct Case {
+        const char* what;
+        int game;
+        uint8_t players;  // EmulatorPlayers chosen in the menu
+        std::vector<std::pair<uint16_t, uint8_t>> before;
+        std::vector<Frame> frames;
+        std::vector<std::pair<uint16_t, uint8_t>> expected;
+    };
+    const Case kCases[] = {
+        // Game 8, player 1 in play: Start reaches the game although play
+        // removes it, pad 1's as the two-player start (both active low).
+        {"8: a held Start on pad 0", 8, 1, {{0xA02F, 0x80}, {0xA05A, 1}}, {{kStart, 0}, {kStart, 0}},
+         {{0xC9A4, 0xDF}, {0xC9B4, 0xDF}}},
+        {"8: Start on pad 1, not in play", 8, 1, {{0xA02F, 0x80}, {0xA05A, 1}}, {{0, kStart}},
+         {{0xC9A4, 0xEF}, {0xC9B4, 0xEF}}},
+        {"8: in attract mode pad 1 is not read", 8, 1, {}, {{0, kStart}}, {{0xC9A4, 0xFF}, {0xC9B4, 0xFF}}},
+        {"10: Start while port 0 bit 7 is set", 10, 1, {{0xFA00, 0x80}, {0xE011, 5}}, {{kStart, 0}}, {{0xE011, 2}}},
+        {"10: the two-player start too", 10, 2, {{0xFA00, 0x80}, {0xE011, 5}}, {{kStart, 0}}, {{0xE011, 2}}},
+        {"10: not with Cross", 10, 1, {{0xFA00, 0x80}, {0xE011, 5}}, {{kStart | kCross, 0}}, {{0xE011, 0}}},
+        {"10: nothing pressed", 10, 1, {{0xFA00, 0x80}, {0xE011, 5}}, {{0, 0}}, {{0xE011, 0}}},
+        {"10: port 0 bit 7 clear", 10, 1, {{0xE011, 5}}, {{kStart, 0}}, {{0xE011, 5}}},
+        {"11: Start while port 0 bit 7 is set", 11, 1,
+         {{0xFC00, 0x80}, {0xF42F, 7}, {0xFD1C, 0x85}, {0xFD1D, 9}, {0xFD1E, 9}, {0xFD1F, 9}}, {{kStart, 0}},
+         {{0xF42F, 1}, {0xFD1C, 0x05}, {0xFD1D, 12}, {0xFD1E, 0}, {0xFD1F, 0}}},
+        {"11: port 0 bit 7 clear", 11, 1, {{0xF42F, 7}, {0xFD1C, 0x05}, {0xFD1D, 9}}, {{kStart, 0}},
+         {{0xF42F, 7}, {0xFD1C, 0x05}, {0xFD1D, 9}}},
+        {"11: no Start", 11, 1, {{0xFC00, 0x80}, {0xF42F, 7}, {0xFD1C, 0x05}}, {{kCross, 0}},
+         {{0xF42F, 7}, {0xFD1C, 0x05}}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ClearMachineMemory();
+        std::memset(ControlMap[c.game], 0, sizeof ControlMap[c.game]);
+        EmulatorPlayers = c.players;
+        for (auto [address, value] : c.before)
+            RAM[address] = value;
+        for (const Frame& f : c.frames) {
+            EmulationPaused = 0;
+            update(c.game, f.pad0, f.pad1);
+        }
+        EXPECT_EQ(EmulationPaused, 0);
+        for (auto [address, value] : c.expected)
+            EXPECT_EQ(int(RAM[address]), int(value)) << std::hex << address;
+    }
+}
+
+TEST_F(Controls, ThrustOptionDropsLeftAndRightInGames1And2)
+{
+    struct Case {
+        int game;
+        uint8_t disabled;
+        uint16_t port;
+        uint8_t expected;  // left stick left: bit 0x40
+    };
+    constexpr Case kCases[] = {{1, 1, 0xCC24, 0x00}, {1, 0, 0xCC24, 0x40}, {2, 1, 0xC824, 0x00}, {2, 0, 0xC824, 0x40}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "game " << c.game << " disabled " << int(c.disabled));
+        ClearMachineMemory();
+        std::memset(ControlMap[c.game], 0, sizeof ControlMap[c.game]);
+        DisableLeftRight = c.disabled;
+        update(c.game, kStickLeft);
+        EXPECT_EQ(int(RAM[c.port]), int(c.expected));
+    }
 }
 
 TEST_F(Controls, QivGossinSteersAndShiftsGear)

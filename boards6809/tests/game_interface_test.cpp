@@ -19,6 +19,7 @@
 #include "devices.h"
 #include "frane2_tiles.h"
 #include "game_interface.h"
+#include "menu_frame.h"
 #include "renderers.h"
 #include "test_programs.h"
 #include "video.h"
@@ -84,9 +85,11 @@ TEST_F(GameInterface, MissingMembersLeaveNoStaleImage)
 {
     std::string output;
     ASSERT_EQ(load(0, output), 1);
+    EXPECT_EQ(BoardNotRunning(), nullptr);
     // brimmo.dat is not in the test archive.
     EXPECT_EQ(load(10, output), 0);
-    EXPECT_EQ(output, "LoadROMData, brimmo.dat is missing from main.sr: the board starts blank\n");
+    EXPECT_EQ(output, "VESKAL: ROM member brimmo.dat is missing; the board does not run\n");
+    EXPECT_STREQ(BoardNotRunning(), "ROM member brimmo.dat is missing; the board does not run");
     EXPECT_TRUE(allBytes(MainROMBuffer, sizeof MainROMBuffer, 0));
     EXPECT_TRUE(allBytes(SoundROMBuffer, sizeof SoundROMBuffer, 0));
     // A missing sound member blanks the sound image only.
@@ -95,19 +98,105 @@ TEST_F(GameInterface, MissingMembersLeaveNoStaleImage)
     disc.archive("main.sr", archive);
     std::memset(SoundROMBuffer, 0x22, sizeof SoundROMBuffer);
     EXPECT_EQ(load(0, output), 0);
-    EXPECT_EQ(output, "LoadROMData, plinset.snd is missing from main.sr: the board starts blank\n");
+    EXPECT_EQ(output,
+              "VESKAL: ROM member plinset.dat is too short (100 of 50176 bytes); the rest reads as zeros\n"
+              "VESKAL: ROM member plinset.snd is missing; the board does not run\n");
     EXPECT_EQ(MainROMBuffer[99], testsupport::patternBytes(100, 3)[99]);
     EXPECT_TRUE(allBytes(SoundROMBuffer, sizeof SoundROMBuffer, 0));
-    // No archive at all.
+    // No archive at all: the file layer's line only.
     std::filesystem::remove(disc.root() / "DATA" / "MAIN.SR");
     std::memset(MainROMBuffer, 0x33, sizeof MainROMBuffer);
     EXPECT_EQ(load(0, output), 0);
-    EXPECT_NE(output.find("LoadROMData, main.sr cannot be opened"), std::string::npos);
+    EXPECT_EQ(output, "Could not open cdrom0:\\DATA\\MAIN.SR;1\n");
+    EXPECT_STREQ(BoardNotRunning(), "archive main.sr cannot be opened; the board does not run");
     EXPECT_TRUE(allBytes(MainROMBuffer, sizeof MainROMBuffer, 0));
-    // A blank board runs without harm.
+    // The menu names no member: it runs whatever main.sr is like.
+    EXPECT_EQ(load(kMenuGame, output), 0);
+    EXPECT_EQ(BoardNotRunning(), nullptr);
+    // A blank board is built without harm.
+    load(0, output);
     InitEmulator(0, MainROMBuffer, SoundROMBuffer);
     game = 0;
     passes(3);
+}
+
+// Damaged discs through the game switch: each gives one line. A game whose
+// archive or member cannot be read shows the message screen, runs no frame,
+// plays silence and keeps its saved scores; one whose member is short runs
+// with the rest of its image read as zeros.
+TEST_F(GameInterface, DamagedDiscsGiveOneLineAndTheMessageScreen)
+{
+    const testsupport::ArchiveWriter& good = boardtest::TestProgramArchive();
+    auto with = [&](const char* name, std::vector<uint8_t> bytes, const char* first = nullptr,
+                    std::vector<uint8_t> firstBytes = {}) {
+        testsupport::ArchiveWriter archive;
+        if (first)
+            archive.add(first, firstBytes);
+        for (const testsupport::ArchiveMember& m : good.members())
+            archive.add(m.name, m.name == name ? bytes : m.bytes);
+        return archive.build();
+    };
+    const std::vector<uint8_t> plinset = good.members()[0].bytes;
+    struct Case {
+        const char* what;
+        int game;
+        std::vector<uint8_t> archive;
+        const char* printed;
+        const char* screen;  // null: the board runs
+    };
+    const Case kCases[] = {
+        {"seven bytes of garbage", 0, {0xD9, 0xB4, 0x1D, 0x1C, 0x7E, 0xA3, 0x8A},
+         "archive: main.sr is not an archive (no record count, record size and base at its start)\n",
+         "archive main.sr is not an archive; the board does not run"},
+        {"index past the end", 3, testsupport::bytesOf("1 30 0\n"),
+         "archive: main.sr is damaged (index runs past the end of the file)\n",
+         "archive main.sr is damaged; the board does not run"},
+        {"empty main member", 0, with("plinset.dat", {}),
+         "VESKAL: ROM member plinset.dat is empty; the board does not run\n",
+         "ROM member plinset.dat is empty; the board does not run"},
+        {"empty sound member", 4, with("kaltivor.snd", {}),
+         "VESKAL: ROM member kaltivor.snd is empty; the board does not run\n",
+         "ROM member kaltivor.snd is empty; the board does not run"},
+        {"short main member", 0, with("plinset.dat", std::vector<uint8_t>(plinset.begin(), plinset.begin() + 0xC000)),
+         "VESKAL: ROM member plinset.dat is too short (49152 of 50176 bytes); the rest reads as zeros\n", nullptr},
+        {"short sound member", 5, with("murgaste.snd", std::vector<uint8_t>(0x1000, 0x12)),
+         "VESKAL: ROM member murgaste.snd is too short (4096 of 20480 bytes); the rest reads as zeros\n", nullptr},
+        // A damaged record whose name is a prefix of the member's answers
+        // for nothing, however early it stands.
+        {"short-named record first", 0, with("plinset.dat", plinset, "plinset", std::vector<uint8_t>(9, 0xEE)), "",
+         nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        disc.archive("main.sr", c.archive);
+        testing::internal::CaptureStdout();
+        switchTo(c.game);
+        std::memset(CMOS, 0x07, size_t(CMOSDataSize));  // the saved scores the game switch puts in
+        passes(4);
+        ClearScores(c.game);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(printed, c.printed);
+        if (!c.screen) {
+            EXPECT_EQ(BoardNotRunning(), nullptr);
+            EXPECT_NE(pixel(100, 100), 1);
+            continue;
+        }
+        EXPECT_STREQ(BoardNotRunning(), c.screen);
+        EXPECT_TRUE(allBytes(CMOS, size_t(CMOSDataSize), 0x07)) << "no frame ran, no score was cleared";
+        EXPECT_TRUE(std::all_of(left.begin(), left.end(), [](int16_t v) { return v == 0; }));
+        EXPECT_EQ(left.size(), size_t(4 * boardtest::kSamplesPerPass));
+        EXPECT_EQ(GetGamePlayers(c.game), 0);
+        // The backdrop, and the band across the middle of the 236 visible rows.
+        EXPECT_EQ(pixel(2, 10), 1);
+        EXPECT_EQ(pixel(2, 124), 2);
+        EXPECT_EQ(EmulatorRed[3], 232);
+        int inked = 0;
+        for (int line = 80; line < 170; ++line)
+            for (int x = 0; x < 304; ++x)
+                inked += pixel(x, line) == 3;
+        EXPECT_GT(inked, 300);
+        EXPECT_EQ(pixel(310, 124), 1) << "the band stays inside the 304 visible columns";
+    }
 }
 
 TEST_F(GameInterface, BuildsEachBoardsBinding)
@@ -332,11 +421,25 @@ TEST_F(GameInterface, Z80GamesRunOnEverySecondPassAndKeepTheirPalette)
     DoCPU(10, controls, xaxis, yaxis);
     EXPECT_EQ(VrxFrameDivider, 0);
     EXPECT_EQ(EmulatorRed[7], 0x42);
-    // While the divider is 1 and the game runs, its surface is left alone.
-    VrxFrameDivider = 1;
-    std::fill(surface.begin(), surface.end(), 0xEE);
-    UpdateFrame(10, surface.data(), boardtest::kSurfaceWidth, boardtest::kSurfaceHeight);
-    EXPECT_EQ(pixel(0, 0), 0xEE);
+    // While the divider is 1 and the game runs, its surface is left alone;
+    // while it is paused it is drawn on every pass.
+    struct Case {
+        int32_t divider, paused;
+        bool drawn;
+    };
+    constexpr Case kDrawn[] = {{1, 0, false}, {1, 1, true}, {0, 0, true}, {0, 1, true}};
+    for (int g : {10, 12, 13}) {  // game 11 draws nothing of a blank board
+        InitEmulator(g, MainROMBuffer, SoundROMBuffer);
+        for (const Case& c : kDrawn) {
+            SCOPED_TRACE(::testing::Message() << "game " << g << " divider " << c.divider << " paused " << c.paused);
+            VrxFrameDivider = c.divider;
+            EmulationPaused = c.paused;
+            std::fill(surface.begin(), surface.end(), 0xEE);
+            UpdateFrame(g, surface.data(), boardtest::kSurfaceWidth, boardtest::kSurfaceHeight);
+            EXPECT_EQ(allBytes(surface.data(), surface.size(), 0xEE), !c.drawn);
+        }
+    }
+    EmulationPaused = 0;
     // Game 11's fixed colours and its icon palette.
     InitEmulator(11, MainROMBuffer, SoundROMBuffer);
     DoCPU(11, controls, xaxis, yaxis);
@@ -344,6 +447,15 @@ TEST_F(GameInterface, Z80GamesRunOnEverySecondPassAndKeepTheirPalette)
     EXPECT_EQ(VrxBlue[34], 255);
     EXPECT_EQ(VrxRed[35], 255);
     EXPECT_EQ(VrxRed[80], IconPaletteBase[2]);
+}
+
+TEST_F(GameInterface, MenuTakesTheFourPadsCombined)
+{
+    switchTo(kMenuGame);
+    const uint32_t pads[4] = {0x40, 0x800, 0x40000, 0x1000000};
+    std::copy(pads, pads + 4, controls);
+    DoCPU(kMenuGame, controls, xaxis, yaxis);  // still fading in: the word is only kept
+    EXPECT_EQ(uint32_t(last_controls), 0x1040840u);
 }
 
 TEST_F(GameInterface, ClearScoresOfTheZ80Games)
@@ -369,6 +481,21 @@ TEST_F(GameInterface, ClearScoresOfTheZ80Games)
     EXPECT_EQ(RAM[0xF42B + 15], 16);
     EXPECT_EQ(RAM[0xF42B + 102], 103);
     EXPECT_TRUE(allBytes(RAM + 0xF492, 404, 0));
+    // Game 12 copies cells 7-27 both into work RAM and into the CMOS window,
+    // wherever that points.
+    uint8_t window[28];
+    std::memset(window, 0xEE, sizeof window);
+    CMOS = window;
+    for (int i = 0; i < 28; ++i)
+        RAM[0x662 + i] = uint8_t(0x40 + i);
+    ClearScores(12);
+    for (int i : {7, 27}) {
+        EXPECT_EQ(RAM[0xE631 + i], 0x40 + i);
+        EXPECT_EQ(window[i], 0x40 + i);
+    }
+    EXPECT_EQ(RAM[0xE631 + 6], 0xEE);
+    EXPECT_EQ(window[6], 0xEE);
+    EXPECT_EQ(RAM[0xE631 + 28], 0xEE);
 }
 
 }  // namespace

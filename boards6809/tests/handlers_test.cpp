@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "board_fixture.h"
 #include "cpu6800.h"
@@ -140,27 +141,39 @@ TEST_F(Handlers, Frane2BanksSevenWindowsAndTreatsLargerValuesAsZero)
     }
 }
 
-TEST_F(Handlers, Frane2BankThreeRoutesOnlyTheColourPages)
+TEST_F(Handlers, Frane2BankThreeShowsTheColourPagesAndKeepsTheRomIntact)
 {
     build(8);
-    const uint8_t romWindow = RAM[0x10100], factory = RAM[0x19000];
+    const std::vector<uint8_t> image(RAM + 0x10000, RAM + 0x1C001);
+    RAM[0x8010] = 0x5C;  // video RAM under the colour window
+    RAM[0x0100] = 0x11;
+    RAM[0x9000] = 0x22;
     write(0xC800, 3);
     write(0x8010, 0xAB);  // colour 8 of page 0
-    write(0x0100, 0x77);  // video RAM
-    write(0x9000, 0x66);  // work RAM
+    EXPECT_EQ(RAM[0x18010], 0xAB);
     EXPECT_EQ(read(0x8010), 0xAB);
+    EXPECT_EQ(RAM[0x8010], 0x5C);
     EXPECT_EQ(Frane2Colour(0, 8)[0], 0xAB);
-    EXPECT_EQ(RAM[0x0100], 0x77);
-    EXPECT_EQ(RAM[0x9000], 0x66);
-    EXPECT_EQ(RAM[0x10100], romWindow);
-    EXPECT_EQ(RAM[0x19000], factory);
-    write(0x8010, 0xCD);  // still the colour page
-    write(0xC800, 0);
-    EXPECT_EQ(RAM[0x18010], 0xCD);
-    EXPECT_EQ(Frane2Colour(0, 8)[0], 0xCD);
-    write(0x8010, 0x12);  // work RAM again
-    EXPECT_EQ(RAM[0x18010], 0xCD);
-    EXPECT_EQ(read(0x8010), 0x12);
+    // Every write lands 0x10000 higher: not in video or work RAM.
+    write(0x0100, 0x77);
+    write(0x9000, 0x66);
+    write(0xBFFF, 0x55);
+    EXPECT_EQ(RAM[0x0100], 0x11);
+    EXPECT_EQ(RAM[0x9000], 0x22);
+    EXPECT_EQ(read(0x0100), 0x11);  // bank 3 reads 0x0000-0x7FFF from video RAM
+    // Leaving the bank leaves the ROM windows and the factory CMOS page as
+    // the main file has them; only the colour pages keep what was written.
+    write(0xC800, 6);
+    EXPECT_EQ(RAM[0x18010], 0xAB);
+    for (uint32_t offset = 0x10000; offset <= 0x1C000; ++offset) {
+        if (offset >= 0x18000 && offset < 0x18800)
+            continue;
+        ASSERT_EQ(RAM[offset], image[offset - 0x10000]) << std::hex << offset;
+    }
+    EXPECT_EQ(read(0x8010), 0x5C);
+    write(0x8010, 0x12);  // video RAM again
+    EXPECT_EQ(RAM[0x8010], 0x12);
+    EXPECT_EQ(RAM[0x18010], 0xAB);
 }
 
 TEST_F(Handlers, PiaDirectionAndDataRegisters)
@@ -231,6 +244,7 @@ TEST_F(Handlers, FraneAndDrupoSelectTheSecondPlayersInputs)
         {6, {{0xC805, 0x04}}, 0x33, 0x44},
         {6, {{0xC805, 0x04}, {0xC807, 0x0C}}, 0x11, 0x22},
         {6, {{0xC805, 0x04}, {0xC807, 0x04}}, 0x33, 0x44},
+        {6, {{0xC807, 0x08}, {0xC805, 0x04}}, 0x11, 0x22},  // 0xC807's bit 3 set: player 1 at 0xC806
         {0, {{0xC805, 0x04}, {0xC807, 0x04}}, 0x11, 0x22},
     };
     for (const Case& c : kCases) {
@@ -278,6 +292,15 @@ TEST_F(Handlers, Frane2PiaStrobesCommandsOnAFallingControlBit)
     EXPECT_EQ(RAM[0xC984], 0xFE);
     write(0xC9C7, 0x12);  // above the ports: stored
     EXPECT_EQ(RAM[0xC9C7], 0x12);
+    // 0xC990 is the last port: its direction shadow takes a write; 0xC991
+    // is above the ports and only stored.
+    write(0xC990, 0x3C);
+    EXPECT_EQ(RAM[0xC9A0], 0x3C);
+    RAM[0xC9B0] = 0x77;
+    write(0xC991, 0x04);
+    EXPECT_EQ(RAM[0xC991], 0x04);
+    EXPECT_EQ(RAM[0xC990], 0x3C);
+    EXPECT_EQ(RAM[0xCA00], 0x00);
 }
 
 TEST_F(Handlers, ScrollRegistersSetTheTileWindowAndFineShift)

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "board_fixture.h"
 #include "cpu6809.h"
+#include "encode6809.h"
 #include "frane2_tiles.h"
 #include "game_interface.h"
 #include "machine_memory.h"
@@ -178,6 +180,36 @@ TEST_F(Renderers, VorthanShowsBackgroundBehindZeroPixelsAndErases)
     EXPECT_EQ(*bus6809.ScanLine, 0x00);
 }
 
+TEST_F(Renderers, VorthanTestsTheEraseBitBeforeEachHalfsClear)
+{
+    struct Case {
+        uint8_t before, setBySlice;
+        bool topCleared, bottomCleared;
+    };
+    // The slice between the halves changes the video control byte.
+    constexpr Case kCases[] = {{0x00, 0x02, false, true}, {0x02, 0x00, true, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "erase bit " << int(c.before) << " then " << int(c.setBySlice));
+        build(7);
+        encoder::Asm6809 a(0xD400);
+        a("LDA #$" + std::to_string(c.setBySlice));
+        a("STA $C9C0");
+        a.label("idle");
+        a("BRA idle");
+        a.loadInto(RAM);
+        Rebase6809(0xD400);
+        write(0xC9C0, c.before);
+        RAM[30] = 0x55;   // column 0, row 30: top half
+        RAM[200] = 0x66;  // row 200: bottom half
+        EmulationPaused = 0;
+        *bus6809.ScanLine = 0x80;
+        render(7);
+        ASSERT_EQ(RAM[0xC9C0], c.setBySlice);  // the slice ran
+        EXPECT_EQ(RAM[30], c.topCleared ? 0 : 0x55);
+        EXPECT_EQ(RAM[200], c.bottomCleared ? 0 : 0x66);
+    }
+}
+
 TEST_F(Renderers, Frane2MergesForegroundOverTheTileBackground)
 {
     build(8);
@@ -199,6 +231,26 @@ TEST_F(Renderers, Frane2MergesForegroundOverTheTileBackground)
         render(8);
         EXPECT_EQ(pixel(6, 287), 0xC0);
         EXPECT_EQ(pixel(6, 286), 0xD0);
+    }
+}
+
+TEST_F(Renderers, Frane2ShowsVideoRamBehindTheColourWindowUnderBankThree)
+{
+    build(8);
+    EmulatorNewScroll = 0;
+    std::memset(RAM + kTileBackground, 0, 160 * 256);
+    EmulatorTileShift = 0;
+    for (uint32_t i = 0; i < 0x800; ++i) {
+        RAM[0x8000 + i] = 0x12;   // video columns 128-135
+        RAM[0x18000 + i] = 0x34;  // the colour pages
+    }
+    write(0xC800, 3);
+    clearSurface();
+    render(8);
+    // Column c at surface lines 287 - 2c (left pixels) and 286 - 2c.
+    for (int column : {128, 135}) {
+        EXPECT_EQ(pixel(0, 287 - 2 * column), 0x01);
+        EXPECT_EQ(pixel(255, 286 - 2 * column), 0x02);
     }
 }
 
@@ -228,6 +280,12 @@ TEST_F(Renderers, Frane2PaletteFromTheColourPages)
         if (entry & 15) {
             ASSERT_EQ(EmulatorRed[entry], red[size_t(entry)]) << entry;
         }
+    // The 2 KB hold pages 0-63: page 66 is page 2.
+    write(0xCB00, 66);
+    RAM[0x18000 + 66 * 32 + 3 * 2] = 0x0F;  // past the pages: not a colour
+    render(8);
+    EXPECT_EQ(EmulatorRed[3], 0);
+    EXPECT_EQ(EmulatorGreen[3], 136);
 }
 
 TEST_F(Renderers, SurfacesTooSmallAreRefusedWithOneLine)

@@ -2,6 +2,7 @@
 // and their WAV reader on fixtures written by the test.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -111,6 +112,48 @@ TEST_F(Sound, DormantBoardEntersItsNonMaskableInterruptEveryElevenSamples)
     EmulatorSound(9, left.data(), right.data(), 1, 1);
     EXPECT_EQ(SRAM[0x0010], 2);
     EXPECT_EQ(cpu6800.trap, 3);
+}
+
+TEST_F(Sound, Z80BoardGamesAreHalvedAndCarryOneChipASideInStereo)
+{
+    struct Case {
+        int game;
+        uint8_t stereo;
+        int16_t left, right;  // at sample 1100
+    };
+    // Chip 0 sounds channel A at level 15 (42 of 255: source -22016), chip 1
+    // is silent (-32768); mixed, half of each: (21 - 128) x 256 = -27392.
+    constexpr Case kCases[] = {{10, 1, -11008, -16384}, {10, 0, -13696, -13696}, {11, 1, -11008, -16384},
+                               {11, 0, -13696, -13696}, {13, 1, -11008, -16384}, {13, 0, -13696, -13696}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "game " << c.game << " stereo " << int(c.stereo));
+        ResetZ80Boards();  // each case from the board's power-on
+        InitEmulator(c.game, MainROMBuffer, SoundROMBuffer);
+        const uint8_t idle[] = {0xF3, 0x18, 0xFE};  // DI; JR $: the test sets the chips' registers
+        std::memcpy(sRAM, idle, sizeof idle);
+        PowerUpSoundZ80();
+        std::memset(sRAM + 0x8000, 0, 32);
+        sRAM[0x8000] = 0xFF;  // tone A period 0xFFF: high from sample 786 to 1571
+        sRAM[0x8001] = 0x0F;
+        sRAM[0x8007] = 0x38;  // no noise
+        sRAM[0x8008] = 15;
+        EmulatorMusicEnable = 0;
+        EmulatorStereo = c.stereo;
+        EmulatorVolume = 9;
+        std::vector<int16_t> left(1200), right(1200);
+        EmulatorSound(c.game, left.data(), right.data(), 1200, 1);
+        EXPECT_EQ(left[0], -16384);
+        EXPECT_EQ(right[0], -16384);
+        EXPECT_EQ(left[1100], c.left);
+        EXPECT_EQ(right[1100], c.right);
+    }
+    // Volume 5 on the silent board: -32768 x 5 / 9 = -18204, halved.
+    ResetZ80Boards();
+    InitEmulator(10, MainROMBuffer, SoundROMBuffer);
+    EmulatorVolume = 5;
+    int16_t left[1], right[1];
+    EmulatorSound(10, left, right, 1, 1);
+    EXPECT_EQ(left[0], -9102);
 }
 
 TEST_F(Sound, QivGossinPassesItsMusicCommandOncePerCall)
@@ -244,6 +287,59 @@ TEST_F(Sound, Frane2TracksChangeOnBarsAndLoop)
     EXPECT_EQ(frane2.music, 2);
 }
 
+TEST_F(Sound, Frane2TrackOneGoesOnAtItsLoopPointAndTracksTwoToFourStartOver)
+{
+    EmulatorMusicEnable = 1;
+    // 11025 Hz, 8 bits: four output samples a byte, 2372800 in all.
+    loadSamples(8, testsupport::ArchiveWriter()
+                       .add("1.WAV", wavBytes(11025, 8, constant(0, 593200)))
+                       .add("2.WAV", wavBytes(44100, 8, constant(0, 100)))
+                       .add("3.WAV", wavBytes(44100, 8, constant(0, 100)))
+                       .add("4.WAV", wavBytes(44100, 8, constant(0, 100))));
+    ASSERT_EQ(Frane2SampleLen[1], 2372800u);
+    struct Case {
+        int track, positionAfterEnd;
+    };
+    constexpr Case kCases[] = {{1, 2372736}, {2, 0}, {3, 0}, {4, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.track);
+        EmulatorFrane2Music(0);
+        EmulatorFrane2Music(c.track);
+        ASSERT_EQ(frane2.music, c.track);
+        frane2.musicPos = int(Frane2SampleLen[c.track]) - 1;  // the track's last sample
+        samples(1);
+        EXPECT_EQ(frane2.music, c.track);
+        EXPECT_EQ(frane2.musicPos, c.positionAfterEnd);
+    }
+}
+
+TEST_F(Sound, SkelmorStopCommandsRemoveTheirCodes)
+{
+    struct Case {
+        int command;
+        std::vector<int> stopped;
+    };
+    const Case kCases[] = {{1, {0x10}},       {2, {0x11}}, {3, {0x19}}, {5, {0x12, 0x1A}}, {6, {0x13}},
+                           {9, {0x1B}},       {0x38, {0x37}}, {0x4D, {0x37}}, {0x6D, {0x6C}}};
+    testsupport::ArchiveWriter members;
+    for (int code : {0x08, 0x10, 0x11, 0x12, 0x13, 0x19, 0x1A, 0x1B, 0x37, 0x6C}) {
+        char name[16];
+        std::snprintf(name, sizeof name, "sklm_%02x.wav", code);
+        members.add(name, wavBytes(48000, 16, constant(10, 100)));
+    }
+    loadSamples(12, members);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.command);
+        SkelmorSoundCommand(0);
+        SkelmorSoundCommand(0x08);  // a code no command stops
+        for (int code : c.stopped)
+            SkelmorSoundCommand(uint8_t(code));
+        SkelmorSoundCommand(uint8_t(c.command));
+        EXPECT_EQ(SkelmorSampleList[0], 0x08);
+        EXPECT_EQ(SkelmorSampleList[0x08], 0);
+    }
+}
+
 TEST_F(Sound, SkelmorPlaysAListOfSamples)
 {
     loadSamples(12, testsupport::ArchiveWriter()
@@ -344,13 +440,20 @@ TEST_F(Sound, DamagedWavMembersAreRefusedWithOneLine)
         EXPECT_EQ(loadSamples(12, testsupport::ArchiveWriter().add("sklm_10.wav", c.member)), c.line);
         EXPECT_EQ(SkelmorSample[0x10], nullptr);
     }
-    // No archive: one line, nothing loaded.
+    // No archive: the archive layer's one line, nothing loaded.
     std::filesystem::remove(disc.root() / "DATA" / "SKELMOR.SR");
     ResetSamplePlayers();
     testing::internal::CaptureStdout();
     LoadSkelmorSounds();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Skelmor samples, skelmor.sr cannot be opened"),
-              std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open cdrom0:\\DATA\\SKELMOR.SR;1\n");
+    // Not an archive: its one line, nothing loaded.
+    disc.archive("skelmor.sr", std::vector<uint8_t>(700, 0xA5));
+    testing::internal::CaptureStdout();
+    LoadSkelmorSounds();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "archive: skelmor.sr is not an archive (no record count, record size and base at its start)\n");
+    for (int code = 0; code < 256; ++code)
+        ASSERT_EQ(SkelmorSample[code], nullptr) << code;
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ const AluCase kCases[] = {
     {"SLA 1 into the sign", ASM(slak(1, A2)), 0x40000000, 0, 0, 0, 0x80000000, 0, FN | FV, 2},
     {"SLA 1 keeps the sign", ASM(slak(1, A2)), 0xC0000000, 0, 0, 0, 0x80000000, 0, FN | FC, 2},
     {"SLA Rs = 32: C from bit 0", ASM(op(Op2::SLA, A1, A2)), 3, 32, 0, 0, 3, 0, FC, 2},
+    // V: the shifted value as a 64-bit number leaves the 32-bit range, whatever the sign bit does
+    {"SLA 2 out of range, sign kept", ASM(slak(2, A2)), 0x40000000, 0, 0, 0, 0, 0, FC | FZ | FV, 2},
+    {"SLA 31 of -1 stays in range", ASM(slak(31, A2)), 0xFFFFFFFF, 0, 0, FV, 0x80000000, 0, FN | FC, 2},
+    {"SLA 31 of 1 leaves the range", ASM(slak(31, A2)), 1, 0, 0, 0, 0x80000000, 0, FN | FV, 2},
+    {"SLA 0 clears V and C", ASM(slak(0, A2)), 0x40000000, 0, 0, FV | FC, 0x40000000, 0, 0, 2},
     {"SLL 4", ASM(sllk(4, A2)), 0x1800000F, 0, 0, 0, 0x800000F0, 0, FC, 0},
     {"SLL Rs 0", ASM(op(Op2::SLL, A1, A2)), 0x80000000, 0, 0, FC, 0x80000000, 0, 0, 0},
     {"SRA 4", ASM(srak(4, A2)), 0x80000010, 0, 0, 0, 0xF8000001, 0, FN, 0},

@@ -99,6 +99,55 @@ TEST_F(Core, EnableWritesCheckBeforeTheValueIsStored) {
   EXPECT_EQ(M::GetPC(), kCode + 0x100);
 }
 
+// With a request enabled and pending, EINT sets IE without taking it; the next
+// check (here PUTST's) does.
+TEST_F(Core, EintLeavesAnEnabledRequestForTheNextCheck) {
+  vector(1, kCode + 0x100);
+  reg(SP) = kData + 0x1000;
+  M::ST = 0;
+  M::setIoWord(M::INTENB, 0x2);
+  M::raise_int(1);
+  load([](Assembler& a) {
+    a.emit(word::EINT);
+    a.op(Op1::GETST, A1);
+    a.op(Op1::PUTST, A1);
+  });
+  step();
+  EXPECT_EQ(M::GetPC(), kCode + 16);
+  EXPECT_EQ(M::ST & M::kStatusIE, M::kStatusIE);
+  EXPECT_EQ(M::ioWord(M::INTPEND), 2);
+  EXPECT_EQ(reg(SP), kData + 0x1000);
+  step();
+  EXPECT_EQ(M::GetPC(), kCode + 32);
+  step();
+  EXPECT_EQ(M::GetPC(), kCode + 0x100);
+  EXPECT_EQ(M::peek32(kData + 0x1000 - 32), kCode + 48);
+}
+
+// The order in which enabled, pending requests are taken: host interrupt
+// (trap 9), display (10), window violation (11), external 1 (acknowledged by
+// the core), external 2.
+TEST_F(Core, RequestsAreTakenInTheirOrder) {
+  struct Case { uint16_t enabled, pending; int trap; uint16_t pendingAfter; };
+  const Case cases[] = {
+      {0x0E06, 0x0E06, 9, 0x0E06},  {0x0C06, 0x0E06, 10, 0x0E06}, {0x0806, 0x0E06, 11, 0x0E06},
+      {0x0006, 0x0E06, 1, 0x0E04},  {0x0004, 0x0E06, 2, 0x0E06},  {0x0200, 0x0200, 9, 0x0200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.enabled << " " << c.pending);
+    for (int n : {1, 2, 9, 10, 11}) vector(n, kCode + 0x100u * uint32_t(n));
+    reg(SP) = kData + 0x1000;
+    M::SetPC(kCode);
+    M::ST = 0;
+    M::setIoWord(M::INTENB, c.enabled);
+    M::setIoWord(M::INTPEND, c.pending);
+    M::SetPsw(M::kStatusIE);
+    EXPECT_EQ(M::GetPC(), kCode + 0x100u * uint32_t(c.trap));
+    EXPECT_EQ(M::ioWord(M::INTPEND), c.pendingAfter);
+    EXPECT_EQ(reg(SP), kData + 0x1000 - 64);
+  }
+}
+
 // 328 one-cycle instructions fill a line of 325 cycles (whole batches of four);
 // the deficit is not carried into the next line.
 TEST_F(Core, ScanlineBudgetInBatchesOfFour) {

@@ -43,6 +43,18 @@ TEST_F(Memory, FieldReads) {
   }
 }
 
+// A field that reaches exactly one bit past the first 32-bit window (offset =
+// 32 - size + 1) takes its top bit from the second fetch.
+TEST_F(Memory, FieldReadsTheBitJustPastTheFirstWindow) {
+  struct Case { uint32_t offset; unsigned size; uint32_t want; };
+  for (const Case& c : {Case{9, 24, 0xFF800000}, Case{13, 20, 0xFFF80000}, Case{8, 24, 0x00000000}}) {
+    SCOPED_TRACE(testing::Message() << "offset " << c.offset << " size " << c.size);
+    pokeWords(kData, {0x0000, 0x0000, 0x0001, 0x0000});
+    setField(0, c.size, true);
+    EXPECT_EQ(M::FieldRead0(kData + c.offset), c.want);
+  }
+}
+
 TEST_F(Memory, FieldWritesKeepTheBitsAround) {
   struct Case { uint32_t offset; unsigned size; uint32_t value; uint16_t w0, w1, w2, w3; };
   const Case cases[] = {
@@ -52,6 +64,8 @@ TEST_F(Memory, FieldWritesKeepTheBitsAround) {
       {4, 8, 0xEE, 0x1EE4, 0x5678, 0x9ABC, 0xDEF0},
       {28, 20, 0xFFFFF, 0x1234, 0xF678, 0xFFFF, 0xDEF0},
       {0, 32, 0x0, 0x0000, 0x0000, 0x9ABC, 0xDEF0},
+      {0, 17, 0x1FFFF, 0xFFFF, 0x5679, 0x9ABC, 0xDEF0},   // 17 bits: the 32-bit writer
+      {16, 17, 0x10000, 0x1234, 0x0000, 0x9ABD, 0xDEF0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "offset " << c.offset << " size " << c.size);
@@ -94,6 +108,17 @@ TEST_F(Memory, ColourWritesMirrorThePaletteRegister) {
   M::PAL_ONLY_STATE = 1;
   M::ram_write_b(0x10, 0x34);
   EXPECT_EQ(M::page_map[4][2], 0x00);
+}
+
+// A word written across two 16-bit words of the colour plane mirrors the
+// palette register, unshifted, under the same shifted mask.
+TEST_F(Memory, UnalignedColourWordsMirrorThePaletteRegister) {
+  M::PAL_ONLY_STATE = 0;
+  M::PAL_WRITE_64 = 0x1234123412341234ull;
+  M::poke32(0x200100, 0xAAAAAAAA);
+  M::ram_write_w(0x108, 0xBEEF, 0xFFFF);
+  EXPECT_EQ(M::peek32(0x100), 0x00BEEF00u);
+  EXPECT_EQ(M::peek32(0x200100), 0xAA3412AAu);
 }
 
 TEST_F(Memory, ByteAndPixelReads) {

@@ -68,6 +68,21 @@ TEST_F(Move, LoadFlagsAndPostIncrementOfTheSameRegister) {
   EXPECT_EQ(reg(A2), kData + 64);
 }
 
+// MOVE *Rn+,Rn: the register ends as the loaded value plus the field size, and
+// N and Z describe that sum, not the value loaded.
+TEST_F(Move, FlagsOfALoadIntoItsOwnPostIncrementedPointer) {
+  struct Case { uint32_t loaded, want; int flags; };
+  for (const Case& c : {Case{0xFFFFFFE0, 0, FZ | FC}, Case{0x7FFFFFF0, 0x80000010, FN | FC}}) {
+    SCOPED_TRACE(c.loaded);
+    M::poke32(kData + 256, c.loaded);
+    reg(A1) = kData + 256;
+    setFlags(FC | FV);
+    run1([](Assembler& a) { a.move(FieldMove::IP_R, A1, A1, 1); });
+    EXPECT_EQ(reg(A1), c.want);
+    EXPECT_EQ(flags(), c.flags);
+  }
+}
+
 TEST_F(Move, ByteMoves) {
   reg(A1) = kData + 8;
   run1([](Assembler& a) { a.op(Op2::MOVB_I_R, A1, A2); });
@@ -146,6 +161,33 @@ TEST_F(Move, MultipleRegisterMoves) {
   EXPECT_EQ(reg(B2), 0x10Eu);
   EXPECT_EQ(reg(B1), 0x10Du);
   EXPECT_EQ(reg(B0), S - 512 + 96);
+}
+
+// The SP bit of a B-file list is SP, which both files share (not the spare slot).
+TEST_F(Move, MultipleRegisterPushOfTheBFileTakesTheSharedSp) {
+  const uint32_t S = kData + 0x4000;
+  reg(B0) = S;
+  reg(B1) = 0xB1B1B1B1;
+  reg(SP) = 0x12345678;
+  M::regTMS[31] = 0xDEADBEEF;
+  run1([](Assembler& a) { a.mmtm(B0, 0x4001); });
+  EXPECT_EQ(M::peek32(S - 32), 0xB1B1B1B1u);
+  EXPECT_EQ(M::peek32(S - 64), 0x12345678u);
+  EXPECT_EQ(reg(B0), S - 64);
+}
+
+// MMFM takes the pointer's address once: when the pointer register is in the
+// list and popped, the pops after it still read on from the start address
+// (and the popped value is stepped by those pops).
+TEST_F(Move, MultipleRegisterPopReadsOnWhenItsPointerIsPopped) {
+  const uint32_t S = kData + 0x4000;
+  M::poke32(S, kData + 0x100);       // into A5, the pointer
+  M::poke32(S + 32, 0x44444444);     // into A4
+  M::poke32(kData + 0x100, 0x99999999);
+  reg(A5) = S;
+  run1([](Assembler& a) { a.mmfm(A5, 0x0030); });
+  EXPECT_EQ(reg(A4), 0x44444444u);
+  EXPECT_EQ(reg(A5), kData + 0x100 + 32);
 }
 
 }  // namespace

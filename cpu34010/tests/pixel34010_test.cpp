@@ -49,6 +49,20 @@ TEST_F(Pixel, PixelTransfers) {
   EXPECT_EQ(pixel(7, 3), 0x2A);
 }
 
+// XY reads use the source pitch, XY writes the destination pitch.
+TEST_F(Pixel, XyReadsUseTheSourcePitch) {
+  io(M::CONVSP, 31 - 11);  // 256 bytes a row
+  pixelRef(3, 1) = 0x2A;   // row 2 of the source pitch
+  pixelRef(3, 2) = 0x11;
+  reg(A1) = xy(3, 2);
+  run1([](Assembler& a) { a.op(Op2::PIXT_IXY_R, A1, A2); });
+  EXPECT_EQ(reg(A2), 0x2Au);
+  reg(A3) = xy(5, 2);
+  run1([](Assembler& a) { a.op(Op2::PIXT_IXY_IXY, A1, A3); });
+  EXPECT_EQ(pixel(5, 2), 0x2A);
+  EXPECT_EQ(pixel(5, 1), 0);
+}
+
 TEST_F(Pixel, XyOffsetAndConversion) {
   reg(B4) = 0x100;
   reg(A1) = xy(5, 2);
@@ -131,6 +145,31 @@ TEST_F(Pixel, ExpandingBlockTransfer) {
   run1([](Assembler& a) { a.emit(word::PIXBLT_BXY); });
   const uint8_t row0t[] = {7, 0x33, 7, 0x33, 0x33, 7, 0x33, 7};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(pixel(4 + i, 1), row0t[i]) << i;
+}
+
+// With transparency on, the X term of the destination keeps its low 16 bits:
+// X = 0x2001 (at 8 bits a pixel, 0x10008) starts at pixel 1 of its row.
+TEST_F(Pixel, ExpandingBlockTransferWrapsItsXTermUnderTransparency) {
+  M::poke16(kData, 0x0003);
+  reg(B0) = kData;
+  reg(B1) = 16;
+  reg(B2) = xy(0x2001, 1);
+  reg(B3) = 4096;
+  reg(B7) = xy(2, 1);
+  reg(B8) = 0;
+  reg(B9) = 0x07;
+  io(M::CONTROL, 0x20);
+  run1([](Assembler& a) { a.emit(word::PIXBLT_BXY); });
+  EXPECT_EQ(pixel(1, 1), 7);
+  EXPECT_EQ(pixel(2, 1), 7);
+  EXPECT_EQ(pixel(1, 17), 0);
+  // Without transparency the whole term counts: 0x10008 bits on is row 16 further.
+  io(M::CONTROL, 0);
+  reg(B9) = 0x05;
+  run1([](Assembler& a) { a.emit(word::PIXBLT_BXY); });
+  EXPECT_EQ(pixel(1, 17), 5);
+  EXPECT_EQ(pixel(2, 17), 5);
+  EXPECT_EQ(pixel(1, 1), 7);
 }
 
 TEST_F(Pixel, FillXy) {

@@ -45,6 +45,10 @@ const ProgramCase kSourceModes[] = {
     {"MOV 2(SP), R0", {}, {{0x0802, 0x1357}}, 0, {{0, 0x1357}, {6, 0x0800}}, {}, 0},
     {"MOV @2(SP), R0", {}, {{0x0802, 0x1000}, {0x1000, 0x0404}}, 0, {{0, 0x0404}}, {}, 0},
     {"MOV @(SP)+, R0", {}, {{0x0800, 0x1000}, {0x1000, 0x0505}}, 0, {{0, 0x0505}, {6, 0x0802}}, {}, 0},
+    // an indexed byte source on SP is read where SP + X points, odd or not
+    {"MOVB 1(SP), R0", {}, {{0x0800, 0x3412}}, 0, {{0, 0x0034}, {6, 0x0800}}, {}, 0},
+    // @-(Rn) steps by 2 for bytes too: the register holds a pointer
+    {"MOVB @-(R1), R0", {{1, 0x1002}}, {{0x1000, 0x1011}, {0x1010, 0x7F01}}, 0, {{0, 0x007F}, {1, 0x1000}}, {}, 0},
 };
 INSTANTIATE_TEST_SUITE_P(Source, AddressingT11, ::testing::ValuesIn(kSourceModes));
 
@@ -63,6 +67,16 @@ const ProgramCase kDestinationModes[] = {
     {"MOV R0, -(SP)", {{0, 0x4444}}, {}, 0, {{6, 0x07FE}}, {{0x07FE, 0x4444}}, 0},
     {"MOVB R0, -(SP)", {{0, 0x0044}}, {{0x07FE, 0x1111}}, 0, {{6, 0x07FE}}, {{0x07FE, 0x1144}}, 0},
     {"MOV R0, 4(SP)", {{0, 0x4444}}, {}, 0, {{6, 0x0800}}, {{0x0804, 0x4444}}, 0},
+    // Byte destinations X(SP) and @X(SP) take SP + X with bit 0 cleared, as
+    // word destinations do. A PDP-11 would address the odd byte: MOVB to 1(SP)
+    // would change the high byte of the word at SP.
+    {"MOVB R0, 1(SP)", {{0, 0x0044}}, {{0x0800, 0x1111}}, 0, {{6, 0x0800}}, {{0x0800, 0x1144}}, 0},
+    {"CLRB -1(SP)", {}, {{0x07FE, 0x1234}}, 0, {{6, 0x0800}}, {{0x07FE, 0x1200}}, FZ},
+    {"INCB 3(SP)", {}, {{0x0802, 0x01FF}}, 0, {}, {{0x0802, 0x0100}}, FZ},
+    // the pointer of @X(SP) comes from the even word; a byte operand keeps its odd address
+    {"MOVB R0, @1(SP)", {{0, 0x0044}}, {{0x0800, 0x1001}, {0x1000, 0x1111}}, 0, {}, {{0x1000, 0x4411}}, 0},
+    {"MOVB R0, @-(R1)", {{0, 0x0044}, {1, 0x1002}}, {{0x1000, 0x1011}, {0x1010, 0x1111}}, 0, {{1, 0x1000}},
+     {{0x1010, 0x4411}}, 0},
     // source side effects happen before the destination's
     {"MOV (R1)+, (R1)+", {{1, 0x1000}}, {{0x1000, 0x5151}}, 0, {{1, 0x1004}}, {{0x1002, 0x5151}}, 0},
     {"ADD (R1)+, (R1)", {{1, 0x1000}}, {{0x1000, 3}, {0x1002, 4}}, 0, {{1, 0x1002}}, {{0x1002, 7}}, 0},

@@ -116,6 +116,24 @@ TEST_F(InterruptsT11, ARequestAtOrBelowThePriorityStaysPending) {
   EXPECT_EQ(M::pending[1], 1u);
 }
 
+// An admitted request clears its pending entry before it looks for others: a
+// handler that runs at priority 0 is entered once, and a lower request still
+// pending nests inside it at once.
+TEST_F(InterruptsT11, AnEnteredLevelIsNoLongerPendingWhenTheOthersAreChecked) {
+  pokeWord(0x0052, 0x0000);  // level 2's handler runs at priority 0
+  M::raise_int(2);
+  M::raise_int(1);
+  load("MTPS #0");
+  step();
+  EXPECT_EQ(M::pending[2], 0u);
+  EXPECT_EQ(M::pending[1], 0u);
+  EXPECT_EQ(M::r[7], 0x9100);  // level 1 entered from level 2's first instruction
+  EXPECT_EQ(M::r[6], 0x07F8);
+  EXPECT_EQ(peekWord(0x07FC), 0x8004);  // level 2 returns behind the MTPS
+  EXPECT_EQ(peekWord(0x07F8), 0x9200);  // level 1 returns to level 2's handler
+  EXPECT_EQ(peekWord(0x07FA), 0x0000);
+}
+
 // Registrations: a later one replaces an earlier one, only where the mask matches.
 TEST_F(T11Test, LaterRegistrationsReplaceEarlierOnesWhereTheMaskMatches) {
   M::op_register(endSlice, 0070000, 0177000);  // MUL's range

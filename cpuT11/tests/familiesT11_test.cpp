@@ -70,6 +70,12 @@ const ProgramCase kSingleOperand[] = {
     {"SBC R0", {{0, 0}}, {}, FC, {{0, 0xFFFF}}, {}, FN | FC},
     {"SBC R0", {{0, 0x8000}}, {}, FC, {{0, 0x7FFF}}, {}, FV},
     {"SBCB R0", {{0, 0x1200}}, {}, FC, {{0, 0x12FF}}, {}, FN | FC},
+    // without a carry in SBC subtracts nothing and clears V and C
+    {"SBC R0", {{0, 0}}, {}, FN | FV, {{0, 0}}, {}, FZ},
+    {"SBC R0", {{0, 0x8000}}, {}, FZ, {{0, 0x8000}}, {}, FN},
+    {"SBC R0", {{0, 5}}, {}, 0, {{0, 5}}, {}, 0},
+    {"SBCB R0", {{0, 0x1280}}, {}, 0, {{0, 0x1280}}, {}, FN},
+    {"SBC @#0x1000", {}, {{0x1000, 0x0001}}, FC, {}, {{0x1000, 0}}, FZ},
     {"TST R0", {{0, 0x8000}}, {}, FC | FV, {{0, 0x8000}}, {}, FN},
     {"TSTB R0", {{0, 0xFF00}}, {}, FC, {}, {}, FZ},
     {"TST @#0x1000", {}, {{0x1000, 0}}, 0, {{7, 0x8004}}, {{0x1000, 0}}, FZ},
@@ -113,6 +119,24 @@ const ProgramCase kStatus[] = {
     {"NOP", {}, {}, FZ, {{7, 0x8002}}, {}, FZ},
 };
 INSTANTIATE_TEST_SUITE_P(Status, FamiliesT11, ::testing::ValuesIn(kStatus));
+
+// Every condition-code operate, 000240-000277: the flags named in bits 0-3
+// (N 8, Z 4, V 2, C 1) are cleared or set, the others kept.
+TEST_F(T11Test, ConditionCodeOperatesChangeExactlyTheirFlags) {
+  for (uint16_t opcode = 0000240; opcode <= 0000277; ++opcode) {
+    const bool set = opcode & 020;
+    const int named = opcode & 017;
+    for (const int before : {0, 0xF, FN | FV, FZ | FC}) {
+      SCOPED_TRACE(testing::Message() << std::oct << opcode << " flags " << before);
+      SetUp();
+      setFlags(before);
+      load(".word " + std::to_string(opcode));
+      step();
+      EXPECT_EQ(flags(), set ? (before | named) : (before & ~named));
+      EXPECT_EQ(M::r[7], 0x8002);
+    }
+  }
+}
 
 TEST_F(T11Test, MtpsKeepsTheWholeWordAndMfpsFoldsTheFlags) {
   load("MTPS #0x012B\nMFPS R0");

@@ -34,6 +34,9 @@ const ProgramCase kFlow[] = {
     // a backward branch and SOB counting down to 0
     {"MOV #5, R1\n CLR R0\nloop: INC R0\n SOB R1, loop", {}, {}, 0, {{0, 5}, {1, 0}}, {}, 0},
     {"MOV #3, R0\nloop: DEC R0\n BNE loop", {}, {}, 0, {{0, 0}}, {}, FZ},
+    // the offset is six bits: 40 words back
+    {"MOV #3, R1\n CLR R0\nloop: INC R0\n .blkw 38\n SOB R1, loop", {}, {}, 0, {{0, 3}, {1, 0}}, {}, 0},
+    {"MOV #2, R1\n CLR R0\nloop: INC R0\n .blkw 61\n SOB R1, loop", {}, {}, 0, {{0, 2}, {1, 0}}, {}, 0},
     // SOB leaves the flags alone and wraps a counter of 0
     {"CLR R1\n SEC\n SOB R1, next\nnext:", {}, {}, 0, {{1, 0xFFFF}}, {}, FZ | FC},
     // JSR PC pushes the return address; RTS PC pops it

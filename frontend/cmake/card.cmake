@@ -6,11 +6,11 @@ add_library(frontend_cardfixture STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/testing/card_fixture.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/testing/menu_fixture.cpp)
 target_include_directories(frontend_cardfixture PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/testing)
-target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest)
+target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest testsupport)
 
 tak_test(frontend_card_tests LABEL frontend
   SOURCES storage_test.cpp settings_block_test.cpp menu_catalogue_test.cpp card_flows_test.cpp
-  LIBS frontend_cardfixture frontend_testgame frontend)
+  LIBS frontend_cardfixture frontend_testgame frontend testsupport)
 
 # A program that saves generations of a settings block until it is killed,
 # and the test that kills it at random moments.

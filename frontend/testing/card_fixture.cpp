@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 
 #include "card_flows.h"
 #include "cd.h"
@@ -16,6 +15,7 @@
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"
+#include "test_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -71,9 +71,7 @@ const std::vector<uint8_t> kDeleteIcon = pattern(2049, 3);
 
 void CardFixture::SetUp()
 {
-    root = fs::temp_directory_path() /
-           ("tak-card-" + std::to_string(std::random_device()()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = testsupport::processTempPath(testsupport::currentTestName());
     fs::remove_all(root);
     cards = root / "cards";
     disc = root / "disc";
@@ -105,7 +103,8 @@ void CardFixture::TearDown()
 {
     hostCardReset();
     ResetStorageState();
-    fs::remove_all(root);
+    if (!HasFailure())
+        fs::remove_all(root);
 }
 
 void CardFixture::insertFormatted(int port)
@@ -142,6 +141,27 @@ void CardFixture::writeFile(const fs::path& p, const std::vector<uint8_t>& bytes
 {
     std::ofstream out(p, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+CardFixture::Snapshot CardFixture::snapshot(const fs::path& folder) const
+{
+    Snapshot files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        if (entry.is_directory())
+            files[name + "/"] = {};
+        else
+            files[name] = readFile(entry.path());
+    }
+    return files;
+}
+
+std::string CardFixture::describe(const Snapshot& files)
+{
+    std::string text;
+    for (const auto& [name, bytes] : files)
+        text += name + " (" + std::to_string(bytes.size()) + " bytes)\n";
+    return text;
 }
 
 int CardFixture::runUntilDone(const std::function<int()>& step, int limit)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ public:
     std::filesystem::path saveDir(int port) const;
     std::vector<uint8_t> readFile(const std::filesystem::path& p) const;
     void writeFile(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) const;
+    // Every file below `folder` (hidden ones too) by its path relative to it,
+    // with its bytes; a folder maps to an empty entry ending in '/'.
+    using Snapshot = std::map<std::string, std::vector<uint8_t>>;
+    Snapshot snapshot(const std::filesystem::path& folder) const;
+    // One line a file: its name and size, for failure messages.
+    static std::string describe(const Snapshot& files);
 
     // Calls `step` until it stops answering 4; returns the last answer.
     int runUntilDone(const std::function<int()>& step, int limit = 100000);

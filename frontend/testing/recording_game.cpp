@@ -16,6 +16,7 @@ namespace {
 std::vector<GameCall> calls;
 GameCallObserver observer = nullptr;
 int playersInGame = 0;
+RecordingSoundSource soundSource = nullptr;
 uint8_t cmosBuffer[4096];
 int cmosSizes[kGameCount];
 uint8_t cmosFill[kGameCount];
@@ -52,6 +53,7 @@ void resetRecording() {
   calls.clear();
   observer = nullptr;
   playersInGame = 0;
+  soundSource = nullptr;
   CMOS = nullptr;
   CMOSDataSize = 0;
   std::memset(cmosOverride, 0, sizeof cmosOverride);
@@ -103,7 +105,7 @@ void EmulatorDifficulty(int game, uint8_t lives, uint32_t bonus, uint32_t vivud2
 }
 
 void EmulatorSound(int game, int16_t* left, int16_t* right, int count, int stride) {
-  for (int i = 0; i < count; ++i) left[i * stride] = right[i * stride] = 0;
+  for (int i = 0; i < count; ++i) left[i * stride] = right[i * stride] = soundSource ? soundSource(game) : int16_t(0);
   record("EmulatorSound", game, {count, stride});
 }
 
@@ -123,6 +125,8 @@ int GetGamePlayers(int game) {
 }
 
 void setRecordingPlayers(int mask) { playersInGame = mask; }
+
+void setRecordingSound(RecordingSoundSource source) { soundSource = source; }
 
 void EmulatorReadCMOS(int game) { record("EmulatorReadCMOS", game); }
 void EmulatorWriteCMOS(int game) { record("EmulatorWriteCMOS", game); }

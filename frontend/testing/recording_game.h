@@ -30,6 +30,11 @@ void actAsVeskal();
 void actAsVivud();
 void actAsBoardProgram(int ownGame);
 
+// What EmulatorSound produces for `game`, sample by sample, on both
+// channels (nullptr, the default: silence at 0).
+using RecordingSoundSource = int16_t (*)(int game);
+void setRecordingSound(RecordingSoundSource source);
+
 // What GetGamePlayers answers for games below 14 (default 0: attract mode).
 void setRecordingPlayers(int mask);
 

@@ -38,6 +38,7 @@ public:
     const testsupport::ArchiveMember& member(size_t m) const;
     // Writes archive `name` onto the scratch disc.
     void write(const std::string& name, const testsupport::ArchiveWriter& archive);
+    void write(const std::string& name, const std::vector<uint8_t>& bytes);
 
 private:
     DemoMembers();
@@ -56,6 +57,10 @@ int readerOf(size_t m);
 // the members it reads (a small archive is quick to write) with the
 // replacements given (member, bytes), and makes it the host's disc.
 void writeArchivesOf(int game, const std::vector<std::pair<size_t, std::vector<uint8_t>>>& replacements);
+// Makes the host's disc hold every member some game of the program reads,
+// member m reading as `bytes`. The archives are written whole on the first
+// call; later calls rewrite only the records and bytes that change.
+void replaceMember(size_t m, const std::vector<uint8_t>& bytes);
 
 // Starts `game` through the driver, then runs passes of the main loop.
 void boardStart(int game);

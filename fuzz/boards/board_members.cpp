@@ -1,4 +1,8 @@
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
+#include <stdexcept>
 
 #include "board_driver.h"
 #include "cd.h"
@@ -61,6 +65,11 @@ void DemoMembers::write(const std::string& name, const testsupport::ArchiveWrite
     scratchDisc().archive(name, archive);
 }
 
+void DemoMembers::write(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    scratchDisc().archive(name, bytes);
+}
+
 namespace {
 
 bool reads(int game, size_t m)
@@ -94,8 +103,86 @@ std::vector<size_t> membersRead()
 
 }  // namespace
 
+namespace {
+
+// An archive of the scratch disc written whole once, with every member some
+// game of the program reads, then patched in place: a replaced member's bytes
+// go after the members and its index record points at them (the records have
+// room for the longer numbers), and the record of the member replaced before
+// is put back. An input writes one or two records and its own bytes.
+class PatchedArchive {
+public:
+    PatchedArchive(const std::string& name, testsupport::ArchiveWriter writer) : writer_(std::move(writer))
+    {
+        testsupport::ArchiveWriter::Layout fitted;
+        writer_.build(0, &fitted);
+        constexpr size_t kRoomForDigits = 24;
+        const std::vector<uint8_t> bytes = writer_.build(int(fitted.recordSize + kRoomForDigits), &layout_);
+        end_ = bytes.size();
+        DemoMembers::get().write(name, bytes);
+        file_ = std::filesystem::path(DemoMembers::get().discPath()) / "DATA" / upperCase(name);
+    }
+
+    // Member `index` of the archive reads as `bytes`; null: every member
+    // reads as written.
+    void replace(size_t index, const std::vector<uint8_t>* bytes)
+    {
+        if (!bytes && patched_ == kNone)
+            return;
+        std::fstream f(file_, std::ios::in | std::ios::out | std::ios::binary);
+        if (patched_ != kNone && (!bytes || patched_ != index))
+            writeRecord(f, patched_, layout_.offsets[patched_], writer_.members()[patched_].bytes.size());
+        if (bytes) {
+            writeRecord(f, index, end_ - layout_.base, bytes->size());
+            f.seekp(std::streamoff(end_));
+            f.write(reinterpret_cast<const char*>(bytes->data()), std::streamsize(bytes->size()));
+        }
+        patched_ = bytes ? index : kNone;
+        f.close();
+        if (!f)
+            throw std::runtime_error("cannot patch " + file_.string());
+        std::filesystem::resize_file(file_, end_ + (bytes ? bytes->size() : 0));
+    }
+
+private:
+    static constexpr size_t kNone = size_t(-1);
+
+    static std::string upperCase(std::string text)
+    {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+        return text;
+    }
+
+    void writeRecord(std::fstream& f, size_t index, uint64_t offset, uint64_t size)
+    {
+        const std::string record = testsupport::ArchiveWriter::record(writer_.members()[index], offset, size,
+                                                                      layout_.recordSize);
+        f.seekp(std::streamoff(layout_.indexStart + index * layout_.recordSize));
+        f.write(record.data(), std::streamsize(record.size()));
+    }
+
+    testsupport::ArchiveWriter writer_;
+    testsupport::ArchiveWriter::Layout layout_;
+    uint64_t end_ = 0;
+    std::filesystem::path file_;
+    size_t patched_ = kNone;
+};
+
+// The patched archives by name, and where each read member lies in them.
+struct PatchedDisc {
+    std::map<std::string, PatchedArchive> archives;
+    std::map<size_t, size_t> indexOf;  // member -> its index in its archive
+};
+
+std::unique_ptr<PatchedDisc> patchedDisc;
+
+}  // namespace
+
 void writeArchivesOf(int game, const std::vector<std::pair<size_t, std::vector<uint8_t>>>& replacements)
 {
+    patchedDisc.reset();  // the files are written anew
     DemoMembers& members = DemoMembers::get();
     std::map<std::string, testsupport::ArchiveWriter> archives;
     for (size_t m = 0; m < members.count(); ++m) {
@@ -110,6 +197,28 @@ void writeArchivesOf(int game, const std::vector<std::pair<size_t, std::vector<u
     }
     for (const auto& [name, archive] : archives)
         members.write(name, archive);
+    hostSetDiscRoot(members.discPath());
+}
+
+void replaceMember(size_t m, const std::vector<uint8_t>& bytes)
+{
+    DemoMembers& members = DemoMembers::get();
+    if (!patchedDisc) {
+        patchedDisc = std::make_unique<PatchedDisc>();
+        std::map<std::string, testsupport::ArchiveWriter> writers;
+        for (size_t r : fuzzedMembers()) {
+            const testsupport::ArchiveMember& member = members.member(r);
+            testsupport::ArchiveWriter& writer = writers[members.archiveOf(r)];
+            patchedDisc->indexOf[r] = writer.members().size();
+            writer.add(member.name, member.bytes, member.param1, member.param2, member.param3);
+        }
+        for (auto& [name, writer] : writers)
+            patchedDisc->archives.emplace(name, PatchedArchive(name, std::move(writer)));
+    }
+    for (auto& [name, archive] : patchedDisc->archives) {
+        const bool holds = name == members.archiveOf(m);
+        archive.replace(holds ? patchedDisc->indexOf.at(m) : 0, holds ? &bytes : nullptr);
+    }
     hostSetDiscRoot(members.discPath());
 }
 

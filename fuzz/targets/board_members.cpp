@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t m = read[input.byte() % read.size()];
     const uint8_t padBits = input.byte();
     const int game = readerOf(m);
-    writeArchivesOf(game, {{m, std::vector<uint8_t>(input.rest(), input.rest() + input.left())}});
+    replaceMember(m, std::vector<uint8_t>(input.rest(), input.rest() + input.left()));
     boardStart(game);
     for (int pass = 0; pass < kPasses; ++pass)
         boardPass(uint32_t(padBits) << (pass % 4 * 4));

@@ -5,4 +5,4 @@ target_link_libraries(platform PRIVATE SDL2::SDL2)
 
 tak_test(platform_soundpads_tests LABEL platform
   SOURCES iop_test.cpp spu2_test.cpp pad_test.cpp
-  LIBS platform SDL2::SDL2)
+  LIBS platform SDL2::SDL2 testsupport)

@@ -4,12 +4,13 @@
 #include "casefile.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "test_folder.h"
 
 namespace {
 
@@ -17,14 +18,6 @@ namespace fs = std::filesystem;
 
 class CaseFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder = fs::temp_directory_path() / ("tak-casefile-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
     fs::path plain(const std::string& name, const std::string& text)
     {
         std::ofstream(folder / name, std::ios::binary) << text;
@@ -61,7 +54,7 @@ protected:
         return seen;
     }
 
-    fs::path folder;
+    testsupport::TestFolder folder;
 };
 
 TEST_F(CaseFileTest, PlainAndCompressedFilesReadAlike)

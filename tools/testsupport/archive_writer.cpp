@@ -12,9 +12,9 @@ constexpr size_t NameColumn = 24;
 
 // "offset size p1 p2 p3" right-aligned so the separator lands just before
 // the name column.
-std::string numbersOf(uint64_t offset, const ArchiveMember& m)
+std::string numbersOf(uint64_t offset, uint64_t size, const ArchiveMember& m)
 {
-    std::string text = std::to_string(offset) + ' ' + std::to_string(m.bytes.size()) + ' ' +
+    std::string text = std::to_string(offset) + ' ' + std::to_string(size) + ' ' +
                        std::to_string(uint32_t(m.param1)) + ' ' +
                        std::to_string(uint32_t(m.param2)) + ' ' +
                        std::to_string(uint32_t(m.param3));
@@ -40,15 +40,26 @@ ArchiveWriter& ArchiveWriter::add(std::string name, std::string_view text)
     return add(std::move(name), bytesOf(text));
 }
 
-std::vector<uint8_t> ArchiveWriter::build(int recordSize) const
+std::string ArchiveWriter::record(const ArchiveMember& member, uint64_t offset, uint64_t size, size_t recordSize)
+{
+    // numbers, separator, name, ending space; a line feed closes the record
+    std::string text = numbersOf(offset, size, member) + ' ' + member.name + ' ';
+    if (text.size() + 1 > recordSize)
+        throw std::invalid_argument("archive record size too small for its records");
+    text.resize(recordSize - 1, ' ');
+    return text + '\n';
+}
+
+std::vector<uint8_t> ArchiveWriter::build(int recordSize, Layout* layout) const
 {
     std::vector<std::string> records;
+    std::vector<uint64_t> offsets;
     uint64_t offset = 0;
     size_t needed = 1;
     for (const ArchiveMember& m : members_) {
-        // numbers, separator, name, ending space; a line feed closes the record
-        records.push_back(numbersOf(offset, m) + ' ' + m.name + ' ');
+        records.push_back(numbersOf(offset, m.bytes.size(), m) + ' ' + m.name + ' ');
         needed = std::max(needed, records.back().size() + 1);
+        offsets.push_back(offset);
         offset += m.bytes.size();
     }
     if (recordSize != 0 && size_t(recordSize) < needed)
@@ -67,11 +78,13 @@ std::vector<uint8_t> ArchiveWriter::build(int recordSize) const
         base = header.size() + indexBytes;
     }
 
+    if (layout)
+        *layout = Layout{header.size(), base, size, std::move(offsets)};
     std::vector<uint8_t> out(header.begin(), header.end());
-    for (std::string& record : records) {
-        record.resize(size - 1, ' ');
-        record.push_back('\n');
-        out.insert(out.end(), record.begin(), record.end());
+    for (std::string& r : records) {
+        r.resize(size - 1, ' ');
+        r.push_back('\n');
+        out.insert(out.end(), r.begin(), r.end());
     }
     for (const ArchiveMember& m : members_)
         out.insert(out.end(), m.bytes.begin(), m.bytes.end());

@@ -25,9 +25,23 @@ public:
                        int32_t param2 = 0, int32_t param3 = 0);
     ArchiveWriter& add(std::string name, std::string_view text);
 
+    // Where build() put the parts of the archive: record i at indexStart +
+    // i x recordSize, member i at base + offsets[i].
+    struct Layout {
+        uint64_t indexStart = 0, base = 0;
+        size_t recordSize = 0;
+        std::vector<uint64_t> offsets;
+    };
+
     // The archive's bytes. recordSize 0 picks the smallest size that fits
     // every record; a smaller explicit size throws std::invalid_argument.
-    std::vector<uint8_t> build(int recordSize = 0) const;
+    // `layout`, when given, receives where the parts went.
+    std::vector<uint8_t> build(int recordSize = 0, Layout* layout = nullptr) const;
+
+    // The index record of `member` with `size` bytes at `offset` from the
+    // base, `recordSize` bytes long (std::invalid_argument when it does not
+    // fit): for rewriting one record of an archive in place.
+    static std::string record(const ArchiveMember& member, uint64_t offset, uint64_t size, size_t recordSize);
 
     const std::vector<ArchiveMember>& members() const { return members_; }
 

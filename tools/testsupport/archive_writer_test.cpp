@@ -61,6 +61,27 @@ TEST(ArchiveWriter, LaysOutHeaderRecordsAndMembers)
     }
 }
 
+// The layout names where each part went, and one record rendered alone is
+// the record build() wrote, so a record can be rewritten in place.
+TEST(ArchiveWriter, LayoutAndSingleRecordsMatchTheBuild)
+{
+    ArchiveWriter writer;
+    writer.add("first.dat", "ABCDE").add("second.wav", bytesOf("xyz"), 22050, 1, -2);
+    ArchiveWriter::Layout layout;
+    const std::vector<uint8_t> bytes = writer.build(60, &layout);
+    EXPECT_EQ(layout.recordSize, 60u);
+    EXPECT_EQ(layout.base, layout.indexStart + 2 * 60);
+    ASSERT_EQ(layout.offsets, (std::vector<uint64_t>{0, 5}));
+    for (size_t i = 0; i < 2; ++i) {
+        const testsupport::ArchiveMember& m = writer.members()[i];
+        EXPECT_EQ(textOf(bytes, layout.indexStart + i * 60, 60),
+                  ArchiveWriter::record(m, layout.offsets[i], m.bytes.size(), 60));
+        EXPECT_EQ(textOf(bytes, layout.base + layout.offsets[i], m.bytes.size()),
+                  textOf(m.bytes, 0, m.bytes.size()));
+    }
+    EXPECT_THROW(ArchiveWriter::record(writer.members()[1], 0, 3, 20), std::invalid_argument);
+}
+
 TEST(ArchiveWriter, RecordSizeAndNamesAreChecked)
 {
     ArchiveWriter writer;

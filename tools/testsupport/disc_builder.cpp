@@ -80,6 +80,16 @@ std::vector<uint8_t> fileBytes(const std::filesystem::path& path)
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
 
+std::map<std::string, std::vector<uint8_t>> folderContents(const std::filesystem::path& folder)
+{
+    std::map<std::string, std::vector<uint8_t>> contents;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string relative = fs::relative(entry.path(), folder).string();
+        contents[relative] = entry.is_regular_file() ? fileBytes(entry.path()) : std::vector<uint8_t>{};
+    }
+    return contents;
+}
+
 TempDisc::TempDisc() : DiscBuilder(freshTempFolder()) {}
 
 TempDisc::~TempDisc()

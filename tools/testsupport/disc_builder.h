@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ std::vector<uint8_t> patternBytes(size_t size, uint8_t seed);
 
 // The bytes of a file (a capture, a save); empty when it cannot be read.
 std::vector<uint8_t> fileBytes(const std::filesystem::path& path);
+
+// Every file under `folder` (its path relative to the folder) with its bytes,
+// and every folder with none: to tell that nothing was written there.
+std::map<std::string, std::vector<uint8_t>> folderContents(const std::filesystem::path& folder);
 
 // A disc in a fresh temporary folder, removed with everything in it when the
 // object goes away.

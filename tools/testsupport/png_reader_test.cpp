@@ -1,21 +1,15 @@
 #include "png_reader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "png_file.h"
+#include "test_folder.h"
 
 namespace {
-
-std::filesystem::path scratch(const char* name)
-{
-    return std::filesystem::temp_directory_path() /
-           (std::string("tak-png-") + std::to_string(getpid()) + "-" + name);
-}
 
 std::vector<uint8_t> bytesOf(const std::filesystem::path& path)
 {
@@ -28,7 +22,8 @@ std::vector<uint8_t> bytesOf(const std::filesystem::path& path)
 TEST(PngReader, ReadsWhatTheCaptureWriterWrites)
 {
     const uint32_t pixels[6] = {0x00030201, 0x00060504, 0x00090807, 0x00FFFFFF, 0, 0x00102030};
-    const auto path = scratch("good.png");
+    const testsupport::TestFolder folder;
+    const auto path = folder / "good.png";
     ASSERT_TRUE(pngWrite(path.c_str(), pixels, 3, 2));
     uint32_t w = 0, h = 0;
     const std::vector<uint8_t> rgb = readPngRgb(path.string(), w, h);
@@ -36,16 +31,15 @@ TEST(PngReader, ReadsWhatTheCaptureWriterWrites)
     EXPECT_EQ(h, 2u);
     const std::vector<uint8_t> expected = {1, 2, 3, 4, 5, 6, 7, 8, 9, 255, 255, 255, 0, 0, 0, 0x30, 0x20, 0x10};
     EXPECT_EQ(rgb, expected);
-    std::filesystem::remove(path);
 }
 
 TEST(PngReader, RefusesDamagedFiles)
 {
     const uint32_t pixels[4] = {1, 2, 3, 4};
-    const auto good = scratch("source.png");
+    const testsupport::TestFolder folder;
+    const auto good = folder / "source.png";
     ASSERT_TRUE(pngWrite(good.c_str(), pixels, 2, 2));
     const std::vector<uint8_t> bytes = bytesOf(good);
-    std::filesystem::remove(good);
     ASSERT_GT(bytes.size(), 40u);
 
     struct Case {
@@ -65,13 +59,12 @@ TEST(PngReader, RefusesDamagedFiles)
         std::vector<uint8_t> damaged(bytes.begin(), bytes.begin() + long(c.keep));
         if (c.flipAt >= 0)
             damaged[size_t(c.flipAt)] ^= 0x40;
-        const auto path = scratch("bad.png");
+        const auto path = folder / "bad.png";
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(damaged.data()),
                                                     std::streamsize(damaged.size()));
         uint32_t w = 7, h = 7;
         EXPECT_TRUE(readPngRgb(path.string(), w, h).empty());
-        std::filesystem::remove(path);
     }
     uint32_t w = 0, h = 0;
-    EXPECT_TRUE(readPngRgb(scratch("missing.png").string(), w, h).empty());
+    EXPECT_TRUE(readPngRgb((folder / "missing.png").string(), w, h).empty());
 }

@@ -77,6 +77,22 @@ TEST_F(Audit, HighScoreCheckBytesAndTables) {
   EXPECT_EQ(bankByte(0, 0x1400000 + 16 * 9), 0xCD);
 }
 
+// Each table is copied from its own program-ROM defaults onto its own page.
+TEST_F(Audit, TablesComeFromTheirProgramRomDefaults) {
+  struct Case { void (*wipe)(); uint32_t source; int page, otherPage; };
+  const Case cases[] = {{WipeToday, 0xFFEAAB20, 0, 2}, {WipeAllTime, 0xFFEAA840, 2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    SetUp();
+    for (int k = 0; k < 88; k += 2) M::poke16(c.source + 8 * k, uint16_t((k + c.page) | (k + c.page + 1) << 8));
+    c.wipe();
+    EXPECT_EQ(curpage, c.page);
+    for (int k : {0, 9, 80, 86}) EXPECT_EQ(bankByte(c.page, 0x1400000 + 16 * k), k + c.page) << k;
+    EXPECT_EQ(bankByte(c.page, PT_ENTRY(0x1400000, 10) + 7 * 16), FORM_HS_CKSUM(0x1400000, 10));
+    EXPECT_EQ(bankByte(c.otherPage, 0x1400000 + 16 * 9), 0xCD);
+  }
+}
+
 TEST_F(Audit, AddressOutsideTheWindowIsIgnored) {
   testing::internal::CaptureStderr();
   WC_BYTE(0x1408000, 1);

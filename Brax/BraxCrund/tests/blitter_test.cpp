@@ -55,11 +55,14 @@ TEST_F(Blit, ModesPerPixel) {
       {19, {3, 2, 0, 0}, {1, 1, 1, 1}},
       {24, {0x3C, 0x3C, 0xEE, 0xEE}, {1, 1, 0, 0}},
       {0, {0xEE, 0xEE, 0xEE, 0xEE}, {0, 0, 0, 0}},
+      {10, {0xEE, 0xEE, 0x3C, 0x3C}, {0, 0, 1, 1}},  // as 8
+      {15, {0x3C, 0x3C, 0x3C, 0x3C}, {1, 1, 1, 1}},  // as 12
+      {26, {0x3C, 0x3C, 0xEE, 0xEE}, {1, 1, 0, 0}},  // as 24
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     for (int x = 0; x < 8; ++x) crund::colourPlane()[10 * 512 + x] = 0xEE, crund::palettePlane()[10 * 512 + x] = 0;
-    const bool mirrored = c.mode == 18 || c.mode == 50 || c.mode == 19 || c.mode == 24;
+    const bool mirrored = c.mode == 18 || c.mode == 50 || c.mode == 19 || c.mode == 24 || c.mode == 26;
     M::setIoWord(M::INTPEND, 0);
     M::clocks = 1000;
     blit(0x8000 | c.mode, 0, kSrc + (mirrored ? 3 * 8 : 0), 2, 10, 4, 1);
@@ -85,6 +88,21 @@ TEST_F(Blit, ClippingKeepsTheSourceStep) {
   EXPECT_EQ(at(500, 4), 1 + ((4 + 20 + 3) & ~3));
   EXPECT_EQ(crund::colourPlane()[5 * 512 + 0], 0);  // nothing wrapped into the next line
   EXPECT_EQ(M::clocks, 1000 - 24);
+}
+
+// The mirrored modes read each row leftwards from its start and step the
+// source by (offset - width + 3) & ~3, which may be negative.
+TEST_F(Blit, MirroredRowsStepByOffsetLessWidth) {
+  uint8_t* gfx = M::hostByte(crund::kGraphicsRom);
+  for (int i = 0; i < 64; ++i) gfx[0x3000 + i] = uint8_t(i + 1);
+  struct Case { int16_t offset; int step; };
+  for (const Case& c : {Case{16, 12}, Case{0, -4}, Case{6, 4}}) {
+    SCOPED_TRACE(c.offset);
+    const int start = 0x3000 + 32;
+    blit(0x8013, c.offset, uint32_t(start) * 8, 0, 7, 4, 2);
+    for (int row = 0; row < 2; ++row)
+      for (int i = 0; i < 4; ++i) EXPECT_EQ(at(i, 7 + row), start + row * c.step - i - 0x3000 + 1) << row << " " << i;
+  }
 }
 
 TEST_F(Blit, EmptyBadAndOutOfRangeBlits) {

@@ -84,6 +84,43 @@ TEST_F(Board, BandsConvertThroughThePalette) {
   EXPECT_EQ(M::gCrundHitVBlank_fraction, 0u);
 }
 
+// The pixel index drops bits 4 and 5 of the palette byte (and 6 and 7 of the
+// colour byte): palette bytes 0x43 and 0x73 select the same entry, 0x83 another.
+TEST_F(Board, BandPixelIndexIgnoresPaletteBitsFourAndFive) {
+  const int shifts[3] = {0, 5, 10}, bits[3] = {5, 5, 5};
+  CrundColorMap::InitializeMap(shifts, bits);
+  M::poke16(crund::kPaletteRam + 16 * (13 * 64 + 5), 0x03E0);  // (3 << 2 | 1) * 64 + 5
+  M::poke16(crund::kPaletteRam + 16 * (14 * 64 + 5), 0x001F);  // (3 << 2 | 2) * 64 + 5
+  const uint8_t paletteBytes[] = {0x43, 0x73, 0x53, 0x83};
+  for (int x = 0; x < 4; ++x) {
+    crund::colourPlane()[3 * 512 + x] = 0x05;
+    crund::palettePlane()[3 * 512 + x] = paletteBytes[x];
+  }
+  crund::VBlankRender(true, 0, 16);
+  EXPECT_EQ(crund::frame[3][0], 0x03E0);
+  EXPECT_EQ(crund::frame[3][1], 0x03E0);
+  EXPECT_EQ(crund::frame[3][2], 0x03E0);
+  EXPECT_EQ(crund::frame[3][3], CrundColorMap::PaletteMap[0x001F]);
+}
+
+// The colours are taken from the palette RAM when the first band of a frame
+// is drawn: a change in the middle of a frame shows from the next frame on.
+TEST_F(Board, PaletteIsTakenAtTheFirstBand) {
+  const int shifts[3] = {0, 5, 10}, bits[3] = {5, 5, 5};
+  CrundColorMap::InitializeMap(shifts, bits);
+  M::poke16(crund::kPaletteRam + 16 * 5, 0x03E0);
+  crund::colourPlane()[3 * 512] = crund::colourPlane()[20 * 512] = 0x05;
+  crund::VBlankRender(true, 0, 16);
+  EXPECT_EQ(crund::frame[3][0], 0x03E0);
+  M::poke16(crund::kPaletteRam + 16 * 5, 0x001F);
+  crund::VBlankRender(true, 16, 32);
+  EXPECT_EQ(crund::frame[20][0], 0x03E0);
+  crund::VBlankRender(true, 0, 16);
+  crund::VBlankRender(true, 16, 32);
+  EXPECT_EQ(crund::frame[3][0], CrundColorMap::PaletteMap[0x001F]);
+  EXPECT_EQ(crund::frame[20][0], CrundColorMap::PaletteMap[0x001F]);
+}
+
 // Lines whose erase bit was clear while the beam passed are copied from line 510
 // right after their band is drawn; bands are drawn only once graphics are on.
 TEST_F(Board, AutoEraseAfterTheBand) {
@@ -153,6 +190,17 @@ TEST_F(Board, RomImagesLoadAndPlanesMerge) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(crund::LoadRomFiles(), 0);
   testing::internal::GetCapturedStderr();
+}
+
+// The first start patches one word of the game program: 0x0003 at 0xFFE0F680.
+TEST_F(Board, FirstStartPatchesTheProgram) {
+  std::vector<uint8_t> program(crund::kProgramRomBytes, 0xAB);
+  memoryMembers["fixedcpu.KLD"] = program;
+  memoryMembers["grom.KLD"] = std::vector<uint8_t>(crund::kGraphicsRomFileBytes, 0);
+  EXPECT_EQ(crund::Init(), 1);
+  EXPECT_EQ(M::peek16(0xFFE0F680), 0x0003);
+  EXPECT_EQ(M::peek16(0xFFE0F670), 0xABAB);
+  EXPECT_EQ(M::peek16(0xFFE0F690), 0xABAB);
 }
 
 TEST_F(Board, CmosImageMissingFillsWithCd) {

@@ -109,6 +109,25 @@ TEST_F(Controls, ExchangeUsesThePagesTheScoresLiveOn) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("320 expected"), std::string::npos);
 }
 
+// Before the game has switched to any CMOS page, the window holds page 0 (from
+// the CMOS image): the exchange reads and writes today's table there, as well
+// as in the bank.
+TEST_F(Controls, ExchangeBeforeAnyPageIsShownUsesTheWindow) {
+  ASSERT_EQ(crund::cmosPage, -1);
+  std::vector<uint8_t> block(320);
+  for (int i = 0; i < 320; ++i) block[i] = uint8_t(i);
+  ASSERT_EQ(crund::LoadHighScores(block.data(), 320), 1);
+  EXPECT_EQ(crund::cmosWindow()[16], 0);
+  EXPECT_EQ(crund::cmosWindow()[16 + 159], 159);
+  EXPECT_EQ(crund::cmosBankPage(0)[16 + 159], 159);
+  EXPECT_EQ(crund::cmosBankPage(2)[16], 160);
+  crund::cmosWindow()[17] = 0x99;  // the game writes the window
+  std::vector<uint8_t> back(320);
+  ASSERT_EQ(crund::ReadHighScores(back.data(), 320), 1);
+  EXPECT_EQ(back[1], 0x99);
+  EXPECT_EQ(back[319], block[319]);
+}
+
 // Only a value with high byte 0xFF is a sound command.
 TEST_F(Controls, SoundPort) {
   write16(crund::kSoundPort, 0xFF03);

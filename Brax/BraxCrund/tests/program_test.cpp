@@ -8,6 +8,7 @@
 #include "CrundTestProgram.h"
 #include "crund_fixture.h"
 #include "png_file.h"
+#include "test_folder.h"
 
 using namespace crundtest;
 
@@ -70,8 +71,11 @@ TEST_F(Program, StartsDrawsAndCountsFrames) {
   EXPECT_EQ(sounds, std::vector<int>{kTuneId});
   EXPECT_EQ(M::breakpt, 0u);
   const uint64_t hash = fnv1a(crund::frame, sizeof crund::frame);
-  if (std::getenv("TAK_WRITE_PNG") || hash != kPicture) writeFrame(testing::TempDir() + "crund_program.png");
-  EXPECT_EQ(hash, kPicture) << "picture in " << testing::TempDir() << "crund_program.png";
+  if (std::getenv("TAK_WRITE_PNG") || hash != kPicture) {
+    const std::string kept = testsupport::keptFile("crund_program.png").string();
+    writeFrame(kept);
+    EXPECT_EQ(hash, kPicture) << "picture in " << kept;
+  }
 }
 
 TEST_F(Program, SticksMoveMarkersAndLightTheirBoxes) {

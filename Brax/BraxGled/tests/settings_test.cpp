@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Game.h"
+#include "assertion_stop.h"
 #include "game_interface.h"
 #include "SetupGled.h"
 #include "family_a.h"
@@ -180,6 +181,12 @@ TEST_F(Controls, TheHighScoreBlockIsFiftyBytesOfWorkRam) {
   EXPECT_EQ(0, std::memcmp(block, back, 50));
   EXPECT_EQ(*at(kHighScores + 49), 50);
   EXPECT_EQ(*at(kHighScores + 50), 0);  // the byte after the block untouched
+}
+
+TEST_F(Controls, AnyOtherHighScoreLengthIsABrokenInvariant) {
+  uint8_t block[51] = {};
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block, 49), "len == 50", "Brax/BraxGled/SetupGled", 548);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block, 51), "len == 50", "Brax/BraxGled/SetupGled", 554);
 }
 
 }  // namespace

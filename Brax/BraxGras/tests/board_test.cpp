@@ -52,6 +52,15 @@ TEST_F(Board, SoundWritesReachTheLatch) {
   boardOnly();
   generic68::bus_writeb(kSoundCommand, 0x30);
   EXPECT_EQ(m65.lastCommand, 0x30);
+  // The bytes beside the two registers are neither registers nor stored.
+  for (uint32_t beside : {kSoundCommand + 1, kSoundReset + 1}) {
+    SCOPED_TRACE(beside);
+    generic68::d_pend = 0;
+    generic68::bus_writeb(beside, 0x44);
+    EXPECT_EQ(m65.lastCommand, 0x30);
+    EXPECT_EQ(generic68::d_pend, 0u);
+    EXPECT_EQ(*at(beside), 0);
+  }
   for (unsigned value : {0u, 1u, 0xFFu}) {  // any value resets
     SCOPED_TRACE(value);
     generic68::d_pend = 0;

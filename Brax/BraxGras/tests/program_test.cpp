@@ -27,12 +27,6 @@ protected:
     writeArchive();
     boot();
   }
-  void expectPicture(const char* name, uint32_t hash) {
-    draw();
-    const uint32_t got = pictureHash(surface, kWidth);
-    if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
-    EXPECT_EQ(got, hash) << name << " (picture written to " << name << ".png)";
-  }
 };
 
 TEST_F(Program, ThePictureShowsEveryPlane) {

@@ -2,12 +2,17 @@
 // bytes, no coins from the pads, the cheats, the option word, the players in
 // play, the high-score block, the mines and the attract playlist.
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <vector>
 
 #include "CGameCart.h"
+#include "CSound.h"
 #include "ControlMaps.h"
+#include "DFSound.h"
 #include "Game.h"
 #include "SetupGras.h"
+#include "assertion_stop.h"
 #include "game_interface.h"
 #include "generic68.h"
 #include "gras_board.h"
@@ -124,8 +129,8 @@ TEST_F(Bridge, HighScoresMoveAsSeventyFiveBytes) {
   EXPECT_EQ(out, block);
   Settings.ResetHighScores();
   EXPECT_TRUE(std::equal(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end(), at(kHighScores)));
-  EXPECT_EXIT(Settings.LoadHighScores(block.data(), 74), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Settings.ReadHighScores(block.data(), 200), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block.data(), 74), "len == 75", "Brax/BraxGras/SetupGras", 230);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block.data(), 200), "len == 75", "Brax/BraxGras/SetupGras", 236);
 }
 
 // The mine counters count ticks of the sound layer (one a call of the
@@ -147,7 +152,41 @@ TEST_F(Bridge, AMineSoundsAtMostOnceInItsTicks) {
     EXPECT_EQ(sounded, expected);
   }
   const s_data wrong{78, nullptr, 38, 2, 0};
-  EXPECT_EXIT(Soundit.Action(78, &wrong, 38), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Soundit.Action(78, &wrong, 38), "sp->param < NUM_MINES", "Brax/BraxGras/SoundGK", 88);
+}
+
+// Whether the sample of `id` is in the mixer's channels.
+bool playing(int id) {
+  uint32_t status = 0;
+  const CSound* sound = Sound65::Sound(id);
+  if (sound && sound->Buffer()) sound->Buffer()->GetStatus(&status);
+  return status != 0;
+}
+
+// The attract playlist: 107 starts it with a random one of the seven ids
+// from 200 (each pick kills the seven first); 108 stops it, killing 200 to
+// 206 and nothing else.
+TEST_F(Bridge, TheAttractPlaylistPlaysARandomMemberAndItsStopKillsSeven) {
+  std::set<int> picked;
+  for (unsigned seed = 1; seed <= 64; ++seed) {
+    SCOPED_TRACE(seed);
+    std::srand(seed);
+    Soundit.BaseAction(seed == 1 ? 107 : 199);
+    int playingMembers = 0;
+    for (int id = 200; id <= 207; ++id)
+      if (playing(id)) {
+        ++playingMembers;
+        picked.insert(id);
+      }
+    EXPECT_EQ(playingMembers, 1);
+  }
+  EXPECT_EQ(picked, (std::set<int>{200, 201, 202, 203, 204, 205, 206}));
+  for (int id = 200; id <= 207; ++id) Soundit.BaseAction(id);
+  for (int id = 200; id <= 207; ++id) ASSERT_TRUE(playing(id)) << id;
+  Soundit.BaseAction(108);
+  EXPECT_FALSE(Soundit.attractMusic);
+  for (int id = 200; id <= 206; ++id) EXPECT_FALSE(playing(id)) << id;
+  EXPECT_TRUE(playing(207));
 }
 
 TEST_F(Bridge, TheAttractPlaylistPlaysOnlyWhileItsFlagIsSet) {

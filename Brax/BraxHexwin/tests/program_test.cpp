@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CGameCart.h"
 #include "HexwEvents.h"
 #include "SetupHexw.h"
 #include "family_a.h"
@@ -38,6 +39,28 @@ protected:
   static int carX() { return int(word(kMotionObjects + 256) >> 5) & 0x1FF; }
   static int carTop() { return (256 - int((word(kMotionObjects) >> 5) & 0x1FF) - 16) & 0x1FF; }
 };
+
+// GameDeInit releases the planes and the three tile stores; the next
+// GameInit makes and loads them again and the game draws as before.
+TEST_F(Program, GameDeInitReleasesTheTileStoresAndGameInitMakesThemAgain) {
+  frames(kSetUpFrames);
+  draw();
+  const std::vector<uint16_t> before = surface;
+  const std::vector<uint8_t> objects(theGameCart.objectTiles[0].pixel,
+                                     theGameCart.objectTiles[0].pixel + hexw::kObjectRomBytes);
+  theGameCart.GameDeInit();
+  EXPECT_EQ(theGameCart.alphaTiles, nullptr);
+  EXPECT_EQ(theGameCart.fieldTiles, nullptr);
+  EXPECT_EQ(theGameCart.objectTiles, nullptr);
+  for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(theGameCart.planes[plane], nullptr) << plane;
+  theGameCart.GameInit();
+  ASSERT_NE(theGameCart.objectTiles, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(theGameCart.objectTiles[0].pixel,
+                                 theGameCart.objectTiles[0].pixel + hexw::kObjectRomBytes),
+            objects);
+  draw();
+  EXPECT_EQ(surface, before);
+}
 
 TEST_F(Program, TheBanksAndTheOptionWordShow) {
   frames(kSetUpFrames);

@@ -8,6 +8,7 @@
 #include "CSound.h"
 #include "Game.h"
 #include "SetupHexw.h"
+#include "assertion_stop.h"
 #include "family_a.h"
 #include "game_table.h"
 #include "hexw_board.h"
@@ -136,6 +137,12 @@ TEST_F(Controls, PlayStateAndHighScores) {
   Settings.ResetHighScores();
   EXPECT_EQ(*at(hexw::kHighScores + 1), 0x10);  // 1,000 first
   EXPECT_EQ(*at(hexw::kHighScores + 46), 0x01);  // 100 last
+}
+
+TEST_F(Controls, AnyOtherHighScoreLengthIsABrokenInvariant) {
+  uint8_t block[51] = {};
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block, 49), "len == 50", "Brax/BraxHexwin/SetupHexwin", 486);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block, 51), "len == 50", "Brax/BraxHexwin/SetupHexwin", 492);
 }
 
 // The engine through the sound latch: samples, the pitch of each step and the

@@ -8,6 +8,7 @@
 #include "EEPROMREC.h"
 #include "Game.h"
 #include "SetupHolmg.h"
+#include "assertion_stop.h"
 #include "generic68.h"
 #include "holmg_board.h"
 #include "holmg_fixture.h"
@@ -176,8 +177,8 @@ TEST_F(Bridge, HighScoresMoveAsTwoHundredBytes) {
   EXPECT_EQ(Settings.ResetHighScores(), 1);
   EXPECT_TRUE(std::equal(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end(), at(kHighScores)));
   EXPECT_EQ(*at(kHighScores + 1), 0x02);  // 200 points at the top
-  EXPECT_EXIT(Settings.LoadHighScores(block.data(), 199), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Settings.ReadHighScores(block.data(), 75), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block.data(), 199), "len == 200", "Brax/BraxHolmg/SetupHolmg", 411);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block.data(), 75), "len == 200", "Brax/BraxHolmg/SetupHolmg", 417);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // 68000's own MOVE instructions), switch bits, frame timing and interrupts,
 // and the EEPROM image.
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "EEPROMREC.h"
@@ -233,13 +234,20 @@ TEST_F(Eeprom, BytesAndWordsOfTheDecodedAreaRoundTripThroughTheRecords) {
   EXPECT_EQ(std::memcmp(copy, record, 30), 0);
 }
 
+// Saving writes no file: neither in the disc folder nor in the working folder.
 TEST_F(Eeprom, AnImageInMemoryLoadsAndSavingWritesNothing) {
   std::vector<uint8_t> image(kEepromBytes);
   for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7);
   machine::LoadEE(image.data());
   EXPECT_EQ(std::memcmp(at(kEepromStart), image.data(), kEepromBytes), 0);
+  testsupport::TempDisc work;
+  const auto discBefore = testsupport::folderContents(disc.root());
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(work.root());
   machine::SaveEE();
-  EXPECT_FALSE(std::filesystem::exists(disc.root() / "DATA" / "EEROM.TIV"));
+  std::filesystem::current_path(was);
+  EXPECT_EQ(testsupport::folderContents(work.root()).size(), 0u);
+  EXPECT_EQ(testsupport::folderContents(disc.root()), discBefore);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "SetupTivvery.h"
+#include "assertion_stop.h"
 #include "generic68.h"
 #include "machine68.h"
 #include "tivvery_board.h"
@@ -100,15 +101,15 @@ TEST_F(Settings_, DifficultyAndBattlesGoIntoTheOptionWord) {
     unsigned char lives;
     unsigned char difficulty;
     int low;  // option word bits 0-3
-    bool diagnostic;
   };
   constexpr Case kCases[] = {
-      {10, 3, 0b1010, false},  // difficulty 2 counted from 0, battles index 2
-      {5, 1, 0b0000, false},
-      {15, 2, 0b1101, false},
-      {8, 2, 0b0001, false},   // a value not in the list: index 0
-      {7, 0, 0b0101, false},   // never chosen: the middle difficulty
-      {7, 9, 0b0101, true},    // out of range from a damaged block: the middle one, said once
+      {10, 3, 0b1010},  // difficulty 2 counted from 0, battles index 2
+      {5, 1, 0b0000},
+      {15, 2, 0b1101},
+      {8, 2, 0b0001},   // a value not in the list: index 0
+      {7, 0, 0b0111},   // (0 - 1) AND 3
+      {7, 9, 0b0100},   // (9 - 1) AND 3
+      {7, 7, 0b0110},   // (7 - 1) AND 3
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(int(c.lives) * 100 + c.difficulty);
@@ -121,31 +122,21 @@ TEST_F(Settings_, DifficultyAndBattlesGoIntoTheOptionWord) {
     EXPECT_EQ(Settings.GMOPT, 0x0A50);
     EXPECT_EQ(offset_rdw(kOptionNibble), 0x0A50 | c.low);
     EXPECT_EQ(offset_rdw(kFactoryNibble), kFactoryWord);
-    EXPECT_EQ(printed.empty(), !c.diagnostic) << printed;
+    EXPECT_EQ(printed, "");
   }
 }
 
-TEST_F(Settings_, HighScoresMoveWithTheirLengthAndDamagedEntriesGetDefaults) {
-  std::vector<uint8_t> block(InputSettings::defaultHS.begin(), InputSettings::defaultHS.end());
-  std::memcpy(block.data(), "ZED\x00\x09\x99\x90", 7);  // 99990 by ZED
-  Settings.LoadHighScores(block.data(), 150);
-  EXPECT_EQ(std::memcmp(at(kHighScores), block.data(), 150), 0);
-
-  // Entries 2, 5 and 9 broken three ways: initials, BCD digits, reserve.
-  std::vector<uint8_t> damaged = block;
-  damaged[2 * 15 + 1] = 'a';
-  damaged[5 * 15 + 4] = 0x1A;
-  damaged[9 * 15 + 14] = 1;
+// The block moves whole, in whatever format another game's save holds it.
+TEST_F(Settings_, HighScoresMoveWholeWhateverTheirRecordsHold) {
+  std::vector<uint8_t> block(150);
+  for (size_t i = 0; i < block.size(); ++i) block[i] = uint8_t(0xFF - i * 7);  // no record of ours
+  block[0] = 'a';
+  block[149] = 0x5A;
   testing::internal::CaptureStdout();
-  Settings.LoadHighScores(damaged.data(), 150);
-  const std::string printed = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(printed, "TIVVERY: 3 high-score entries from the settings block are damaged; defaults used\n");
-  for (int entry = 0; entry < 10; ++entry) {
-    SCOPED_TRACE(entry);
-    const bool broken = entry == 2 || entry == 5 || entry == 9;
-    const uint8_t* want = broken ? InputSettings::defaultHS.data() + entry * 15 : block.data() + entry * 15;
-    EXPECT_EQ(std::memcmp(at(kHighScores + entry * 15), want, 15), 0);
-  }
+  Settings.LoadHighScores(block.data(), 150);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(std::vector<uint8_t>(at(kHighScores), at(kHighScores) + 150), block);
+  EXPECT_EQ(*at(kHighScores + 150), 0);  // nothing past the block
 
   std::vector<uint8_t> out(150, 0);
   Settings.ReadHighScores(out.data(), 150);
@@ -156,8 +147,8 @@ TEST_F(Settings_, HighScoresMoveWithTheirLengthAndDamagedEntriesGetDefaults) {
 
 TEST_F(Settings_, AWrongHighScoreLengthStopsTheProgram) {
   std::vector<uint8_t> block(150);
-  EXPECT_EXIT(Settings.LoadHighScores(block.data(), 149), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Settings.ReadHighScores(block.data(), 151), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block.data(), 149), "len == 150", "Brax/BraxTivvery/SetupTivvery", 510);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block.data(), 151), "len == 150", "Brax/BraxTivvery/SetupTivvery", 516);
 }
 
 }  // namespace

@@ -152,7 +152,10 @@ TEST_F(VorqBoardTest, SwitchBitsAreActiveLow) {
   EXPECT_EQ(ramWord(0x0300), 0x0000);
   setswitch(0x00, 0x40, 0x0300);
   EXPECT_EQ(ramWord(0x0300), 0x0040);
+  ram_space[kRamBytes - 1] = 0x5A;
   setswitch(0x00, 0xFFFF, 0x1FFF);  // a word that would leave the RAM: ignored
+  EXPECT_EQ(ram_space[kRamBytes - 1], 0x5A);
+  EXPECT_EQ(ramWord(kSwitches), 0xFFFF);
 }
 
 TEST_F(VorqBoardTest, RePageLatchesScrollAndPages) {
@@ -195,6 +198,31 @@ TEST_F(VorqBoardTest, TestHooksSelectTheVideoWindow) {
   run(load("TST @#0x803C\n MOV #0x4321, @#0x2000"));
   EXPECT_EQ(Playfield_RAM[0x2000], 0x21);
   EXPECT_EQ(Alphanumeric_RAM[0], 0);
+}
+
+// TST @#a at the window addresses is still a TST: N and Z from the ROM word
+// tested, V and C cleared.
+TEST_F(VorqBoardTest, WindowHookKeepsTheFlagsOfItsTest) {
+  struct Case {
+    uint16_t address, word;
+    uint32_t n, z;
+  } const cases[] = {{0x8038, 0x8000, 1, 0}, {0x803C, 0x0000, 0, 1}, {0x8030, 0x1234, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    SetUp();
+    prog_space[c.address - 0x8000] = uint8_t(c.word);
+    prog_space[c.address - 0x8000 + 1] = uint8_t(c.word >> 8);
+    M::iiN = c.n ^ 1;
+    M::iiZ = c.z ^ 1;
+    M::iiV = M::iiC = 1;
+    run(load("TST @#" + std::to_string(c.address), 0x8100));
+    EXPECT_EQ(M::iiN, c.n);
+    EXPECT_EQ(M::iiZ, c.z);
+    EXPECT_EQ(M::iiV, 0u);
+    EXPECT_EQ(M::iiC, 0u);
+    EXPECT_EQ(M::r[7], 0x8104);
+  }
+  EXPECT_EQ(M::hostAddress(0x2000), Alphanumeric_RAM);
 }
 
 TEST_F(VorqBoardTest, ReplyHookRefreshesTheReplyByteBeforeBisb) {
@@ -307,6 +335,11 @@ TEST_F(VorqBoardTest, RomFilesLoadThroughTheLoader) {
   EXPECT_EQ(prog_space[0], 0xAB);
   EXPECT_EQ(prog_space[kProgramBytes - 1], 0xAB);
   EXPECT_EQ(page_space[0], 0);
+  EXPECT_TRUE(programRomLoaded);  // the board runs on with zero banks
+  // The program's own loader of the program ROM, when given, decides.
+  links.loadRom = [](const char*, void*, int) { return false; };
+  EXPECT_FALSE(LoadRomFiles());
+  EXPECT_FALSE(programRomLoaded);
 }
 
 }  // namespace

@@ -89,6 +89,35 @@ TEST_F(PlanesTest, TheWindowFollowsTheScrollAndWraps) {
   EXPECT_EQ(pixel(8, 8), 32 | 0);
 }
 
+// 49 rows and 65 columns of cells from the scroll position are visible and
+// drawn (wrapping at 64 and 128); the cells beyond them are not.
+TEST_F(PlanesTest, FortyNineRowsOfSixtyFiveCellsAreDrawn) {
+  for (int i = 0; i < 64; ++i) tiles[1].pixel[i] = 1;
+  for (int r = 0; r < 64; ++r)
+    for (int c = 0; c < 128; ++c) cell(r, c, 1);
+  struct Case {
+    int firstRow, firstColumn, lastRow, lastColumn;
+  } const cases[] = {{0, 0, 48, 64}, {60, 100, 44, 36}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.firstRow << " " << k.firstColumn);
+    VorqTilePlane plane;
+    plane.src = src;
+    plane.tiles = tiles.get();
+    hs = uint16_t((8 * k.firstColumn + 3) << 6);
+    vs = uint16_t((8 * k.firstRow + 5) << 6);
+    plane.Render();
+    auto drawn = [&](int r, int c) { return plane.store()[size_t(8 * r) * VorqTilePlane::kStoreWidth + 8 * c] != 0; };
+    EXPECT_TRUE(drawn(k.firstRow, k.firstColumn));
+    EXPECT_TRUE(drawn(k.lastRow, k.lastColumn));
+    EXPECT_TRUE(drawn(k.firstRow, k.lastColumn));
+    EXPECT_TRUE(drawn(k.lastRow, k.firstColumn));
+    EXPECT_FALSE(drawn((k.lastRow + 1) & 63, k.firstColumn));
+    EXPECT_FALSE(drawn(k.firstRow, (k.lastColumn + 1) & 127));
+    EXPECT_FALSE(drawn((k.firstRow + 63) & 63, k.firstColumn));
+    EXPECT_FALSE(drawn(k.firstRow, (k.firstColumn + 127) & 127));
+  }
+}
+
 TEST_F(PlanesTest, OnlyChangedCellsAreRedrawnUntilForgotten) {
   VorqTilePlane plane;
   plane.src = src;
@@ -190,6 +219,47 @@ TEST_F(SpritesTest, ListsFollowLinksOnceAndFlipAndFollowTheirX) {
   EXPECT_EQ(pixel(117, 10), 160 + 32 + 15);
   EXPECT_EQ(pixel(131, 10), 160 + 32 + 1);
   EXPECT_EQ(pixel(300, 50), 160 + 1);  // the next band's list
+}
+
+// An object that follows takes the previous drawn object's x + 16, also
+// across bands; the first of a frame follows x 0. Entries that are not drawn
+// leave the previous x alone.
+TEST_F(SpritesTest, FollowingObjectsTakeTheLastDrawnXAcrossBands) {
+  putObject(lists, 0, {1, 10, 0, 1, false, true, 1});        // follows x 0: at 16
+  putObject(lists, 1, {1, 50, 300, 1, false, false, 2});
+  putObject(lists, 2, {1, 300, 200, 1, false, false, 0});
+  lists[2 * 8 + 2] = lists[2 * 8 + 3] = 0;                 // word 1 = 0: not drawn, x 200 unused
+  putObject(lists + 2048, 0, {1, 100, 0, 1, false, true, 0});  // next band: 300 + 16
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    plane.Render();
+    EXPECT_EQ(pixel(16, 10), 160 + 1);
+    EXPECT_EQ(pixel(15, 10), 0);
+    EXPECT_EQ(pixel(300, 50), 160 + 1);
+    EXPECT_EQ(pixel(316, 100), 160 + 1);
+    EXPECT_EQ(pixel(315, 100), 0);
+    EXPECT_EQ(pixel(200, 300), 0);
+  }
+}
+
+// A playfield pixel of class j hides an object of class k exactly when j >= k.
+TEST_F(SpritesTest, EveryObjectClassAgainstEveryPlayfieldClass) {
+  map.src = src;
+  map.tiles = tiles.get();
+  for (int i = 0; i < 64; ++i) tiles[7].pixel[i] = 8;
+  for (int j = 0; j < 4; ++j) cell(0, 2 * j, uint16_t(7 | j << 14));  // class j at x 16 j .. 16 j + 7
+  map.Render();
+  plane.priority = &map;
+  for (int k = 0; k < 4; ++k) {
+    std::memset(lists, 0, sizeof lists);
+    for (int j = 0; j < 4; ++j) putObject(lists, j, {1, 0, 16 * j, 1, false, false, j < 3 ? j + 1 : 0, 0, k});
+    plane.Render();
+    for (int j = 0; j < 4; ++j) {
+      SCOPED_TRACE(testing::Message() << "object class " << k << ", playfield class " << j);
+      EXPECT_EQ(pixel(16 * j, 0), j >= k ? 0 : 161);
+      EXPECT_EQ(pixel(16 * j + 8, 0), 160 + 9);  // beside the marked cell
+    }
+  }
 }
 
 TEST_F(SpritesTest, PlayfieldPixelsHideObjectsByPriorityClass) {

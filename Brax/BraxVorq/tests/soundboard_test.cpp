@@ -1,5 +1,6 @@
 // The sound board's protocol: commands, arguments and replies, credits and the
 // start check, the high-score entry and dump, the stick report.
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +85,17 @@ TEST_F(SoundBoardTest, RepliesFollowTheCommand) {
   send({24});
   const Replies r24 = reads(3);
   EXPECT_EQ(r24[2], 0x55);
+}
+
+// Command 24 answers two bytes of the C library's rand, then 0x55.
+TEST_F(SoundBoardTest, RandomReplyIsTwoBytesLong) {
+  constexpr unsigned kSeed = 11;  // its second byte is not 0x55
+  std::srand(kSeed);
+  const int first = std::rand() & 0xFF, second = std::rand() & 0xFF;
+  ASSERT_NE(second, 0x55);
+  std::srand(kSeed);
+  send({24});
+  EXPECT_EQ(reads(4), (Replies{first, second, 0x55, 0x55}));
 }
 
 TEST_F(SoundBoardTest, StartCheckTakesCreditsUnlessFreePlay) {

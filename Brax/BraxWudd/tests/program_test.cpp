@@ -15,6 +15,7 @@
 #include "layout.h"
 #include "sound_fixtures.h"
 #include "wudd_board.h"
+#include "test_folder.h"
 #include "wudd_fixture.h"
 #include "pads.h"
 
@@ -39,12 +40,15 @@ protected:
     WuddleTest::TearDown();
   }
   // Checks the picture against its recorded hash; on a mismatch the picture
-  // is written beside the test for inspection.
+  // is kept in the test's folder for inspection.
   void expectPicture(uint32_t hash, const char* name) {
     draw();
     const uint32_t got = pictureHash(surfaces);
-    if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surfaces, std::string(name) + ".png");
-    EXPECT_EQ(got, hash) << std::hex << got << ": see " << name << ".png";
+    if (got != hash || std::getenv("TAK_WRITE_PICTURES")) {
+      const std::string kept = testsupport::keptFile(std::string(name) + ".png").string();
+      writePicture(surfaces, kept);
+      EXPECT_EQ(got, hash) << std::hex << got << ": see " << kept;
+    }
   }
   // The mix of one field (800 frames at 48000 Hz), left channel.
   static std::vector<int16_t> field() { return soundtest::mix(800).left; }

@@ -1,11 +1,18 @@
 // WUDDLE's settings bridge through the game interface: the pads through the
 // tank map into the board's input word, coins into the sound latch's counter,
-// the players in play, the options into the EEPROM's option word and the
-// high-score block.
+// the players in play, the options into the EEPROM's option word, the
+// high-score block and the sample table.
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "SetupWudd.h"
+#include "SoundWudd.h"
+#include "assertion_stop.h"
 #include "game_interface.h"
 #include "game_table.h"
 #include "generic68.h"
@@ -136,8 +143,9 @@ TEST_F(Settings, OptionsGoIntoTheEepromsOptionWord) {
       {"lives 4, difficulty 2: bits 11-12 and 0-2, the rest kept", 4, 2, 0xFFFF, 0xF7F9},
       {"lives 2, difficulty 8", 2, 8, 0x0000, 0x0007},
       {"lives not offered: the first choice", 7, 1, 0x1800, 0x0000},
-      {"difficulty never chosen: the factory choice 4", 3, 0, 0x0000, 0x0803},
-      {"difficulty outside 1 to 8: the factory choice", 5, 12, 0x0000, 0x1803},
+      {"difficulty 0: (0 - 1) AND 7", 3, 0, 0x0000, 0x0807},
+      {"difficulty 9: (9 - 1) AND 7", 5, 9, 0x0000, 0x1800},
+      {"difficulty 13: (13 - 1) AND 7", 5, 13, 0x0000, 0x1804},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -148,7 +156,7 @@ TEST_F(Settings, OptionsGoIntoTheEepromsOptionWord) {
     testing::internal::CaptureStdout();
     EmulatorDifficulty(kWuddle, c.lives, 0, 0, options, 0);
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(printed.empty(), c.difficulty <= 8) << printed;
+    EXPECT_EQ(printed, "");
     EXPECT_EQ(machine::eerom_readw(kGameOptionOffset), c.after);
     EXPECT_EQ(machine::eerom_readw(kFactoryWordOffset), kFactoryWord);
     EXPECT_EQ(::Settings.GMOPT, c.after);
@@ -172,8 +180,64 @@ TEST_F(Settings, TheHighScoreBlockIsTheFiftyBytesAt0xFFFF40) {
 
 TEST_F(Settings, AnyOtherLengthIsABrokenInvariant) {
   std::vector<uint8_t> block(50);
-  // The assertion's line goes to the debug console; the program stops.
-  EXPECT_EXIT(::Settings.LoadHighScores(block.data(), 49), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(::Settings.LoadHighScores(block.data(), 49), "len == 50", "Brax/BraxWudd/SetupWudd", -1);
+  EXPECT_ASSERTION_STOP(::Settings.ReadHighScores(block.data(), 51), "len == 50", "Brax/BraxWudd/SetupWudd", -1);
+}
+
+// The sample table, record by record, as the driver lists it: each action
+// with its ids (a-b is every id from a to b), the argument of the kills and
+// fades, the member of every sample; no other id has a record.
+TEST(SampleTable, EveryRecordOfTheDriversList) {
+  auto ids = [](const std::string& list) {
+    std::vector<int> out;
+    std::istringstream in(list);
+    for (std::string item; std::getline(in, item, ',');) {
+      const size_t dash = item.find('-');
+      const int first = std::stoi(item), last = dash == std::string::npos ? first : std::stoi(item.substr(dash + 1));
+      for (int id = first; id <= last; ++id) out.push_back(id);
+    }
+    return out;
+  };
+  struct Expected {
+    int action, argument;
+    std::string file;
+  };
+  std::map<int, Expected> expected;
+  auto member = [](int id, const char* tail) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d%s", id, tail);
+    return std::string(name);
+  };
+  for (int id : ids("4,10-13,17,19-31,33-41,45-47,50,53,56-60,67,70-73,76,79-89,92-108,133,141-154"))
+    expected[id] = {3, 0, member(id, ".wav")};
+  for (int id : ids("43,54,61,65,68,74,77,90,109,112,131")) expected[id] = {5, 0, member(id, "loop.wav")};
+  for (int id : ids("49,52")) expected[id] = {13, 0, member(id, ".wav")};
+  for (int id : ids("111,113-128,134,136-139")) expected[id] = {19, 0, member(id, ".wav")};
+  for (auto [id, other] : {std::pair{32, 31}, {48, 46}, {55, 54}, {64, 61}, {66, 65}, {69, 68}, {75, 74}, {78, 77}, {91, 90}})
+    expected[id] = {15, other, ""};
+  for (auto [id, other] : {std::pair{16, 13}, {42, 41}, {44, 43}, {51, 52}, {110, 109}, {129, 128}, {132, 131}, {135, 134}, {140, 136}})
+    expected[id] = {18, other, ""};
+  expected[0] = {27, 0, ""};
+  expected[1] = {24, 60, ""};
+  expected[2] = {24, 0, ""};
+  expected[255] = {0, 0, "NOT_a_file"};
+
+  std::map<int, const s_data*> records;
+  const s_data* d = SoundWudd::DATA.data();
+  for (; d->id != -1; ++d) EXPECT_TRUE(records.emplace(d->id, d).second) << "id " << d->id << " twice";
+  EXPECT_EQ(d, &SoundWudd::DATA.back()) << "the table ends with id -1";
+  EXPECT_EQ(records.size(), expected.size());
+  for (const auto& [id, e] : expected) {
+    SCOPED_TRACE(id);
+    const auto found = records.find(id);
+    ASSERT_NE(found, records.end());
+    EXPECT_EQ(found->second->action, e.action);
+    EXPECT_EQ(found->second->argument, e.argument);
+    EXPECT_EQ(found->second->priority, 0);
+    if (!e.file.empty()) {
+      EXPECT_STREQ(found->second->file.name, e.file.c_str());
+    }
+  }
 }
 
 }  // namespace

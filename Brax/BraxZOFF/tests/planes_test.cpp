@@ -1,8 +1,11 @@
 // ZOFF's planes through the game interface: the play field's cells with
 // their banks and flips, the logo removal, and the motion objects' clipping
 // and code bounds, drawn from memory the test sets (the program not run).
+#include <algorithm>
 #include <cstring>
 
+#include "CGameCart.h"
+#include "FrameSurface.h"
 #include "ZoffPlanes.h"
 #include "test_content.h"
 #include "zoff_board.h"
@@ -69,6 +72,27 @@ TEST_F(Planes, CellsTakeTheirBankFromTheAttributeMapAndFlipWithBit15) {
   EXPECT_NE(pixel(5 * 8 + 1, 2 * 8 + 3), bank2);
 }
 
+// A cell's 14-bit tile number reaches every tile of the store, the motion
+// objects' tiles from 8192 on included (the ball is object tile 5; the last
+// tile gets a pattern of the test's).
+TEST_F(Planes, CellsDrawAnyTileOfTheStore) {
+  for (int p = 0; p < 16; ++p) colour(kPlayfieldPalette, 48 + p, uint16_t(0x0421 * p + 1));
+  uint8_t* store = theGameCart.tiles;
+  for (int i = 0; i < 64; ++i) store[(kTiles - 1) * 64 + i] = uint8_t((i / 8 + i % 8) & 15);
+  const auto* palette = static_cast<const ZoffTilePlane*>(theGameCart.planes[CGame::PlayField])->palette.get();
+  for (int tile : {kObjectTile + 5, kTiles - 1}) {
+    SCOPED_TRACE(tile);
+    const uint8_t* pixels = store + tile * 64;
+    ASSERT_NE(std::memcmp(pixels, store + (tile & (kObjectTile - 1)) * 64, 64), 0) << "a tile of its own";
+    cell(4, 6, uint16_t(tile), 3);
+    draw();
+    const uint16_t* colours = palette->outbits(3);
+    EXPECT_NE(colours[1], colours[2]);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) ASSERT_EQ(pixel(4 * 8 + x, 6 * 8 + y), colours[pixels[y * 8 + x]]) << x << "," << y;
+  }
+}
+
 TEST_F(Planes, TheLogoIsClearedFromTheMapOnlyWhenAllOfItShows) {
   struct Case {
     const char* what;
@@ -124,6 +148,13 @@ TEST_F(Planes, ObjectsAreDrawnAtTheirPlaceAndClippedAtTheEdges) {
       EXPECT_EQ(pixel(c.centreX, c.centreY), kGreen);
     }
   }
+  // Unlike the first board's, these objects are drawn while frames are skipped.
+  std::fill(surface.begin(), surface.end(), 0);
+  object(1, 100, 512 - 20 - 8, 5, 1, 1);
+  gFrameSkip = 527;
+  draw();
+  gFrameSkip = 1;
+  EXPECT_EQ(countOf(kGreen), shape(8));
 }
 
 }  // namespace

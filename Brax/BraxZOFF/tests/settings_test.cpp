@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "SetupZoff.h"
+#include "assertion_stop.h"
 #include "game_interface.h"
 #include "generic68.h"
 #include "machine68.h"
@@ -111,8 +112,8 @@ TEST_F(Settings_, HighScoresMoveAsOneHundredBytes) {
   Settings.ResetHighScores();
   EXPECT_EQ(std::memcmp(at(kHighScores), InputSettings::defaultHS.data(), 100), 0);
   EXPECT_EQ(std::memcmp(at(kHighScores), "ZOF\x00\x01\x00\x00", 7), 0);  // 10000 at the top
-  EXPECT_EXIT(Settings.LoadHighScores(block.data(), 99), testing::ExitedWithCode(1), "");
-  EXPECT_EXIT(Settings.ReadHighScores(block.data(), 101), testing::ExitedWithCode(1), "");
+  EXPECT_ASSERTION_STOP(Settings.LoadHighScores(block.data(), 99), "len == 100", "Brax/BraxZOFF/SetupZoff", 282);
+  EXPECT_ASSERTION_STOP(Settings.ReadHighScores(block.data(), 101), "len == 100", "Brax/BraxZOFF/SetupZoff", 288);
 }
 
 }  // namespace

@@ -60,13 +60,19 @@ TEST_F(PaletteTest, ShiftsAndWidthsPlaceTheComponents) {
   EXPECT_EQ(Map::PaletteMap[0x1F00], 0x000F);
 }
 
+// Colour index 0 is given a pixel other than 0 here, so that a colour left
+// as constructed (0) tells from one converted.
 TEST_F(PaletteTest, FirstUpdateConvertsEveryEntryEvenOfZeroRam) {
+  Map::PaletteMap[0] = 0x1234;
   PaletteRam ram;
   TilePlanePal pal(ram.bytes.data());
   EXPECT_EQ(pal.UpdatePal(), 0xFFFFu);
   for (int bank = 0; bank < 16; ++bank)
-    for (int e = 0; e < 16; ++e) EXPECT_EQ(pal.outbits(bank)[e], 0) << bank << "," << e;
+    for (int e = 0; e < 16; ++e) EXPECT_EQ(pal.outbits(bank)[e], 0x1234) << bank << "," << e;
+  Map::PaletteMap[0] = 0x4321;
   EXPECT_EQ(pal.UpdatePal(), 0u);
+  EXPECT_EQ(pal.outbits(7)[3], 0x1234) << "unchanged entries are not converted again";
+  Map::InitializeMap(kShifts, kWidths);
 }
 
 TEST_F(PaletteTest, OnlyChangedEntriesAreConvertedAndReportTheirBank) {

@@ -73,7 +73,7 @@ void H_SpritePlane::PreRender() {
 }
 
 int H_SpritePlane::ImageRender() {
-  if (gFrameSkip >= 2) return 1;
+  if (skipsWithFrames && gFrameSkip >= 2) return 1;
   if (!gVideo) return 0;
   if (originX < 0 || originY < 0) return 1;
   destination = gVideo + originY * gWidth + originX;

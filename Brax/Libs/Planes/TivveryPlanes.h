@@ -1,9 +1,9 @@
 // The first board's two display planes.
 //
 // TivveryPlane (play field): the board's 8-bit bitmap RAM (512 bytes a row)
-// shown through the play-field palette, 336 x 240. While the board's start-up
-// logo is on screen (its first 15 rows equal logoHeader and logoLine) the
-// bitmap is cleared and the glue is asked to run 527 frames at once.
+// shown through the play-field palette, 336 x 240. When the bitmap's first 15
+// rows equal logoHeader and logoLine (the game's start-up logo) the bitmap is
+// cleared and the glue is asked to run 527 frames at once.
 //
 // H_SpritePlane (motion objects): object n (0-255) is four big-endian words at
 // motion RAM + 8n:
@@ -17,10 +17,11 @@
 // same bands again. Objects are drawn in list order, later over earlier, with
 // pixel 0 transparent.
 //
-// ZOFF's board has the same motion objects with two differences, set on its
-// plane: a 12-bit code (codeMask) and a vertical position that wraps at 256
+// ZOFF's board has the same motion objects with three differences, set on its
+// plane: a 12-bit code (codeMask), a vertical position that wraps at 256
 // lines (linesWrap: the top line is (512 - y - height) AND 255, so an object
-// near y 0 shows at the bottom of the screen).
+// near y 0 shows at the bottom of the screen), and objects drawn even while
+// frames are skipped (skipsWithFrames false).
 #pragma once
 
 #include <array>
@@ -43,9 +44,11 @@ constexpr int kLogoWidth = 240;
 constexpr int kLogoClearBytes = 80640;
 constexpr int kLogoFrameSkip = 527;
 
-// The start-up logo as the board's program draws it: rows 0-13 (logoHeader)
-// and row 14 (logoLine), the first 240 bytes of each. Pixel (row, column) is
-// 0x20 + ((column / 8 + row) & 0x1F).
+// The rows the skip compares: rows 0-13 (logoHeader) and row 14 (logoLine),
+// the first 240 bytes of each. The game's own logo rows are data of its
+// program ROM, which is not here: these tables hold a pattern of our own
+// (pixel (row, column) = 0x20 + ((column / 8 + row) & 0x1F)), so the skip
+// never fires on the game's program until its rows are put in their place.
 constexpr uint8_t logoPixel(int row, int column) { return uint8_t(0x20 + ((column / 8 + row) & 0x1F)); }
 using LogoRow = std::array<uint8_t, kLogoWidth>;
 constexpr LogoRow makeLogoRow(int row) {
@@ -98,7 +101,8 @@ public:
   int Render() override;
   // Collects the draw list from the link lists.
   virtual void PreRender();
-  // Draws the list; 1 without drawing while frames are skipped, 0 without a surface.
+  // Draws the list; 1 without drawing while frames are skipped (gFrameSkip 2
+  // or more, when skipsWithFrames), 0 without a surface.
   virtual int ImageRender();
   // Draws one object clipped to the rows MIN_Y .. MAX_Y - 1.
   virtual void Image(int object);
@@ -112,6 +116,7 @@ public:
   // The code bits of word 1, and the vertical form (see above).
   uint16_t codeMask = 0x7FFF;
   bool linesWrap = false;
+  bool skipsWithFrames = true;
 
 protected:
   uint16_t word(int object, int n) const;

@@ -2,6 +2,7 @@
 tak_test(brax_files_tests LABEL Brax
   SOURCES EEPROMREC_test.cpp SimpleIO_test.cpp
   LIBS braxlibs testsupport)
+target_include_directories(brax_files_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing)
 
 # Content of the board programs' test programs (tiles, tones, EEPROM images),
 # made on the host for their archives.

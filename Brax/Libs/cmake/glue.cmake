@@ -6,4 +6,4 @@ target_link_libraries(braxlibs_testprogram PUBLIC braxlibs)
 
 tak_test(braxlibs_glue_tests LABEL Brax
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/glue_test.cpp
-  LIBS braxplaceholder braxlibs_testprogram)
+  LIBS braxplaceholder braxlibs_testprogram braxlibs_soundtest)

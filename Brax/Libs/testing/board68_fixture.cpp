@@ -11,6 +11,7 @@
 #include "generic68.h"
 #include "png_file.h"
 #include "sound_fixtures.h"
+#include "test_folder.h"
 
 namespace board68test {
 
@@ -49,8 +50,11 @@ void Board68Test::draw() { UpdateFrame(game, reinterpret_cast<uint8_t*>(surface.
 void Board68Test::expectPicture(const char* name, uint32_t hash) {
   draw();
   const uint32_t got = pictureHash(surface, kWidth);
-  if (got != hash || std::getenv("TAK_WRITE_PICTURES")) writePicture(surface, kWidth, std::string(name) + ".png");
-  EXPECT_EQ(got, hash) << name << " (picture written to " << name << ".png)";
+  if (got != hash || std::getenv("TAK_WRITE_PICTURES")) {
+    const std::string kept = testsupport::keptFile(std::string(name) + ".png").string();
+    writePicture(surface, kWidth, kept);
+    EXPECT_EQ(got, hash) << name << " (picture written to " << kept << ")";
+  }
 }
 
 void Board68Test::moveImmediate(int size, uint32_t address, uint32_t value) {

@@ -38,7 +38,8 @@ protected:
   // Draws the game into a 16-bit surface of kWidth x kHeight pixels.
   void draw();
   // Draws, then compares the picture's hash; a picture that differs (or any
-  // with TAK_WRITE_PICTURES set) is written to `name`.png to be looked at.
+  // with TAK_WRITE_PICTURES set) is kept as `name`.png in the test's folder
+  // to be looked at.
   void expectPicture(const char* name, uint32_t hash);
   // The archive on the disc and opened as the glue opens it (its lines kept
   // out of the test's output).

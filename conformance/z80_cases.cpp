@@ -1,5 +1,5 @@
 // z80-cases [FOLDER]: runs every per-instruction case file of FOLDER (default:
-// the project's own copy, testdata/z80; plain .json or gzip-compressed
+// the project's own copy, conformance/z80; plain .json or gzip-compressed
 // .json.gz) on the main processor, one instruction per case,
 // and compares registers, memory and port writes under the mask and exclusion
 // table of z80_case_table.cpp. Prints the failing cases per file and a last

@@ -1,5 +1,5 @@
 // m68k-cases [FOLDER]: runs the public per-instruction 68000 cases (default:
-// the project's own copy, testdata/m68000; plain .json or gzip-compressed
+// the project's own copy, conformance/m68000; plain .json or gzip-compressed
 // .json.gz) on the core
 // (WUDDLE's 24-bit variant, which has no hooks) and compares registers, status
 // register and memory under the mask-and-exclusion table. Cycle lengths are

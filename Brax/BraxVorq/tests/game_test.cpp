@@ -1,0 +1,182 @@
+// VORQS's game objects on the framework, started from an archive of our own
+// test program: the first start loads the ROM images through the board's
+// loader, the cheats and the page check before each drawing, the players in
+// play, and the sample player's own actions.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CSound.h"
+#include "DFSound.h"
+#include "SoundVorq.h"
+#include "VorqBoard.h"
+#include "VorqGame.h"
+#include "VorqTestProgram.h"
+#include "archive_writer.h"
+#include "board_program.h"
+#include "disc_builder.h"
+#include "sound_fixtures.h"
+#include "t11.h"
+
+namespace vorq {
+namespace gametest {
+
+constexpr int kPagedMark = 0x6001;  // a byte of bank 3 that the test program's paged ROM leaves 0
+
+class VorqGame : public ::testing::Test {
+protected:
+  void SetUp() override { start(true); }
+  void TearDown() override {
+    gVideo = nullptr;
+    soundtest::powerOffSound();
+  }
+  void start(bool withProgram) {
+    testsupport::ArchiveWriter archive;
+    for (const vorqtest::ArchiveMember& m : vorqtest::vorqTestArchive()) {
+      if (!withProgram && m.name == "fixedcpu.Vorq") continue;
+      std::vector<uint8_t> bytes = m.bytes;
+      if (m.name == "pagedmmu.Vorq") bytes[kPagedMark] = 0x5A;
+      archive.add(m.name, bytes, m.channels, m.rate, m.bits);
+    }
+    actAsBoardProgram(15);
+    soundtest::powerOnSound(disc, archive);
+    VorqPowerOn();
+    testing::internal::CaptureStdout();
+    theGameCart.InitInstance();
+    output = testing::internal::GetCapturedStdout();
+    surface.assign(size_t(kScreenWidth) * kScreenHeight, 0);
+    gVideo = reinterpret_cast<uint16_t*>(surface.data());
+    gWidth = kScreenWidth;
+    gHeight = kScreenHeight;
+    gPixSize = 1;
+  }
+  static bool playing(int id) {
+    uint32_t s = 0;
+    const CSound* sound = Sound65::Sound(id);
+    if (sound && sound->Buffer()) sound->Buffer()->GetStatus(&s);
+    return s != 0;
+  }
+  testsupport::TempDisc disc;
+  std::vector<uint8_t> surface;
+  std::string output;
+};
+
+TEST_F(VorqGame, FirstStartLoadsBothRomImagesThroughTheBoardsLoader) {
+  ASSERT_EQ(theGameCart.MissingBoard(), nullptr) << output;
+  EXPECT_TRUE(programRomLoaded);
+  const std::vector<uint8_t> rom = vorqtest::programRom();
+  EXPECT_EQ(std::memcmp(prog_space, rom.data(), rom.size()), 0);
+  EXPECT_EQ(page_space[kPagedMark], 0x5A);
+  EXPECT_EQ(machine::r[7], 0x8000);
+  EXPECT_NE(theGameCart.planes[CGame::PlayField], nullptr);
+}
+
+TEST_F(VorqGame, WithoutItsProgramRomTheBoardDoesNotRun) {
+  soundtest::powerOffSound();
+  start(false);
+  ASSERT_NE(theGameCart.MissingBoard(), nullptr);
+  EXPECT_NE(std::string(theGameCart.MissingBoard()).find("fixedcpu.Vorq"), std::string::npos);
+  EXPECT_FALSE(programRomLoaded);
+  EXPECT_EQ(theGameCart.planes[CGame::PlayField], nullptr);
+  EXPECT_EQ(Settings.GetPlayState(), 0);
+}
+
+// Cheats 9, 10 and 11 rewrite their RAM word before every drawing while on;
+// cheat 12 stores its word once.
+TEST_F(VorqGame, CheatsRewriteTheirWordsBeforeEveryDrawing) {
+  struct Case {
+    int cheat;
+    uint16_t address, value;
+  } const cases[] = {{9, 0x0F1C, 30}, {10, 0x0254, 100}, {11, 0x0F20, 80}};
+  const uint16_t words[] = {0x0F1C, 0x0254, 0x0F20, 0x0F34};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cheat);
+    for (uint16_t a : words) setRamWord(a, 7);
+    theGameCart.Cheat(c.cheat);
+    theGameCart.UpdateDibs(1);
+    for (uint16_t a : words) EXPECT_EQ(ramWord(a), a == c.address ? c.value : 7) << std::hex << a;
+    setRamWord(c.address, 7);
+    theGameCart.UpdateDibs(1);
+    EXPECT_EQ(ramWord(c.address), c.value);
+    theGameCart.Cheat(c.cheat);  // off again
+    setRamWord(c.address, 7);
+    theGameCart.UpdateDibs(1);
+    EXPECT_EQ(ramWord(c.address), 7);
+  }
+  theGameCart.Cheat(12);
+  EXPECT_EQ(ramWord(0x0F34), 0x1400);
+  setRamWord(0x0F34, 7);
+  theGameCart.UpdateDibs(1);
+  EXPECT_EQ(ramWord(0x0F34), 7);
+  theGameCart.Cheat(8);
+  theGameCart.Cheat(9);
+  theGameCart.ResetCheats();
+  theGameCart.UpdateDibs(1);
+  for (uint16_t a : words) EXPECT_EQ(ramWord(a), 7) << std::hex << a;
+}
+
+// A change of the latched playfield pages redraws every visible cell of the
+// tile plane and of the priority map, though no cell word changed; the next
+// drawing with the same pages redraws nothing.
+TEST_F(VorqGame, NewPlayfieldPagesRedrawTheTilesAndThePriorityMap) {
+  wintile8* tiles = theGameCart.playfieldTiles.get();
+  tiles[5].pixel[0] = 1;
+  tiles[0x405].pixel[0] = 10;  // bit 3: marks the priority map
+  Playfield_RAM[0] = 0x05;
+  Playfield_RAM[1] = 0x40;  // tile 5 of page 0, priority class 1
+  auto* field = static_cast<VorqTilePlane*>(theGameCart.planes[CGame::PlayField]);
+  theGameCart.UpdateDibs(1 | 2);
+  EXPECT_EQ(field->store()[0], 32 | 1);
+  EXPECT_EQ(theGameCart.priority->at(0, 0), 0);
+  setRamWord(kHScroll, 1);  // page 0 becomes 0x400 at the frame's latch
+  RePage();
+  theGameCart.UpdateDibs(1 | 2);
+  EXPECT_EQ(field->store()[0], 32 | 10);
+  EXPECT_EQ(theGameCart.priority->at(0, 0), 2);
+  tiles[0x405].pixel[0] = 11;
+  theGameCart.UpdateDibs(1 | 2);
+  EXPECT_EQ(field->store()[0], 32 | 10);
+}
+
+TEST_F(VorqGame, PlayersInPlayComeFromTheGamesRam) {
+  struct Case {
+    uint8_t mode, players;
+    int want;
+  } const cases[] = {{0, 0, 1}, {0, 1, 2}, {3, 0x15, 1 << 21}, {4, 1, 0}, {5, 31, int(1u << 31)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.mode) << " " << int(c.players));
+    ram_space[0x018F] = c.mode;
+    ram_space[0x01F5] = c.players;
+    EXPECT_EQ(Settings.GetPlayState(), c.want);
+  }
+}
+
+// The sample player loads the samples of action 29 when it starts.
+TEST_F(VorqGame, SamplesOfAction29AreLoadedAtTheStart) {
+  for (int id : {107, 111, 113, 117}) EXPECT_TRUE(Sound65::Sound(id)->IsPlayable()) << id;
+  EXPECT_FALSE(Sound65::Sound(58)->IsPlayable());  // a tune (action 19) streams when played
+}
+
+// Action 50 fades the bail sound 219; action 51 silences the rolling sound,
+// plays one of the second bail sounds 222-225 and stops skating.
+TEST_F(VorqGame, BailActionsFadeAndReplaceTheRollingSound) {
+  Soundit.BaseAction(84);  // action 49: the first bail sound
+  ASSERT_TRUE(playing(219));
+  Soundit.BaseAction(85);  // action 50
+  bool fading = false;
+  for (int i = 0; i < Sound65::kFades; ++i) fading |= Soundit.FadeSlot(i).sound == Sound65::Sound(219);
+  EXPECT_TRUE(fading);
+  Soundit.BaseAction(70);  // action 38: skating at speed 0
+  ASSERT_TRUE(playing(185));
+  Soundit.BaseAction(86);  // action 51
+  EXPECT_FALSE(playing(185));
+  EXPECT_EQ(Soundit.skate.skating, 0);
+  int bails = 0;
+  for (int id = 222; id <= 225; ++id) bails += playing(id);
+  EXPECT_EQ(bails, 1);
+}
+
+}  // namespace gametest
+}  // namespace vorq

@@ -1,0 +1,130 @@
+// Damaged discs end to end: a program started headless on a copy of the demo
+// disc with one archive damaged prints one line about it and shows the
+// message screen of a board that does not run, inside the game's picture.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "capture_reading.h"
+#include "archive_writer.h"
+#include "handoff.h"
+#include "png_reader.h"
+#include "process.h"
+
+namespace damaged_disc_run_test {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kBin = TAK_BIN_DIR;
+constexpr int kFields = 80;
+
+// The screen's colours as the capture shows them (15-bit colours widened).
+bool isBand(const uint8_t* p) { return p[0] < 80 && p[2] > p[0] && p[2] >= 80; }
+bool isInk(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+
+class DamagedDiscRun : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder = fs::temp_directory_path() /
+             ("tak-damaged-" + std::to_string(getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(folder);
+    // The demo disc, each file linked, DATA a folder of its own.
+    const fs::path demo = fs::path(kBin) / ".." / "demo-disc";
+    for (const fs::directory_entry& e : fs::directory_iterator(demo))
+      if (e.path().filename() != "DATA") {
+        fs::create_directories(folder / "disc");
+        fs::create_symlink(fs::absolute(e.path()), folder / "disc" / e.path().filename());
+      }
+    fs::create_directories(folder / "disc" / "DATA");
+    for (const fs::directory_entry& e : fs::directory_iterator(demo / "DATA"))
+      fs::create_symlink(fs::absolute(e.path()), folder / "disc" / "DATA" / e.path().filename());
+    fs::create_directories(folder / "capture");
+    std::ofstream(folder / "pads.txt") << "*40 -\n*2 1:start\n*40 -\n";
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(folder);
+  }
+
+  void damage(const std::string& archive, const std::vector<uint8_t>& bytes) {
+    const fs::path file = folder / "disc" / "DATA" / archive;
+    fs::remove(file);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {}) {
+    std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
+    args.insert(args.end(), handoff.begin(), handoff.end());
+    return hostRunChild(kBin + "/" + program, args,
+                        {{"TAK_DISC", (folder / "disc").string()},
+                         {"TAK_VIDEO", "headless"},
+                         {"TAK_PASSES", std::to_string(kFields)},
+                         {"TAK_CAPTURE", (folder / "capture").string()},
+                         {"TAK_CARDS", (folder / "cards").string()},
+                         {"TAK_PADS", (folder / "pads.txt").string()}});
+  }
+
+  // The lines of a run that are not the start-up's own.
+  static std::string diagnostics(const std::string& output) {
+    std::istringstream in(output);
+    std::string line, kept;
+    while (std::getline(in, line))
+      if (line.rfind("Disc: folder", 0) != 0 && line.rfind("Loading: ", 0) != 0 &&
+          line.rfind("Storage system", 0) != 0 && line.rfind("Handoff, ", 0) != 0)
+        kept += line + "\n";
+    return kept;
+  }
+
+  // The captured picture shows the band across its middle row, with text
+  // that keeps clear of the picture's left and right edges.
+  void expectMessageScreen() {
+    uint32_t width = 0, height = 0;
+    const std::vector<uint8_t> rgb = readPngRgb((folder / "capture" / "frame.png").string(), width, height);
+    ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
+    auto at = [&](uint32_t x, uint32_t y) { return rgb.data() + (size_t(y) * 640 + x) * 3; };
+    // The picture fills x 20 to 619 of the capture, inside its border.
+    EXPECT_TRUE(isBand(at(40, 224))) << "picture kept in " << folder;
+    int inked = 0;
+    uint32_t left = 640, right = 0;
+    for (uint32_t y = 0; y < 448; ++y)
+      for (uint32_t x = 0; x < 640; ++x)
+        if (isInk(at(x, y))) {
+          ++inked;
+          left = std::min(left, x);
+          right = std::max(right, x);
+        }
+    EXPECT_GT(inked, 1000) << "picture kept in " << folder;
+    EXPECT_GE(left, 30u);
+    EXPECT_LE(right, 610u);
+  }
+
+  fs::path folder;
+};
+
+TEST_F(DamagedDiscRun, BoardProgramWithAGarbageArchiveSaysSoOnce) {
+  damage("TIVVERY.SR", {0xD9, 0xB4, 0x1D, 0x1C, 0x7E, 0xA3, 0x8A});
+  const HostChildResult result = run("TIVVERY");
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(diagnostics(result.output),
+            "archive: Tivvery.sr is not an archive (no record count, record size and base at its start)\n");
+  expectMessageScreen();
+}
+
+TEST_F(DamagedDiscRun, VeskalGameWithADamagedArchiveShowsTheMessageScreen) {
+  damage("MAIN.SR", testsupport::bytesOf("1 30 0\n"));
+  // VESKAL handed its game 0 (Plinset) as the game to start.
+  HandoffArguments sent;
+  EncodeHandoff(HandoffValues{0, 0, 0, 0, 1, 1}, nullptr, nullptr, sent);
+  const HostChildResult result = run("VESKAL", std::vector<std::string>(sent.strings, sent.strings + sent.count));
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(diagnostics(result.output), "archive: main.sr is damaged (index runs past the end of the file)\n");
+  expectMessageScreen();
+}
+
+}  // namespace
+}  // namespace damaged_disc_run_test

@@ -1,0 +1,25 @@
+// Part of a test run in a forked copy of the test process: the copy may
+// change what would otherwise stay with the whole process (resource limits,
+// a mount in a mount namespace of its own), and when it is killed the test
+// run goes on and sees how it ended.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace testsupport {
+
+struct ForkedResult {
+    int status;          // the body's return value, or 128 + the signal that ended it
+    std::string output;  // what the copy wrote on standard output
+};
+
+// Runs `body` in a forked copy of this process and waits for it.
+ForkedResult runForked(const std::function<int()>& body);
+
+// In a forked copy only: mounts a tmpfs of `kilobytes` on `folder`, in a
+// mount namespace of the copy's own (and a user namespace of its own when
+// not run as root), so the mount goes with the copy. False when the system
+// allows neither.
+bool mountPrivateTmpfs(const std::string& folder, int kilobytes);
+
+}  // namespace testsupport
