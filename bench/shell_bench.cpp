@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "gs.h"
 #include "host.h"
@@ -29,7 +30,10 @@
 namespace {
 constexpr const char* kPrograms[] = {"VESKAL", "VIVUD", "TIVVERY", "GRAS",  "HEXW", "HOLMG",
                                      "WUDDLE", "GLEDDO", "ZOFF",   "CRUNDEL", "VORQS"};
-constexpr long kMemoryLimitKilobytes = 64 * 1024;
+// A program on its own game stays within 40 MB; VIVUD playing a clip (the
+// movie libraries loaded, their decoder's buffers) within 64 MB.
+constexpr long kGameMemoryLimitKilobytes = 40 * 1024;
+constexpr long kClipMemoryLimitKilobytes = 64 * 1024;
 
 int measurePrograms(int fields) {
   // Board programs open on their game's loading screen: Cross starts the game,
@@ -47,24 +51,26 @@ int measurePrograms(int fields) {
   std::ofstream(clipScript) << "*110 -\n*2 1:cross\n*6 -\n*2 1:l1\n*2 -\n*2 1:l1\n*2 -\n*40 1:right\n*4 -\n"
                                "*2 1:triangle\n*8 -\n*2 1:l1\n*4 -\n*2 1:l1\n*20 -\n*2 1:cross\n";
   int overLimit = 0;
-  auto measure = [&](const char* label, const char* program, const std::string& pads, int passes) {
+  auto measure = [&](const char* label, const char* program, const std::string& pads, int passes,
+                     long limitKilobytes) {
     const HostChildResult result =
         hostRunChild(hostProgramFolder() + program, {std::string("cdrom0:\\") + program + ".ELF;1"},
                      {{"TAK_VIDEO", "headless"},
                       {"TAK_PASSES", std::to_string(passes)},
                       {"TAK_CAPTURE", ""},
                       {"TAK_PADS", pads}});
-    const bool over = result.peakKilobytes > kMemoryLimitKilobytes;
+    const bool over = result.peakKilobytes > limitKilobytes;
     overLimit += over;
     std::printf("%-11s %9.1f MB %16.3f %d%s\n", label, result.peakKilobytes / 1024.0,
-                1000.0 * result.seconds / passes, result.status, over ? "  OVER 64 MB" : "");
+                1000.0 * result.seconds / passes, result.status,
+                over ? (" OVER " + std::to_string(limitKilobytes / 1024) + " MB").c_str() : "");
   };
   std::printf("%-11s %12s %16s %s\n", "program", "peak RSS", "ms per field", "status");
   for (const char* program : kPrograms) {
     const bool menu = std::string(program) == "VESKAL" || std::string(program) == "VIVUD";
-    measure(program, program, menu ? "" : padScript.string(), fields);
+    measure(program, program, menu ? "" : padScript.string(), fields, kGameMemoryLimitKilobytes);
   }
-  measure("VIVUD clip", "VIVUD", clipScript.string(), std::max(fields, 400));
+  measure("VIVUD clip", "VIVUD", clipScript.string(), std::max(fields, 400), kClipMemoryLimitKilobytes);
   std::filesystem::remove(clipScript);
   std::filesystem::remove(padScript);
   return overLimit;
@@ -91,19 +97,26 @@ int main(int argc, char** argv) {
   char* args[] = {path};
   ShellStartUp(1, args);
   for (int i = 0; i < 70; ++i) ShellMainLoopTurn();  // the menu's fade-in, then at rest
+  // Each field timed on its own: the median is what a field costs when the
+  // machine's other work leaves it alone.
   auto perField = [&] {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < fields; ++i) ShellMainLoopTurn();
-    return 1e6 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / fields;
+    std::vector<double> times;
+    for (int i = 0; i < fields; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      ShellMainLoopTurn();
+      times.push_back(1e6 * std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
   };
   // A menu field: the menu step, its three surfaces drawn (text included),
   // the preview, the sound, the uploads; the console's GS composes the
   // picture on its own, the headless stand-in does not.
-  std::printf("menu field (menu, preview, text, sound), headless: %.1f us per field over %d fields\n",
+  std::printf("menu field (menu, preview, text, sound), headless: %.1f us per field (median of %d fields)\n",
               perField(), fields);
   // The same with the GS stand-in composing the picture, as in a window.
   gsDrawAlways(true);
-  std::printf("menu field with the GS stand-in composing the picture: %.1f us per field over %d fields\n",
+  std::printf("menu field with the GS stand-in composing the picture: %.1f us per field (median of %d fields)\n",
               perField(), fields);
   std::filesystem::remove_all(cards);
   std::fflush(stdout);

@@ -4,9 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
-
 #include "access68.h"
+#include "zeroed_memory.h"
 
 using namespace ops68;
 
@@ -51,8 +50,9 @@ constexpr Variant68 kVariants[] = {
 };
 
 // The image is allocated once per size and kept for the life of the program.
-std::unique_ptr<uint8_t[]> gImage;
-uint32_t gImageBytes;
+// Its pages cost nothing until the board touches them: most of a 16 MB
+// address space is never used.
+ZeroedMemory gImage;
 
 // Delays asked for while another delay is counting down: each entry fires
 // `after` cycles after the one before it. The parked slice remainder stays in
@@ -79,12 +79,11 @@ void generic68::powerOn(Program68 program) {
   bankWindowTest = variant->bankWindowTest;
   imageSize = addressMask + 1;
   const uint32_t bytes = imageSize + kImageSpare;
-  if (!gImage || gImageBytes != bytes) {
-    gImage.reset(new uint8_t[bytes]);
-    gImageBytes = bytes;
-  }
-  prog_space = gImage.get();
-  std::memset(prog_space, 0, bytes);
+  if (gImage.size() != bytes)
+    gImage.allocate(bytes);
+  else
+    gImage.zero();
+  prog_space = gImage.data();
 
   std::memset(reg68, 0, sizeof reg68);
   std::memset(pending, 0, sizeof pending);

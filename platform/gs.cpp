@@ -8,7 +8,9 @@
 // textures, into a 32-bit frame. Other primitives are dropped with one
 // diagnostic line. The depth buffer is neither tested nor written: the front
 // end draws everything at depth 1 with the test "greater or equal" over a
-// buffer cleared to 0, which always passes.
+// buffer cleared to 0, which always passes. The sprites drawn every field
+// (fills, filtered pictures, copies) take fast paths that give the general
+// path's pixels.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -181,19 +183,22 @@ void startTransfer(uint32_t direction)
 void transferData(const uint8_t* data, size_t n)
 {
     Transfer& t = gs.transfer;
-    uint32_t rowBytes = uint32_t(t.width) * t.bytesPerPixel;
+    const uint32_t rowBytes = uint32_t(t.width) * t.bytesPerPixel;
+    // Rows as wide as the buffer lie end to end in GS memory: they go in one
+    // copy.
+    const bool endToEnd = uint32_t(t.width) == t.bufferPixels;
     while (n && t.active) {
-        size_t run = std::min<size_t>(n, rowBytes - t.rowByte);
+        const size_t rowsLeft = endToEnd ? size_t(t.height - t.row) : 1;
+        size_t run = std::min<size_t>(n, rowsLeft * rowBytes - t.rowByte);
         uint32_t a = pixelAddress(t.block, t.bufferPixels, t.bytesPerPixel, t.x, t.y + t.row) + t.rowByte;
         copyToGs(a & kAddressMask, data, run);
         data += run;
         n -= run;
-        t.rowByte += uint32_t(run);
-        if (t.rowByte == rowBytes) {
-            t.rowByte = 0;
-            if (++t.row == t.height)
-                t.active = false;
-        }
+        const size_t done = t.rowByte + run;
+        t.row += int32_t(done / rowBytes);
+        t.rowByte = uint32_t(done % rowBytes);
+        if (t.row == t.height)
+            t.active = false;
     }
 }
 
@@ -290,13 +295,10 @@ uint32_t blendGeneral(uint32_t source, uint32_t frame)
 inline uint32_t blendSourceOver(uint32_t source, uint32_t frame, bool clampColour)
 {
     uint32_t as = source >> 24;
-    if (as == 0)
-        return frame & 0x00FFFFFF;
-    if (as == 128)
-        return source;
-    if (as < 128) {
+    if (as <= 128) {
         // d + ((s - d) x a >> 7) equals (d x (128 - a) + s x a) >> 7 (d x 128
-        // is a whole multiple of 128), which two channels at a time can do.
+        // is a whole multiple of 128), which two channels at a time can do:
+        // the frame's colour at a = 0, the source at a = 128.
         constexpr uint32_t m = 0x00FF00FF;
         uint32_t keep = 128 - as;
         uint32_t rb = (((frame & m) * keep + (source & m) * as) >> 7) & m;
@@ -338,70 +340,515 @@ inline uint32_t toColour(uint32_t raw, uint32_t alpha0, uint32_t alpha1)
         return raw;
 }
 
+// The texture function and the alpha source, taken from the sprite once per
+// sprite: the drawing loops keep them in locals.
+struct Shading {
+    bool modulate;
+    bool textureAlpha;
+    uint32_t flatColour;
+};
+
+Shading shadingOf(const SpriteSetup& s) { return {s.modulate, s.textureAlpha, s.flatColour}; }
+
+// A texel's colour after the texture function and the alpha source.
+inline uint32_t shade(uint32_t source, const Shading& shading)
+{
+    if (shading.modulate) {
+        uint32_t out = 0;
+        for (int shift = 0; shift < 32; shift += 8)
+            out |= std::min<uint32_t>(255, (channel(source, shift) * channel(shading.flatColour, shift)) >> 7)
+                   << shift;
+        source = out;
+    }
+    if (!shading.textureAlpha)
+        source = (source & 0x00FFFFFF) | (shading.flatColour & 0xFF000000);
+    return source;
+}
+
+template <Blend blend>
+inline uint32_t blendOver(uint32_t source, uint32_t frame, bool clampColour)
+{
+    if constexpr (blend == Blend::SourceOverFrame)
+        return blendSourceOver(source, frame, clampColour);
+    else if constexpr (blend == Blend::General)
+        return blendGeneral(source, frame);
+    else
+        return source;
+}
+
+// The bilinear filter over the four taps at (colA or colB, rowA or rowB).
+template <Texel kind>
+inline uint32_t filtered(const uint8_t* m, uint32_t rowA, uint32_t rowB, uint32_t colA, uint32_t colB,
+                         uint32_t fu, uint32_t fv, uint32_t alpha0, uint32_t alpha1)
+{
+    uint32_t t00 = fetch<kind>(m, rowA + colA), t01 = fetch<kind>(m, rowA + colB);
+    uint32_t t10 = fetch<kind>(m, rowB + colA), t11 = fetch<kind>(m, rowB + colB);
+    if (t00 == t01 && t00 == t10 && t00 == t11)
+        return toColour<kind>(t00, alpha0, alpha1);
+    return bilinearMix(toColour<kind>(t00, alpha0, alpha1), toColour<kind>(t01, alpha0, alpha1),
+                       toColour<kind>(t10, alpha0, alpha1), toColour<kind>(t11, alpha0, alpha1), fu, fv);
+}
+
+// Every pixel on its own, every address wrapped at the top of GS memory, the
+// frame mask applied: any sprite the registers can describe.
 template <Texel kind, Blend blend>
-void drawSpans()
+void drawSpansGeneral()
 {
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
-    uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
-    uint32_t flatAlpha = s.flatColour & 0xFF000000;
-    int32_t width = s.x1 - s.x0;
+    const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
+    const Shading shading = shadingOf(s);
+    const int32_t width = s.x1 - s.x0;
     for (int32_t y = s.y0; y < s.y1; ++y) {
-        int r = y - s.y0;
-        uint32_t rowAddress = s.frameBase + uint32_t(y) * s.framePixels * 4;
-        if constexpr (kind == Texel::Flat && blend == Blend::Off) {
-            uint32_t start = (rowAddress + uint32_t(s.x0) * 4) & kAddressMask;
-            if (s.frameMask == 0 && start + uint32_t(width) * 4 <= kGsMemoryBytes) {
-                std::fill_n(reinterpret_cast<uint32_t*>(m + start), width, s.flatColour);
-                continue;
-            }
-        }
+        const int r = y - s.y0;
+        const uint32_t rowAddress = s.frameBase + uint32_t(y) * s.framePixels * 4;
         for (int i = 0; i < width; ++i) {
-            uint32_t source;
-            if constexpr (kind == Texel::Flat) {
-                source = s.flatColour;
-            } else {
-                uint32_t rowA = s.rowFirst[r], rowB = s.rowSecond[r];
-                uint32_t colA = s.colFirst[i], colB = s.colSecond[i];
-                uint32_t t00 = fetch<kind>(m, rowA + colA), t01 = fetch<kind>(m, rowA + colB);
-                uint32_t t10 = fetch<kind>(m, rowB + colA), t11 = fetch<kind>(m, rowB + colB);
-                if (t00 == t01 && t00 == t10 && t00 == t11)
-                    source = toColour<kind>(t00, alpha0, alpha1);
-                else
-                    source = bilinearMix(toColour<kind>(t00, alpha0, alpha1), toColour<kind>(t01, alpha0, alpha1),
-                                         toColour<kind>(t10, alpha0, alpha1), toColour<kind>(t11, alpha0, alpha1),
-                                         s.colFraction[i], s.rowFraction[r]);
-                if (s.modulate) {
-                    uint32_t out = 0;
-                    for (int shift = 0; shift < 32; shift += 8)
-                        out |= std::min<uint32_t>(255, (channel(source, shift) * channel(s.flatColour, shift)) >> 7)
-                               << shift;
-                    source = out;
-                }
-                if (!s.textureAlpha)
-                    source = (source & 0x00FFFFFF) | flatAlpha;
-            }
-            uint32_t address = (rowAddress + uint32_t(s.x0 + i) * 4) & kAddressMask;
+            uint32_t source = s.flatColour;
+            if constexpr (kind != Texel::Flat)
+                source = shade(filtered<kind>(m, s.rowFirst[r], s.rowSecond[r], s.colFirst[i], s.colSecond[i],
+                                              s.colFraction[i], s.rowFraction[r], alpha0, alpha1),
+                               shading);
+            const uint32_t address = (rowAddress + uint32_t(s.x0 + i) * 4) & kAddressMask;
             uint32_t frame;
             std::memcpy(&frame, m + address, 4);
-            uint32_t out = source;
-            if constexpr (blend == Blend::SourceOverFrame)
-                out = blendSourceOver(source, frame, s.clampColour);
-            else if constexpr (blend == Blend::General)
-                out = blendGeneral(source, frame);
+            uint32_t out = blendOver<blend>(source, frame, s.clampColour);
             out = (out & ~s.frameMask) | (frame & s.frameMask);
             std::memcpy(m + address, &out, 4);
         }
     }
 }
 
+// ---- Fast paths: sprites whose frame rows and texel rows all lie inside GS
+// memory (nothing wraps) and that keep no frame bits. They give the general
+// path's pixels; those that read texels ahead of the pixels they write only
+// where the frame and the texels do not overlap.
+
+bool generalPathOnly = false;
+
+// Byte address just past the last frame pixel the sprite writes.
+uint64_t frameEnd(const SpriteSetup& s)
+{
+    return uint64_t(s.frameBase) + (uint64_t(s.y1) - 1) * s.framePixels * 4 + uint64_t(s.x1) * 4;
+}
+
+uint64_t frameStart(const SpriteSetup& s)
+{
+    return uint64_t(s.frameBase) + uint64_t(s.y0) * s.framePixels * 4 + uint64_t(s.x0) * 4;
+}
+
+// Byte addresses from the first texel any tap reads to just past the last.
+uint64_t texelStart(const SpriteSetup& s)
+{
+    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
+    return uint64_t(std::min(*std::min_element(s.rowFirst, s.rowFirst + height),
+                             *std::min_element(s.rowSecond, s.rowSecond + height))) +
+           std::min(*std::min_element(s.colFirst, s.colFirst + width),
+                    *std::min_element(s.colSecond, s.colSecond + width));
+}
+
+uint64_t texelEnd(const SpriteSetup& s, uint32_t bytesPerPixel)
+{
+    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
+    const uint32_t row = std::max(*std::max_element(s.rowFirst, s.rowFirst + height),
+                                  *std::max_element(s.rowSecond, s.rowSecond + height));
+    const uint32_t column = std::max(*std::max_element(s.colFirst, s.colFirst + width),
+                                     *std::max_element(s.colSecond, s.colSecond + width));
+    return uint64_t(row) + column + bytesPerPixel;
+}
+
+// Texels at a host pointer: no wrap to mask.
+template <Texel kind>
+inline uint32_t texelAt(const uint8_t* p)
+{
+    return fetch<kind>(p, 0);
+}
+
+template <Texel kind, Blend blend, bool bilinear>
+void drawTextured()
+{
+    const SpriteSetup& s = sprite;
+    uint8_t* m = memory();
+    const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
+    const Shading shading = shadingOf(s);
+    const bool clampColour = s.clampColour;
+    const int32_t width = s.x1 - s.x0;
+    const uint32_t* colA = s.colFirst;
+    const uint32_t* colB = s.colSecond;
+    const uint32_t* fu = s.colFraction;
+    for (int32_t y = s.y0; y < s.y1; ++y) {
+        const int r = y - s.y0;
+        const uint8_t* rowA = m + s.rowFirst[r];
+        const uint8_t* rowB = m + s.rowSecond[r];
+        const uint32_t fv = s.rowFraction[r];
+        uint8_t* out = m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4;
+        for (int i = 0; i < width; ++i, out += 4) {
+            uint32_t source;
+            if constexpr (bilinear) {
+                const uint32_t t00 = texelAt<kind>(rowA + colA[i]), t01 = texelAt<kind>(rowA + colB[i]);
+                const uint32_t t10 = texelAt<kind>(rowB + colA[i]), t11 = texelAt<kind>(rowB + colB[i]);
+                if (t00 == t01 && t00 == t10 && t00 == t11)
+                    source = toColour<kind>(t00, alpha0, alpha1);
+                else
+                    source = bilinearMix(toColour<kind>(t00, alpha0, alpha1), toColour<kind>(t01, alpha0, alpha1),
+                                         toColour<kind>(t10, alpha0, alpha1), toColour<kind>(t11, alpha0, alpha1),
+                                         fu[i], fv);
+            } else {
+                source = toColour<kind>(texelAt<kind>(rowA + colA[i]), alpha0, alpha1);
+            }
+            source = shade(source, shading);
+            if constexpr (blend != Blend::Off) {
+                uint32_t frame;
+                std::memcpy(&frame, out, 4);
+                source = blendOver<blend>(source, frame, clampColour);
+            }
+            std::memcpy(out, &source, 4);
+        }
+    }
+}
+
+// A colour with each 8-bit channel in a 16-bit lane of its own, so that sums
+// of weighted channels (at most 255 x 256) never reach the next lane.
+inline uint64_t widen(uint32_t c)
+{
+    uint64_t e = c;
+    e = (e | e << 16) & 0x0000FFFF0000FFFFull;
+    return (e | e << 8) & 0x00FF00FF00FF00FFull;
+}
+
+// The low 8 bits of each lane, packed back into a colour.
+inline uint32_t narrow(uint64_t e)
+{
+    e &= 0x00FF00FF00FF00FFull;
+    e = (e | e >> 8) & 0x0000FFFF0000FFFFull;
+    return uint32_t(e | e >> 16);
+}
+
+// bilinearMix of widened colours: the same sum of products, taken along the
+// rows first (no rounding in between, so the result is the same).
+inline uint32_t bilinearMixWide(uint64_t c00, uint64_t c01, uint64_t c10, uint64_t c11, uint32_t fu, uint32_t fv)
+{
+    const uint64_t top = c00 * (16 - fu) + c01 * fu;
+    const uint64_t bottom = c10 * (16 - fu) + c11 * fu;
+    return narrow((top * (16 - fv) + bottom * fv) >> 8);
+}
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Lanes8 = uint16_t __attribute__((vector_size(16)));
+
+// Four pixels' bytes in 16-bit lanes (little-endian: the byte, then zero),
+// and back to bytes (each lane holds at most 255).
+inline Lanes8 lowLanes(Bytes16 v)
+{
+    return Lanes8(__builtin_shufflevector(v, Bytes16{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
+inline Lanes8 highLanes(Bytes16 v)
+{
+    return Lanes8(__builtin_shufflevector(v, Bytes16{}, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31));
+}
+inline Bytes16 packLanes(Lanes8 low, Lanes8 high)
+{
+    return __builtin_shufflevector(Bytes16(low), Bytes16(high), 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26,
+                                   28, 30);
+}
+
+// `n` pixels of one colour, four at a time.
+inline void fillPixels(uint32_t* pixels, int n, uint32_t colour)
+{
+    const uint32_t four[4] = {colour, colour, colour, colour};
+    int k = 0;
+    for (; k + 4 <= n; k += 4)
+        std::memcpy(pixels + k, four, 16);
+    for (; k < n; ++k)
+        pixels[k] = colour;
+}
+
+// `n` frame pixels at `out` after the one colour `source` is drawn over each.
+template <Blend blend>
+void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
+{
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(out);
+    const uint32_t as = source >> 24;
+    int k = 0;
+    if (blend == Blend::Off || as == 128) {
+        fillPixels(pixels, n, source);
+        return;
+    }
+    if (as == 0) {
+        for (; k < n; ++k)
+            pixels[k] &= 0x00FFFFFF;
+        return;
+    }
+    if (as < 128) {
+        // blendSourceOver's (d x (128 - a) + s x a) >> 7 on four pixels at a
+        // time; the alpha lane keeps nothing of the frame and becomes a.
+        const uint16_t keep = uint16_t(128 - as);
+        const Lanes8 frameWeight = {keep, keep, keep, 0, keep, keep, keep, 0};
+        const uint16_t r = uint16_t((source & 0xFF) * as), g = uint16_t(((source >> 8) & 0xFF) * as),
+                       b = uint16_t(((source >> 16) & 0xFF) * as), a = uint16_t(as << 7);
+        const Lanes8 sourcePart = {r, g, b, a, r, g, b, a};
+        for (; k + 4 <= n; k += 4) {
+            Bytes16 frame;
+            std::memcpy(&frame, pixels + k, 16);
+            const Bytes16 result = packLanes((lowLanes(frame) * frameWeight + sourcePart) >> 7,
+                                             (highLanes(frame) * frameWeight + sourcePart) >> 7);
+            std::memcpy(pixels + k, &result, 16);
+        }
+    }
+    for (; k < n; ++k)
+        pixels[k] = blendSourceOver(source, pixels[k], clampColour);
+}
+
+template <Texel kind>
+constexpr uint32_t kTexelBytes = kind == Texel::Indexed8 ? 1 : kind == Texel::Colour16 ? 2 : 4;
+
+// The column (in bytes) just past the run of texel `top` in the first row and
+// `bottom` in the second that goes on at `column`, looking no further than
+// `lastColumn`: a word of texels at a time, then texel by texel.
+template <Texel kind>
+uint32_t runEnd(const uint8_t* rowA, const uint8_t* rowB, uint32_t column, uint32_t lastColumn, uint32_t top,
+                uint32_t bottom)
+{
+    constexpr uint32_t kBytes = kTexelBytes<kind>;
+    constexpr uint64_t kRepeat = ~uint64_t(0) / ((uint64_t(1) << (8 * kBytes)) - 1);
+    const uint64_t topWord = top * kRepeat, bottomWord = bottom * kRepeat;
+    for (uint64_t a, b; column + 8 <= lastColumn + kBytes; column += 8) {
+        std::memcpy(&a, rowA + column, 8);
+        std::memcpy(&b, rowB + column, 8);
+        // The first texel that differs: the lowest bytes come first.
+        if (const uint64_t differs = (a ^ topWord) | (b ^ bottomWord))
+            return column + uint32_t(__builtin_ctzll(differs) / (8 * kBytes)) * kBytes;
+    }
+    while (column <= lastColumn && texelAt<kind>(rowA + column) == top && texelAt<kind>(rowB + column) == bottom)
+        column += kBytes;
+    return column;
+}
+
+// Filtered sprites whose taps move left to right, each pixel's two columns
+// side by side or one. Where a pixel's two taps in each row hold one texel,
+// the run of pixels whose taps all lie in runs of those two texels has one
+// colour and is drawn as one span. Pixels are written after the taps of later
+// ones are read, so only where the frame and the texels do not overlap.
+template <Texel kind, Blend blend>
+void drawFilteredRuns()
+{
+    constexpr uint32_t kBytes = kTexelBytes<kind>;
+    const SpriteSetup& s = sprite;
+    uint8_t* m = memory();
+    const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
+    const Shading shading = shadingOf(s);
+    const bool clampColour = s.clampColour;
+    const int32_t width = s.x1 - s.x0;
+    const uint32_t* colA = s.colFirst;
+    const uint32_t* colB = s.colSecond;
+    const uint32_t* fu = s.colFraction;
+    // Texel columns (in bytes) the taps reach, and for each the first pixel
+    // whose second tap reaches it. Taps reach at most 1024 texels of 4 bytes.
+    const uint32_t lastColumn = colB[width - 1];
+    static int32_t firstPixelAt[1024 * 4 + 8];
+    for (uint32_t column = 0, i = 0; column <= lastColumn + kBytes; ++column) {
+        while (int32_t(i) < width && colB[i] < column)
+            ++i;
+        firstPixelAt[column] = int32_t(i);
+    }
+    static uint64_t wideClut[256];
+    if constexpr (kind == Texel::Indexed8)
+        for (int k = 0; k < 256; ++k)
+            wideClut[k] = widen(gs.clut[k]);
+    auto wide = [&](uint32_t texel) {
+        if constexpr (kind == Texel::Indexed8)
+            return wideClut[texel];
+        else
+            return widen(toColour<kind>(texel, alpha0, alpha1));
+    };
+    // The colours of the row drawn last, as the spans and single pixels they
+    // came in: a row whose taps read the same texels with the same weights
+    // has the same colours, and only blends them over its own pixels.
+    struct Segment {
+        int32_t start, stop;
+        uint32_t source;
+    };
+    static Segment segments[kMaxSpan];
+    int segmentCount = 0;
+    const uint8_t* lastA = nullptr;
+    const uint8_t* lastB = nullptr;
+    uint32_t lastFv = 0;
+    const uint32_t firstColumn = colA[0];
+    const size_t rowBytes = lastColumn + kBytes - firstColumn;
+    auto sameTexels = [&](const uint8_t* p, const uint8_t* q) {
+        return p == q || std::memcmp(p + firstColumn, q + firstColumn, rowBytes) == 0;
+    };
+    auto putPixel = [&](uint8_t* pixel, uint32_t source) {
+        if constexpr (blend != Blend::Off) {
+            uint32_t frame;
+            std::memcpy(&frame, pixel, 4);
+            source = blendOver<blend>(source, frame, clampColour);
+        }
+        std::memcpy(pixel, &source, 4);
+    };
+    for (int32_t y = s.y0; y < s.y1; ++y) {
+        const int r = y - s.y0;
+        const uint8_t* rowA = m + s.rowFirst[r];
+        const uint8_t* rowB = m + s.rowSecond[r];
+        const uint32_t fv = s.rowFraction[r];
+        uint8_t* out = m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4;
+        if (lastA && sameTexels(rowA, lastA) && sameTexels(rowB, lastB) &&
+            (fv == lastFv || sameTexels(rowA, rowB))) {
+            for (int k = 0; k < segmentCount; ++k) {
+                const Segment& g = segments[k];
+                if (g.stop - g.start > 1)
+                    blendSpan<blend>(out + size_t(g.start) * 4, g.stop - g.start, g.source, clampColour);
+                else
+                    putPixel(out + size_t(g.start) * 4, g.source);
+            }
+            continue;
+        }
+        lastA = rowA, lastB = rowB, lastFv = fv;
+        segmentCount = 0;
+        for (int i = 0; i < width;) {
+            const uint32_t a = colA[i], b = colB[i];
+            const uint32_t t00 = texelAt<kind>(rowA + a), t01 = texelAt<kind>(rowA + b);
+            const uint32_t t10 = texelAt<kind>(rowB + a), t11 = texelAt<kind>(rowB + b);
+            Segment& g = segments[segmentCount++];
+            g.start = i;
+            if (t00 == t01 && t10 == t11) {
+                // One texel across in each row: the colour does not depend on
+                // the column fraction.
+                g.stop = firstPixelAt[runEnd<kind>(rowA, rowB, b + kBytes, lastColumn, t00, t10)];
+                g.source = shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
+                                            : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
+                                 shading);
+                blendSpan<blend>(out + size_t(i) * 4, g.stop - i, g.source, clampColour);
+            } else {
+                // With the same two texels in both rows the row fraction drops out.
+                g.stop = i + 1;
+                g.source = shade(t00 == t10 && t01 == t11
+                                     ? narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4)
+                                     : bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv),
+                                 shading);
+                putPixel(out + size_t(i) * 4, g.source);
+            }
+            i = g.stop;
+        }
+    }
+}
+
+// Taps that drawFilteredRuns can follow: never moving left, and each pixel's
+// second column the first's neighbour or the first itself.
+bool tapsMoveRight(const SpriteSetup& s, uint32_t bytesPerPixel)
+{
+    for (int32_t i = 0; i < s.x1 - s.x0; ++i) {
+        if (s.colSecond[i] != s.colFirst[i] && s.colSecond[i] != s.colFirst[i] + bytesPerPixel)
+            return false;
+        if (i > 0 && (s.colFirst[i] < s.colFirst[i - 1] || s.colSecond[i] < s.colSecond[i - 1]))
+            return false;
+    }
+    return true;
+}
+
+// Flat colour, no blend: a fill.
+void fillFlat()
+{
+    const SpriteSetup& s = sprite;
+    uint8_t* m = memory();
+    for (int32_t y = s.y0; y < s.y1; ++y)
+        fillPixels(reinterpret_cast<uint32_t*>(m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4),
+                   s.x1 - s.x0, s.flatColour);
+}
+
+// 32-bit texels one to a pixel, unfiltered, unblended and unchanged: a copy,
+// row by row. Not where a row's texels and its pixels overlap (there the
+// pixel by pixel order shows); false then.
+bool copyRows()
+{
+    const SpriteSetup& s = sprite;
+    uint8_t* m = memory();
+    const uint64_t rowBytes = uint64_t(s.x1 - s.x0) * 4;
+    auto pixels = [&](int32_t y) {
+        return uint64_t(s.frameBase) + uint64_t(y) * s.framePixels * 4 + uint64_t(s.x0) * 4;
+    };
+    auto texels = [&](int32_t y) { return uint64_t(s.rowFirst[y - s.y0]) + s.colFirst[0]; };
+    for (int32_t y = s.y0; y < s.y1; ++y)
+        if (pixels(y) != texels(y) && pixels(y) < texels(y) + rowBytes && texels(y) < pixels(y) + rowBytes)
+            return false;
+    for (int32_t y = s.y0; y < s.y1; ++y)
+        std::memmove(m + pixels(y), m + texels(y), rowBytes);
+    return true;
+}
+
+template <Texel kind, Blend blend>
+void drawTexturedFor(bool bilinear, bool runs)
+{
+    if (!bilinear)
+        drawTextured<kind, blend, false>();
+    else if (runs)
+        drawFilteredRuns<kind, blend>();
+    else
+        drawTextured<kind, blend, true>();
+}
+
+template <Texel kind>
+bool drawTexturedFast(Blend blend, bool bilinear, bool runs)
+{
+    if (blend == Blend::General)
+        return false;
+    if (blend == Blend::Off)
+        drawTexturedFor<kind, Blend::Off>(bilinear, runs);
+    else
+        drawTexturedFor<kind, Blend::SourceOverFrame>(bilinear, runs);
+    return true;
+}
+
+bool consecutiveColumns(const SpriteSetup& s, uint32_t bytesPerPixel)
+{
+    for (int32_t i = 1; i < s.x1 - s.x0; ++i)
+        if (s.colFirst[i] != s.colFirst[0] + uint32_t(i) * bytesPerPixel)
+            return false;
+    return true;
+}
+
+bool drawFastPath(Texel kind, Blend blend, bool bilinear, uint32_t bytesPerPixel)
+{
+    const SpriteSetup& s = sprite;
+    if (generalPathOnly || s.frameMask != 0 || frameEnd(s) > kGsMemoryBytes)
+        return false;
+    if (kind == Texel::Flat) {
+        if (blend != Blend::Off)
+            return false;
+        fillFlat();
+        return true;
+    }
+    const uint64_t texelsEnd = texelEnd(s, bytesPerPixel);
+    if (texelsEnd > kGsMemoryBytes)
+        return false;
+    const bool overlaps = texelStart(s) < frameEnd(s) && frameStart(s) < texelsEnd;
+    const bool runs = !overlaps && tapsMoveRight(s, bytesPerPixel);
+    if (kind == Texel::Colour32 && !bilinear && blend == Blend::Off && s.textureAlpha && !s.modulate &&
+        consecutiveColumns(s, bytesPerPixel) && copyRows())
+        return true;
+    switch (kind) {
+    case Texel::Indexed8: return drawTexturedFast<Texel::Indexed8>(blend, bilinear, runs);
+    case Texel::Colour16: return drawTexturedFast<Texel::Colour16>(blend, bilinear, runs);
+    default: return drawTexturedFast<Texel::Colour32>(blend, bilinear, runs);
+    }
+}
+
+long fastPathSprites = 0;
+
+// Draws the sprite on a fast path when one fits it; false when none does.
+bool drawFast(Texel kind, Blend blend, bool bilinear, uint32_t bytesPerPixel)
+{
+    const bool drawn = drawFastPath(kind, blend, bilinear, bytesPerPixel);
+    fastPathSprites += drawn;
+    return drawn;
+}
+
 template <Texel kind>
 void drawSpansFor(Blend blend)
 {
     switch (blend) {
-    case Blend::Off: drawSpans<kind, Blend::Off>(); break;
-    case Blend::SourceOverFrame: drawSpans<kind, Blend::SourceOverFrame>(); break;
-    case Blend::General: drawSpans<kind, Blend::General>(); break;
+    case Blend::Off: drawSpansGeneral<kind, Blend::Off>(); break;
+    case Blend::SourceOverFrame: drawSpansGeneral<kind, Blend::SourceOverFrame>(); break;
+    case Blend::General: drawSpansGeneral<kind, Blend::General>(); break;
     }
 }
 
@@ -457,7 +904,8 @@ void drawSprite(Vertex a, Vertex b)
                   : (s.blendA == 0 && s.blendB == 1 && s.blendC == 0 && s.blendD == 1) ? Blend::SourceOverFrame
                                                                                         : Blend::General;
     if (!textured) {
-        drawSpansFor<Texel::Flat>(blend);
+        if (!drawFast(Texel::Flat, blend, false, 4))
+            drawSpansFor<Texel::Flat>(blend);
         return;
     }
 
@@ -500,6 +948,8 @@ void drawSprite(Vertex a, Vertex b)
         s.colFirst[i] *= bytesPerPixel;
         s.colSecond[i] *= bytesPerPixel;
     }
+    if (drawFast(kind, blend, bilinear, bytesPerPixel))
+        return;
     switch (kind) {
     case Texel::Indexed8: drawSpansFor<Texel::Indexed8>(blend); break;
     case Texel::Colour16: drawSpansFor<Texel::Colour16>(blend); break;
@@ -575,6 +1025,9 @@ void startGifTag(const Qword& q)
 }
 
 }  // namespace
+
+void gsDrawGeneralPathOnly(bool on) { generalPathOnly = on; }
+long gsFastPathSprites() { return fastPathSprites; }
 
 uint32_t gsBytesPerPixel(uint32_t format)
 {

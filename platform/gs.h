@@ -57,6 +57,12 @@ void gsWriteCapture(const char* folder);
 // switch drawing on; power-on switches it off again.
 void gsDrawAlways(bool on);
 bool gsPictureWanted();
+// Tests: every sprite drawn pixel by pixel on the general path, as the fast
+// paths for common sprites (fills, copies, unfiltered and filtered textures)
+// must draw it too (power-on switches it off again); and the count of sprites
+// drawn on a fast path so far.
+void gsDrawGeneralPathOnly(bool on);
+long gsFastPathSprites();
 
 // ---- Pixel formats and registers -------------------------------------------------
 

@@ -56,9 +56,13 @@ void scanOutField()
             std::fill(out, out + kPictureWidth, 0xFF000000u);
             continue;
         }
-        std::memcpy(out, m + address, kFieldWidth * 4);
-        for (int x = 0; x < kFieldWidth; ++x)
-            out[x] |= 0xFF000000u;
+        // One pass: each pixel read from the frame, opaque, into the picture.
+        const uint8_t* in = m + address;
+        for (int x = 0; x < kFieldWidth; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, in + 4 * x, 4);
+            out[x] = pixel | 0xFF000000u;
+        }
     }
 }
 
@@ -125,7 +129,8 @@ void gsPowerOn()
 {
     start();
     drawAlways = false;
-    std::memset(gsLocalMemory(), 0, kGsMemoryBytes);
+    gsDrawGeneralPathOnly(false);
+    gsZeroMemory();
     gsResetRegisters();
     std::fill(std::begin(picture), std::end(picture), 0xFF000000u);
     shown = sceGsDispEnv{};

@@ -21,6 +21,9 @@ uint64_t gsRegisterValue(uint32_t address);
 
 // Maps or re-creates GS memory; `fresh` forces new zeroed memory.
 void gsMapMemory(bool fresh);
+// Every byte of GS memory zero again, without writing them where the memory
+// file allows.
+void gsZeroMemory();
 
 // Bytes per pixel of a pixel format as stored in GS memory (0 = unsupported).
 uint32_t gsBytesPerPixel(uint32_t format);

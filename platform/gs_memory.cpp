@@ -1,6 +1,7 @@
 // GS local memory in a memory file that the next program inherits across
 // execv, so that data parked there (the settings block of a hand-off) is still
 // there after the exec, as on the console.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,6 +98,15 @@ void gsMapMemory(bool fresh)
             std::exit(1);
         }
     }
+}
+
+void gsZeroMemory()
+{
+    uint8_t* m = gsLocalMemory();
+    // A hole punched in the memory file reads as zeros and holds no pages.
+    if (!memoryIsMapped ||
+        fallocate(memoryFd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(kGsMemoryBytes)) != 0)
+        std::memset(m, 0, kGsMemoryBytes);
 }
 
 uint8_t* gsLocalMemory()

@@ -178,6 +178,16 @@ TEST_F(GsTest, TransferPastTheTopOfMemoryWrapsToTheBottom)
     EXPECT_EQ(gsLocalMemory()[256], 0);
 }
 
+TEST_F(GsTest, PowerOnAfterUseGivesZeroedMemory)
+{
+    std::vector<uint8_t> data(1024 * 1024 * 4, 0xC3);
+    load(0, 16, GS_PSMCT32, 0, 0, 1024, 1024, data.data());
+    ASSERT_EQ(gsLocalMemory()[kGsMemoryBytes - 1], 0xC3);
+    gsPowerOn();
+    for (uint32_t i = 0; i < kGsMemoryBytes; ++i)
+        ASSERT_EQ(gsLocalMemory()[i], 0) << i;
+}
+
 TEST_F(GsTest, FlatSpriteCoversStartInclusiveEndExclusiveWithinScissor)
 {
     frameSetUp();

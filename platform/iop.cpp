@@ -4,6 +4,8 @@
 #include <map>
 #include <mutex>
 
+#include "zeroed_memory.h"
+
 namespace {
 
 // The low part of IOP memory holds the IOP kernel and its modules on the
@@ -13,7 +15,7 @@ constexpr IopAddress kHeapEnd = kIopMemoryBytes;
 constexpr int kHeapAlignment = 64;
 
 struct IopState {
-    uint8_t memory[kIopMemoryBytes];
+    ZeroedMemory memory{kIopMemoryBytes};
     std::map<IopAddress, int> blocks;  // start -> bytes, allocated blocks
     unsigned int nextTransferId = 1;
     unsigned int pendingTransferId = 0;  // reported running on its first poll
@@ -45,7 +47,7 @@ void hostIopPowerOn()
 {
     std::lock_guard<std::mutex> guard(memoryMutex());
     IopState& s = iop();
-    std::memset(s.memory, 0, sizeof s.memory);
+    s.memory.zero();
     s.blocks.clear();
     s.nextTransferId = 1;
     s.pendingTransferId = 0;
@@ -55,7 +57,7 @@ uint8_t* hostIopMemory(IopAddress address, int bytes)
 {
     if (!inside(address, bytes))
         return nullptr;
-    return iop().memory + address;
+    return iop().memory.data() + address;
 }
 
 void hostIopLock() { memoryMutex().lock(); }
@@ -100,7 +102,7 @@ unsigned int sceSifSetDma(sceSifDmaData* transfers, int count)
         std::lock_guard<std::mutex> guard(memoryMutex());
         for (int i = 0; i < count; ++i)
             if (transfers[i].size > 0)
-                std::memcpy(s.memory + transfers[i].addr, transfers[i].data,
+                std::memcpy(s.memory.data() + transfers[i].addr, transfers[i].data,
                             size_t(transfers[i].size));
     }
     unsigned int id = s.nextTransferId++;

@@ -20,11 +20,7 @@
 #include <vector>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
 }
 
 #include "cd.h"
@@ -32,6 +28,7 @@ extern "C" {
 #include "gs_internal.h"
 #include "host.h"
 #include "iop.h"
+#include "movie_libraries.h"
 #include "spu2.h"
 
 VideoDec videoDec;
@@ -42,6 +39,9 @@ AudioDec audioDec;
 int32_t isWithAudio;
 
 namespace {
+
+// The movie libraries, from the first clip on.
+const MovieLibraries* ff = nullptr;
 
 constexpr int kReadRingBytes = 4 * 65536;
 constexpr int kDecoderInputBytes = 65536;
@@ -214,17 +214,17 @@ struct Decoder {
 
     ~Decoder()
     {
-        swr_free(&resampler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&video);
-        avcodec_free_context(&audio);
+        ff->swr_free(&resampler);
+        ff->av_frame_free(&frame);
+        ff->av_packet_free(&packet);
+        ff->avcodec_free_context(&video);
+        ff->avcodec_free_context(&audio);
         if (format) {
             AVIOContext* io = format->pb;
-            avformat_close_input(&format);
+            ff->avformat_close_input(&format);
             if (io) {
-                av_freep(&io->buffer);
-                avio_context_free(&io);
+                ff->av_freep(&io->buffer);
+                ff->avio_context_free(&io);
             }
         }
     }
@@ -232,31 +232,31 @@ struct Decoder {
     AVCodecContext* openDecoder(int index)
     {
         const AVCodecParameters* parameters = format->streams[index]->codecpar;
-        const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
+        const AVCodec* codec = ff->avcodec_find_decoder(parameters->codec_id);
         if (!codec)
             return nullptr;
-        AVCodecContext* context = avcodec_alloc_context3(codec);
+        AVCodecContext* context = ff->avcodec_alloc_context3(codec);
         if (!context)
             return nullptr;
         context->thread_count = 1;  // decoding stays deterministic
-        if (avcodec_parameters_to_context(context, parameters) < 0 ||
-            avcodec_open2(context, codec, nullptr) < 0)
-            avcodec_free_context(&context);
+        if (ff->avcodec_parameters_to_context(context, parameters) < 0 ||
+            ff->avcodec_open2(context, codec, nullptr) < 0)
+            ff->avcodec_free_context(&context);
         return context;
     }
 
     bool open()
     {
         Player& p = player();
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
-        format = avformat_alloc_context();
-        auto* ioBuffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
+        frame = ff->av_frame_alloc();
+        packet = ff->av_packet_alloc();
+        format = ff->avformat_alloc_context();
+        auto* ioBuffer = static_cast<uint8_t*>(ff->av_malloc(kIoBufferBytes));
         AVIOContext* io =
-            ioBuffer ? avio_alloc_context(ioBuffer, kIoBufferBytes, 0, nullptr, readInput, nullptr, nullptr) : nullptr;
+            ioBuffer ? ff->avio_alloc_context(ioBuffer, kIoBufferBytes, 0, nullptr, readInput, nullptr, nullptr) : nullptr;
         if (!frame || !packet || !format || !io) {
             if (!io)
-                av_free(ioBuffer);
+                ff->av_free(ioBuffer);
             fail("out of memory");
             return false;
         }
@@ -264,23 +264,23 @@ struct Decoder {
         format->flags |= AVFMT_FLAG_CUSTOM_IO;
         format->probesize = 256 * 1024;
         format->max_analyze_duration = AV_TIME_BASE / 2;
-        if (avformat_open_input(&format, nullptr, av_find_input_format("mpeg"), nullptr) < 0) {
+        if (ff->avformat_open_input(&format, nullptr, ff->av_find_input_format("mpeg"), nullptr) < 0) {
             // avformat_open_input frees the context on failure, not the I/O.
-            av_freep(&io->buffer);
-            avio_context_free(&io);
+            ff->av_freep(&io->buffer);
+            ff->avio_context_free(&io);
             fail("not an MPEG program stream");
             return false;
         }
-        if (avformat_find_stream_info(format, nullptr) < 0) {
+        if (ff->avformat_find_stream_info(format, nullptr) < 0) {
             fail("unreadable stream");
             return false;
         }
-        videoIndex = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        videoIndex = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         if (videoIndex < 0 || !(video = openDecoder(videoIndex))) {
             fail("no picture stream it can decode");
             return false;
         }
-        audioIndex = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+        audioIndex = ff->av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
         if (audioIndex >= 0 && !(audio = openDecoder(audioIndex)))
             audioIndex = -1;  // played without its sound
         isWithAudio = audioIndex >= 0 && p.soundRing != 0 ? 1 : 0;
@@ -302,7 +302,7 @@ struct Decoder {
         if (p.abort)
             return;
         AVFrame* slot = p.pictures[(p.pictureHead + p.pictureCount) % kPictureQueue];
-        if (!slot || av_frame_ref(slot, f) < 0) {
+        if (!slot || ff->av_frame_ref(slot, f) < 0) {
             fail("out of memory");
             return;
         }
@@ -338,9 +338,9 @@ struct Decoder {
         if (f && !resampler) {
             AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
             if (f->sample_rate <= 0 ||
-                swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &f->ch_layout,
+                ff->swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kSoundRate, &f->ch_layout,
                                     AVSampleFormat(f->format), f->sample_rate, 0, nullptr) < 0 ||
-                swr_init(resampler) < 0) {
+                ff->swr_init(resampler) < 0) {
                 fail("sound format it cannot play");
                 return;
             }
@@ -348,12 +348,12 @@ struct Decoder {
         if (!resampler)
             return;
         int input = f ? f->nb_samples : 0;
-        int most = swr_get_out_samples(resampler, input);
+        int most = ff->swr_get_out_samples(resampler, input);
         if (most <= 0)
             return;
         converted.resize(size_t(most) * 2);
         uint8_t* out[1] = {reinterpret_cast<uint8_t*>(converted.data())};
-        int made = swr_convert(resampler, out, most, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
+        int made = ff->swr_convert(resampler, out, most, f ? const_cast<const uint8_t**>(f->extended_data) : nullptr,
                                input);
         if (made < 0) {
             fail("sound it cannot convert");
@@ -366,13 +366,13 @@ struct Decoder {
     void decode(AVCodecContext* codec, const AVPacket* input)
     {
         Player& p = player();
-        if (!codec || avcodec_send_packet(codec, input) < 0) {
+        if (!codec || ff->avcodec_send_packet(codec, input) < 0) {
             if (codec && input)
                 fail("damaged stream");
             return;
         }
         for (;;) {
-            int r = avcodec_receive_frame(codec, frame);
+            int r = ff->avcodec_receive_frame(codec, frame);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
                 return;
             if (r < 0) {
@@ -383,7 +383,7 @@ struct Decoder {
                 storePicture(frame);
             else
                 storeSound(frame);
-            av_frame_unref(frame);
+            ff->av_frame_unref(frame);
             if (p.abort || p.failed)
                 return;
         }
@@ -395,7 +395,7 @@ struct Decoder {
         if (!open())
             return;
         while (!p.abort && !p.failed) {
-            int r = av_read_frame(format, packet);
+            int r = ff->av_read_frame(format, packet);
             if (r < 0) {
                 if (r != AVERROR_EOF && !p.abort)
                     fail("damaged stream");
@@ -405,7 +405,7 @@ struct Decoder {
                 decode(video, packet);
             else if (packet->stream_index == audioIndex)
                 decode(audio, packet);
-            av_packet_unref(packet);
+            ff->av_packet_unref(packet);
         }
         if (p.abort || p.failed)
             return;
@@ -470,14 +470,14 @@ bool scaleOldestPicture()
 {
     Player& p = player();
     AVFrame* f = p.pictures[p.pictureHead];
-    p.scaler = sws_getCachedContext(p.scaler, f->width, f->height, AVPixelFormat(f->format), kPictureWidth,
+    p.scaler = ff->sws_getCachedContext(p.scaler, f->width, f->height, AVPixelFormat(f->format), kPictureWidth,
                                     kPictureHeight, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (p.scaler) {
         uint8_t* planes[1] = {reinterpret_cast<uint8_t*>(p.shown.data())};
         int strides[1] = {kPictureWidth * 4};
-        sws_scale(p.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+        ff->sws_scale(p.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     }
-    av_frame_unref(f);
+    ff->av_frame_unref(f);
     p.pictureHead = (p.pictureHead + 1) % kPictureQueue;
     --p.pictureCount;
     return p.scaler != nullptr;
@@ -525,10 +525,16 @@ int initAll(const char* path)
     Player& p = player();
     p.setUp = true;
     p.path = path ? path : "";
+    const char* why = "";
+    if (!(ff = movieLibraries(&why))) {
+        std::printf("MPEG player, the movie libraries cannot be loaded (%s): %s\n", why, p.path.c_str());
+        p.failed = true;
+        return 1;
+    }
     p.ring.assign(kReadRingBytes, 0);
     p.input.assign(kDecoderInputBytes, 0);
     for (AVFrame*& picture : p.pictures)
-        picture = av_frame_alloc();
+        picture = ff->av_frame_alloc();
     p.shown.assign(kPicturePixels, 0xFF000000u);
     p.sound.assign(size_t(kSoundQueuePairs) * 2, 0);
     p.soundRing = sceSifAllocIopHeap(kSoundRingBytes);
@@ -540,7 +546,7 @@ int initAll(const char* path)
     audioDec = AudioDec{0};
     videoDec = VideoDec{};
     isWithAudio = 0;
-    av_log_set_level(AV_LOG_QUIET);
+    ff->av_log_set_level(AV_LOG_QUIET);
 
     infile = StrFile{-1, 0};
     int fd = path ? sceOpen(path, SCE_RDONLY) : -1;
@@ -573,9 +579,11 @@ void termAll()
     if (infile.fd >= 0)
         sceClose(infile.fd);
     // Give the buffers' memory back: the player is absent between clips.
-    for (AVFrame*& picture : p.pictures)
-        av_frame_free(&picture);
-    sws_freeContext(p.scaler);
+    if (ff) {
+        for (AVFrame*& picture : p.pictures)
+            ff->av_frame_free(&picture);
+        ff->sws_freeContext(p.scaler);
+    }
     p.~Player();
     new (&p) Player();
     infile = StrFile{-1, 0};

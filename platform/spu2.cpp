@@ -9,6 +9,7 @@
 
 #include "host.h"
 #include "wav_capture.h"
+#include "zeroed_memory.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct Spu2State {
     bool failRemoteCalls = false;
     std::vector<int16_t> recorded;
     WavCapture capture;
-    uint8_t memory[kSpu2MemoryBytes];
+    ZeroedMemory memory{kSpu2MemoryBytes};
 };
 
 Spu2State& spu()
@@ -80,7 +81,7 @@ void playPairs(int pairs, int16_t* out)
                 // Block transfer feeds core 0's input area one block at a time,
                 // alternating between its two halves.
                 int half = (block / kBlockBytes) & 1;
-                std::memcpy(s.memory + kSpu2InputArea + half * kBlockBytes, ring + block,
+                std::memcpy(s.memory.data() + kSpu2InputArea + half * kBlockBytes, ring + block,
                             kBlockBytes);
             }
             left = outputSample(readSample(ring + block + pair * 2), s.inputLeft[0],
@@ -192,7 +193,7 @@ int voiceTransfer(int mode, IopAddress iopAddress, int spuAddress, int bytes)
     hostIopLock();
     const uint8_t* source = hostIopMemory(iopAddress, bytes);
     if (source)
-        std::memcpy(spu().memory + spuAddress, source, size_t(bytes));
+        std::memcpy(spu().memory.data() + spuAddress, source, size_t(bytes));
     hostIopUnlock();
     return source ? bytes : -1;
 }
@@ -269,7 +270,7 @@ void hostSpu2PowerOn()
     s.recording = false;
     s.failRemoteCalls = false;
     s.recorded.clear();
-    std::memset(s.memory, 0, sizeof s.memory);
+    s.memory.zero();
 }
 
 void hostSpu2Advance(int pairs)
@@ -278,7 +279,7 @@ void hostSpu2Advance(int pairs)
     playPairs(pairs, nullptr);
 }
 
-const uint8_t* hostSpu2Memory() { return spu().memory; }
+const uint8_t* hostSpu2Memory() { return spu().memory.data(); }
 
 std::vector<int16_t> hostSpu2Recording()
 {

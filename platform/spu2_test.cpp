@@ -110,6 +110,19 @@ TEST_F(Spu2Test, BlockTransferFeedsTheInputAreaAndVoiceTransferOverwritesIt)
         ASSERT_EQ(area[i], 0) << i;
 }
 
+TEST_F(Spu2Test, PowerOnAfterUseGivesZeroedIopAndSpu2Memory)
+{
+    sceSdRemote(1, kSdRemoteBlockTrans, 0, kSdBlockLoopWrite, ring, kRingBytes, ring);
+    hostSpu2Advance(257);
+    ASSERT_NE(hostSpu2Memory()[kSpu2InputArea], 0);
+    hostSoundPowerOnForTest();
+    const uint8_t* iop = hostIopMemory(0, kIopMemoryBytes);
+    for (int i = 0; i < kIopMemoryBytes; ++i)
+        ASSERT_EQ(iop[i], 0) << "IOP memory at " << i;
+    for (int i = 0; i < kSpu2MemoryBytes; ++i)
+        ASSERT_EQ(hostSpu2Memory()[i], 0) << "SPU2 memory at " << i;
+}
+
 TEST_F(Spu2Test, RefusesTransfersOutsideMemory)
 {
     struct Bad {

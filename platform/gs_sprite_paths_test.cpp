@@ -1,0 +1,220 @@
+// The GS stand-in's fast paths for common sprites against its general path:
+// each sprite is drawn both ways from the same GS memory, and every byte of
+// GS memory must come out the same.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "gs.h"
+#include "host.h"
+
+// Named: the test programs build as one unit with the other GS tests.
+namespace sprite_paths {
+
+constexpr uint32_t kFlat = 0xFF;  // psm of a sprite without texture
+constexpr uint32_t kTextureBlock = 6752;
+constexpr uint32_t kPaletteBlock = 6720;
+constexpr int kFrameWidth = 640;
+
+struct SpriteCase {
+    const char* name;
+    uint32_t psm;
+    int bufferWidth, log2w, log2h;  // texture buffer width (/64) and size
+    bool bilinear, blend, modulate, textureAlpha;
+    uint64_t wrap;
+    int u0, v0, u1, v1;  // 1/16 texel
+    int x0, y0, x1, y1;  // 1/16 pixel
+    uint32_t frameBlock;  // frame base, in 8 KB pages
+    uint32_t frameMask;
+    bool fastPath;  // expected to take a fast path
+};
+
+// Texels with runs of one value, runs of a value per row, and noise, so that
+// the filtered runs, the pixels between them and the clamped edges all occur;
+// in every third band of 8 rows the rows are alike, so that rows repeat.
+uint32_t texel(int x, int y, uint32_t seed)
+{
+    if ((y / 8) % 3 == 0)
+        y = y / 8 * 8;
+    uint32_t h = (uint32_t(x) * 73856093u) ^ (uint32_t(y) * 19349663u) ^ seed;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    if ((x / 24 + y / 16) % 3 == 0)
+        return uint32_t((x / 24) * 37 + (y / 16) * 11) * 0x01010101u + seed;  // blocks of one value
+    if ((x / 40) % 4 == 1)
+        return uint32_t(y / 2) * 0x00030507u + seed;  // one value across a row
+    return h;
+}
+
+void load(uint32_t block, uint32_t bufferWidth, uint32_t format, int w, int h, const void* data)
+{
+    sceGsLoadImage image;
+    sceGsSetDefLoadImage(&image, int(block), int(bufferWidth), int(format), 0, 0, w, h);
+    sceGsExecLoadImage(&image, data);
+}
+
+template <typename T>
+void loadTexture(uint32_t psm, int bufferWidth, uint32_t seed)
+{
+    const int w = bufferWidth * 64, h = 512;
+    std::vector<T> pixels(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[size_t(y) * w + size_t(x)] = T(texel(x, y, seed));
+    load(kTextureBlock, uint32_t(bufferWidth), psm, w, h, pixels.data());
+}
+
+// A palette whose alphas are 0, 128, below 128 and above it (the clamped
+// blend), in CSM1 order.
+void loadPalette()
+{
+    uint32_t image[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        static constexpr uint32_t kAlpha[] = {0, 128, 64, 200, 1, 127, 255, 96};
+        const uint32_t colour = (i * 0x9E3779B9u) & 0x00FFFFFF;
+        image[(i & ~0x18u) | ((i & 8) << 1) | ((i & 16) >> 1)] = colour | kAlpha[i % 8] << 24;
+    }
+    load(kPaletteBlock, 1, GS_PSMCT32, 16, 16, image);
+}
+
+// Every frame page the cases draw into holds noise (alpha included).
+void loadFrames()
+{
+    std::vector<uint32_t> noise(size_t(kFrameWidth) * 448);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint32_t(i * 2654435761u) ^ uint32_t(i >> 3);
+    load(0, kFrameWidth / 64, GS_PSMCT32, kFrameWidth, 448, noise.data());
+}
+
+struct Packet {
+    alignas(16) Qword buffer[64];
+    sceGifPacket p;
+    Packet()
+    {
+        sceGifPkInit(&p, buffer, 64);
+        sceGifPkCnt(&p);
+        sceGifPkOpenGifTag(&p, gsGifTag(0, 1, 0, 0, GIF_PACKED, 1), GIF_REG_AD);
+    }
+    Packet& ad(uint32_t reg, uint64_t value)
+    {
+        sceGifPkAddGsAD(&p, reg, value);
+        return *this;
+    }
+    void send()
+    {
+        sceGifPkEnd(&p);
+        sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), p.buffer);
+    }
+};
+
+void draw(const SpriteCase& c)
+{
+    const bool textured = c.psm != kFlat;
+    Packet packet;
+    packet.ad(GS_FRAME_1, gsFrame(c.frameBlock, kFrameWidth / 64, GS_PSMCT32, c.frameMask))
+        .ad(GS_XYOFFSET_1, gsXyOffset(0, 0))
+        .ad(GS_SCISSOR_1, gsScissor(0, kFrameWidth - 1, 0, 447))
+        .ad(GS_CLAMP_1, gsClamp(c.wrap, c.wrap))
+        .ad(GS_ALPHA_1, gsAlpha(0, 1, 0, 1, 0))
+        .ad(GS_RGBAQ, gsRgbaq(0xC0, 0x60, 0x30, 0x50));
+    if (textured)
+        packet.ad(GS_TEX0_1, gsTex0(kTextureBlock, uint64_t(c.bufferWidth), c.psm, uint64_t(c.log2w),
+                                    uint64_t(c.log2h), c.textureAlpha, c.modulate ? 0 : GS_TFX_DECAL,
+                                    kPaletteBlock, GS_PSMCT32, 0, 0, 1))
+            .ad(GS_TEX1_1, gsTex1(c.bilinear, c.bilinear));
+    packet.ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, textured, c.blend, 1))
+        .ad(GS_UV, gsUv(uint64_t(c.u0), uint64_t(c.v0)))
+        .ad(GS_XYZ2, gsXyz(uint64_t(c.x0), uint64_t(c.y0), 0))
+        .ad(GS_UV, gsUv(uint64_t(c.u1), uint64_t(c.v1)))
+        .ad(GS_XYZ2, gsXyz(uint64_t(c.x1), uint64_t(c.y1), 0))
+        .send();
+}
+
+// The menu's picture: 640 x 480 texels into 600 x 214 pixels, from the first
+// or the second field's line.
+constexpr int kMenuX0 = 20 * 16, kMenuX1 = 620 * 16, kMenuY0 = 72, kMenuY1 = 3496;
+
+const SpriteCase kCases[] = {
+    {"fill", kFlat, 0, 0, 0, false, false, false, true, GS_WRAP_CLAMP, 0, 0, 0, 0, 3 * 16, 5 * 16, 600 * 16,
+     200 * 16, 0, 0, true},
+    {"32-bit copy, one texel a pixel", GS_PSMCT32, 10, 10, 9, false, false, false, true, GS_WRAP_CLAMP, 0, 0,
+     512 * 16, 200 * 16, 64 * 16, 8 * 16, 576 * 16, 208 * 16, 0, 0, true},
+    {"32-bit copy onto its own texels, shifted", GS_PSMCT32, 10, 10, 9, false, false, false, true, GS_WRAP_CLAMP, 0,
+     0, 500 * 16, 100 * 16, 3 * 16, 0, 503 * 16, 100 * 16, kTextureBlock / 32, 0, true},
+    {"8-bit unfiltered, doubled, blended", GS_PSMT8, 10, 10, 9, false, true, false, true, GS_WRAP_CLAMP, 0, 0,
+     300 * 16, 100 * 16, 0, 0, 600 * 16, 200 * 16, 0, 0, true},
+    {"16-bit unfiltered, modulated, vertex alpha", GS_PSMCT16, 6, 9, 8, false, true, true, false, GS_WRAP_CLAMP, 0,
+     0, 336 * 16, 240 * 16, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 0, 0, true},
+    {"8-bit filtered, the menu's first field", GS_PSMT8, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0,
+     640 * 16, 480 * 16, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 0, 0, true},
+    {"8-bit filtered, the menu's second field", GS_PSMT8, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0,
+     640 * 16, 480 * 16, kMenuX0, kMenuY0 + 8, kMenuX1, kMenuY1 + 8, 0, 0, true},
+    {"8-bit filtered, halved", GS_PSMT8, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0, 640 * 16,
+     448 * 16, 0, 0, 320 * 16, 224 * 16, 0, 0, true},
+    {"16-bit filtered, a game's picture, unblended", GS_PSMCT16, 6, 9, 8, true, false, false, true, GS_WRAP_CLAMP,
+     0, 0, 336 * 16, 240 * 16, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 0, 0, true},
+    {"32-bit filtered, enlarged past the texture's edges", GS_PSMCT32, 1, 6, 6, true, true, false, true,
+     GS_WRAP_CLAMP, 0, 0, 90 * 16, 70 * 16, 5 * 16 + 3, 7 * 16 + 11, 400 * 16 + 5, 220 * 16 + 9, 0, 0, true},
+    {"8-bit filtered, repeating", GS_PSMT8, 2, 7, 7, true, true, false, true, GS_WRAP_REPEAT, 40 * 16, 30 * 16,
+     400 * 16, 300 * 16, 0, 0, 640 * 16, 224 * 16, 0, 0, true},
+    {"8-bit filtered, mirrored", GS_PSMT8, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0, 640 * 16,
+     480 * 16, kMenuX1, kMenuY0, kMenuX0, kMenuY1, 0, 0, true},
+    {"16-bit filtered onto its own texels", GS_PSMCT16, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0,
+     600 * 16, 300 * 16, 0, 0, 620 * 16, 180 * 16, kTextureBlock / 32, 0, true},
+    {"frame mask: the general path", GS_PSMT8, 10, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0, 640 * 16,
+     480 * 16, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 0, 0x00FF00F0, false},
+};
+
+class GsSpritePathsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("TAK_CAPTURE");
+        unsetenv("TAK_PASSES");
+        setenv("TAK_VIDEO", "headless", 1);
+        hostReloadSettings();
+        gsPowerOn();
+        gsDrawAlways(true);
+        sceDmaReset(1);
+    }
+    void TearDown() override { gsPowerOn(); }
+};
+
+TEST_F(GsSpritePathsTest, FastPathsDrawWhatTheGeneralPathDraws)
+{
+    for (const SpriteCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        loadFrames();
+        loadPalette();
+        if (c.psm == GS_PSMCT32)
+            loadTexture<uint32_t>(c.psm, c.bufferWidth, 0x5A1E0000u);
+        else if (c.psm == GS_PSMCT16)
+            loadTexture<uint16_t>(c.psm, c.bufferWidth, 0x1357u);
+        else if (c.psm == GS_PSMT8)
+            loadTexture<uint8_t>(c.psm, c.bufferWidth, 3);
+        const std::vector<uint8_t> before(gsLocalMemory(), gsLocalMemory() + kGsMemoryBytes);
+
+        const long fastBefore = gsFastPathSprites();
+        draw(c);
+        EXPECT_EQ(gsFastPathSprites() - fastBefore, c.fastPath ? 1 : 0);
+        const std::vector<uint8_t> fast(gsLocalMemory(), gsLocalMemory() + kGsMemoryBytes);
+        EXPECT_NE(fast, before) << "the sprite drew nothing";
+
+        std::memcpy(gsLocalMemory(), before.data(), kGsMemoryBytes);
+        gsDrawGeneralPathOnly(true);
+        draw(c);
+        gsDrawGeneralPathOnly(false);
+        const uint8_t* general = gsLocalMemory();
+        size_t differences = 0, first = 0;
+        for (size_t i = 0; i < kGsMemoryBytes; ++i)
+            if (fast[i] != general[i] && differences++ == 0)
+                first = i;
+        EXPECT_EQ(differences, 0u) << "first at byte " << first << " (frame pixel " << first / 4 % kFrameWidth
+                                   << ", " << first / 4 / kFrameWidth << ")";
+    }
+}
+
+}  // namespace sprite_paths
