@@ -1,7 +1,7 @@
 #include "CrundBoard.h"
 
 #include <algorithm>
-#include <array>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -11,6 +11,8 @@
 #include "Blitter.h"
 #include "DecodedGraphics.h"
 #include "tms34010.h"
+
+static_assert(std::endian::native == std::endian::little, "the graphics banks hold little-endian words");
 
 namespace crund {
 
@@ -87,25 +89,24 @@ int LoadRomFiles() {
   decoded.Decode(planes.data(), kGraphicsRomFileBytes, graphics, 3 * kGraphicsBankBytes, [&] {
     constexpr uint32_t kPlaneBytes = 0x20000;
     static_assert(4 * kPlaneBytes == kGraphicsBankBytes, "each plane byte gives four pixels of the bank");
-    // The four 2-bit fields of a plane byte, one to a pixel byte (in memory
-    // order, whatever the host's byte order); two planes above it shift them
-    // by 2 and 4, inside each pixel byte.
-    static const auto spread = [] {
-      std::array<uint32_t, 256> table{};
-      for (int v = 0; v < 256; ++v) {
-        const uint8_t pixels[4] = {uint8_t(v & 3), uint8_t(v >> 2 & 3), uint8_t(v >> 4 & 3), uint8_t(v >> 6 & 3)};
-        std::memcpy(&table[size_t(v)], pixels, 4);
-      }
-      return table;
-    }();
+    // Eight plane bytes at a time. The four 2-bit fields of a plane byte go
+    // one to a pixel byte (the words are little-endian, as the board's
+    // memory is); the planes above it are shifted by 2 and 4 in each byte.
+    const auto spread = [](uint32_t v) { return (v | v << 6 | v << 12 | v << 18) & 0x03030303u; };
     for (int b = 0; b < 3; ++b) {
       uint8_t* bank = graphics + b * kGraphicsBankBytes;
       const uint8_t* low = planes.data() + kPlaneOffsets[3 * b];
       const uint8_t* middle = planes.data() + kPlaneOffsets[3 * b + 1];
       const uint8_t* high = planes.data() + kPlaneOffsets[3 * b + 2];
-      for (uint32_t i = 0; i < kPlaneBytes; ++i) {
-        const uint32_t pixels = spread[low[i]] | spread[middle[i]] << 2 | spread[high[i]] << 4;
-        std::memcpy(bank + 4 * i, &pixels, 4);
+      static_assert(kPlaneBytes % 8 == 0);
+      for (uint32_t i = 0; i < kPlaneBytes; i += 8) {
+        uint8_t l[8], m[8], h[8];
+        std::memcpy(l, low + i, 8);
+        std::memcpy(m, middle + i, 8);
+        std::memcpy(h, high + i, 8);
+        uint32_t pixels[8];
+        for (int k = 0; k < 8; ++k) pixels[k] = spread(l[k]) | spread(m[k]) << 2 | spread(h[k]) << 4;
+        std::memcpy(bank + 4 * i, pixels, sizeof pixels);
       }
     }
   });
