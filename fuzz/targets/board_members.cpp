@@ -2,8 +2,8 @@
 // the pictures and music inside the images): byte 0 of the input picks a
 // member the program reads, byte 1 the pad bits held, the rest replaces the
 // member on the demo disc; the game that reads it starts and runs two
-// passes of the main loop (sound, frame, picture) and the next pass's sound. Each program's target
-// links its own driver (fuzz/boards).
+// passes of the main loop (sound, frame, picture) and the sound of a third.
+// Each program's target links its own driver (fuzz/boards).
 #include <cctype>
 #include <map>
 #include <string>
