@@ -221,6 +221,9 @@ struct SpriteSetup {
     // filter taps and the 1/16 fraction between them.
     uint32_t colFirst[kMaxSpan], colSecond[kMaxSpan], colFraction[kMaxSpan];
     uint32_t rowFirst[kMaxSpan], rowSecond[kMaxSpan], rowFraction[kMaxSpan];
+    // Bytes of texels the taps read: the lowest and highest row address, and
+    // the columns [columnStart, columnEnd) read in each row.
+    uint32_t rowLowest, rowHighest, columnStart, columnEnd;
 };
 
 SpriteSetup sprite;
@@ -240,9 +243,21 @@ void spanTaps(int32_t first, int32_t last, int32_t p0, int32_t p1, int32_t t0, i
               uint32_t size, uint32_t mode, uint32_t minimum, uint32_t maximum, uint32_t* tapA,
               uint32_t* tapB, uint32_t* fraction)
 {
-    int64_t span = p1 - p0;
+    // t0 + (16p - p0) x (t1 - t0) / span, the quotient rounded towards
+    // zero, stepped along p: the quotient of |(16p - p0) x (t1 - t0)| and its
+    // remainder grow by those of 16 x |t1 - t0| at each pixel. The first
+    // pixel lies at or right of p0, so that the product never changes sign.
+    const int64_t span = p1 - p0;
+    const int64_t sign = t1 < t0 ? -1 : 1, step = 16 * sign * (int64_t(t1) - t0);
+    const int64_t product = (int64_t(first) * 16 - p0) * sign * (int64_t(t1) - t0);
+    int64_t quotient = product / span, remainder = product % span;
+    const int64_t stepQuotient = step / span, stepRemainder = step % span;
     for (int32_t p = first; p < last; ++p) {
-        int64_t t = t0 + (int64_t(p) * 16 - p0) * (t1 - t0) / span;
+        const int64_t t = t0 + sign * quotient;
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= span)
+            ++quotient, remainder -= span;
         int i = p - first;
         if (bilinear) {
             int64_t s = t - 8;  // texel centres lie half a texel in
@@ -437,24 +452,8 @@ uint64_t frameStart(const SpriteSetup& s)
 }
 
 // Byte addresses from the first texel any tap reads to just past the last.
-uint64_t texelStart(const SpriteSetup& s)
-{
-    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
-    return uint64_t(std::min(*std::min_element(s.rowFirst, s.rowFirst + height),
-                             *std::min_element(s.rowSecond, s.rowSecond + height))) +
-           std::min(*std::min_element(s.colFirst, s.colFirst + width),
-                    *std::min_element(s.colSecond, s.colSecond + width));
-}
-
-uint64_t texelEnd(const SpriteSetup& s, uint32_t bytesPerPixel)
-{
-    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
-    const uint32_t row = std::max(*std::max_element(s.rowFirst, s.rowFirst + height),
-                                  *std::max_element(s.rowSecond, s.rowSecond + height));
-    const uint32_t column = std::max(*std::max_element(s.colFirst, s.colFirst + width),
-                                     *std::max_element(s.colSecond, s.colSecond + width));
-    return uint64_t(row) + column + bytesPerPixel;
-}
+uint64_t texelStart(const SpriteSetup& s) { return uint64_t(s.rowLowest) + s.columnStart; }
+uint64_t texelEnd(const SpriteSetup& s) { return uint64_t(s.rowHighest) + s.columnEnd; }
 
 // Texels at a host pointer: no wrap to mask.
 template <Texel kind>
@@ -817,7 +816,7 @@ bool drawFastPath(Texel kind, Blend blend, bool bilinear, uint32_t bytesPerPixel
         fillFlat();
         return true;
     }
-    const uint64_t texelsEnd = texelEnd(s, bytesPerPixel);
+    const uint64_t texelsEnd = texelEnd(s);
     if (texelsEnd > kGsMemoryBytes)
         return false;
     const bool overlaps = texelStart(s) < frameEnd(s) && frameStart(s) < texelsEnd;
@@ -940,14 +939,21 @@ void drawSprite(Vertex a, Vertex b)
              field(clamp, 14, 10), s.colFirst, s.colSecond, s.colFraction);
     spanTaps(s.y0, s.y1, a.y, b.y, a.v, b.v, bilinear, th, field(clamp, 2, 2), field(clamp, 24, 10),
              field(clamp, 34, 10), s.rowFirst, s.rowSecond, s.rowFraction);
+    s.rowLowest = s.columnStart = ~0u;
+    s.rowHighest = s.columnEnd = 0;
     for (int32_t r = 0; r < s.y1 - s.y0; ++r) {
         s.rowFirst[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowFirst[r]);
         s.rowSecond[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowSecond[r]);
+        s.rowLowest = std::min({s.rowLowest, s.rowFirst[r], s.rowSecond[r]});
+        s.rowHighest = std::max({s.rowHighest, s.rowFirst[r], s.rowSecond[r]});
     }
     for (int32_t i = 0; i < s.x1 - s.x0; ++i) {
         s.colFirst[i] *= bytesPerPixel;
         s.colSecond[i] *= bytesPerPixel;
+        s.columnStart = std::min({s.columnStart, s.colFirst[i], s.colSecond[i]});
+        s.columnEnd = std::max({s.columnEnd, s.colFirst[i], s.colSecond[i]});
     }
+    s.columnEnd += bytesPerPixel;
     if (drawFast(kind, blend, bilinear, bytesPerPixel))
         return;
     switch (kind) {
