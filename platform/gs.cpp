@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "gs_internal.h"
 
@@ -217,6 +219,7 @@ struct SpriteSetup {
     bool modulate;           // TFX modulate instead of decal
     uint32_t blendA, blendB, blendC, blendD, blendFix;
     bool clampColour;
+    GsSpriteKey key;  // what decides the pixels, taps and colours
     // Per column and row of the span: texel x (or row offset) of the two
     // filter taps and the 1/16 fraction between them.
     uint32_t colFirst[kMaxSpan], colSecond[kMaxSpan], colFraction[kMaxSpan];
@@ -561,6 +564,13 @@ inline void fillPixels(uint32_t* pixels, int n, uint32_t colour)
         pixels[k] = colour;
 }
 
+// Pixels under a source of alpha 0: their colour, alpha 0.
+inline void clearAlphas(uint32_t* pixels, int n)
+{
+    for (int k = 0; k < n; ++k)
+        pixels[k] &= 0x00FFFFFF;
+}
+
 // `n` frame pixels at `out` after the one colour `source` is drawn over each.
 template <Blend blend>
 void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
@@ -573,8 +583,7 @@ void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
         return;
     }
     if (as == 0) {
-        for (; k < n; ++k)
-            pixels[k] &= 0x00FFFFFF;
+        clearAlphas(pixels, n);
         return;
     }
     if (as < 128) {
@@ -595,6 +604,23 @@ void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
     }
     for (; k < n; ++k)
         pixels[k] = blendSourceOver(source, pixels[k], clampColour);
+}
+
+// A span's pixels in the row at `row` after `colour` is drawn over each.
+template <Blend blend>
+inline void drawSpan(uint8_t* row, const GsSpan& g, uint32_t colour, bool clampColour)
+{
+    uint8_t* pixel = row + size_t(g.start) * 4;
+    if (g.stop - g.start > 1) {
+        blendSpan<blend>(pixel, g.stop - g.start, colour, clampColour);
+        return;
+    }
+    if constexpr (blend != Blend::Off) {
+        uint32_t frame;
+        std::memcpy(&frame, pixel, 4);
+        colour = blendOver<blend>(colour, frame, clampColour);
+    }
+    std::memcpy(pixel, &colour, 4);
 }
 
 template <Texel kind>
@@ -622,20 +648,221 @@ uint32_t runEnd(const uint8_t* rowA, const uint8_t* rowB, uint32_t column, uint3
     return column;
 }
 
+// The alpha bytes of four pixels.
+constexpr uint64_t kAlphaBytes = 0xFF000000FF000000ull;
+
+// Whether either of two pixels has an alpha above 128.
+inline bool alphaOver128(uint64_t twoPixels)
+{
+    return (((twoPixels >> 24) & 0x000000FF000000FFull) + 0x0000007F0000007Full) & 0x0000010000000100ull;
+}
+
+// Each pixel's alpha in the four 16-bit lanes of its pixel.
+inline Lanes8 alphaLanes(Lanes8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+
+// The `n` colours at `source` drawn over the frame pixels at `out`, each by
+// its own alpha: four pixels at a time, those of alpha 0 keeping the frame's
+// colour, those of 128 the source's, and where no alpha exceeds 128
+// blendSourceOver's (d x (128 - a) + s x a) >> 7, the alpha the source's.
+void blendColours(uint8_t* out, const uint32_t* source, int n, bool clampColour)
+{
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(out);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        uint64_t two[2];
+        std::memcpy(two, source + k, 16);
+        const uint64_t alphas = (two[0] | two[1]) & kAlphaBytes;
+        if (alphas == 0) {
+            clearAlphas(pixels + k, 4);
+        } else if ((two[0] & two[1] & kAlphaBytes) == 0x8000000080000000ull && alphas == 0x8000000080000000ull) {
+            std::memcpy(pixels + k, source + k, 16);
+        } else if (alphaOver128(two[0]) || alphaOver128(two[1])) {
+            for (int j = k; j < k + 4; ++j)
+                pixels[j] = blendSourceOver(source[j], pixels[j], clampColour);
+        } else {
+            Bytes16 s, d;
+            std::memcpy(&s, source + k, 16);
+            std::memcpy(&d, pixels + k, 16);
+            const Lanes8 sLow = lowLanes(s), sHigh = highLanes(s);
+            const Lanes8 aLow = alphaLanes(sLow), aHigh = alphaLanes(sHigh);
+            const Bytes16 mixed = packLanes((lowLanes(d) * (128 - aLow) + sLow * aLow) >> 7,
+                                            (highLanes(d) * (128 - aHigh) + sHigh * aHigh) >> 7);
+            constexpr Bytes16 kAlpha = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+            const Bytes16 result = (mixed & ~kAlpha) | (s & kAlpha);
+            std::memcpy(pixels + k, &result, 16);
+        }
+    }
+    for (; k < n; ++k)
+        pixels[k] = blendSourceOver(source[k], pixels[k], clampColour);
+}
+
+// The `n` colours at `source` with alpha `as` in place of their own drawn
+// over the frame pixels at `out` (blendSourceOver, four at a time up to 128).
+template <Blend blend>
+void drawColoursOneAlpha(uint8_t* out, const uint32_t* source, int n, uint32_t as, bool clampColour)
+{
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(out);
+    const uint32_t alpha = as << 24;
+    int k = 0;
+    if (blend == Blend::Off || as == 128) {
+        for (; k < n; ++k)
+            pixels[k] = (source[k] & 0x00FFFFFF) | alpha;
+        return;
+    }
+    if (as == 0) {
+        clearAlphas(pixels, n);
+        return;
+    }
+    if (as < 128) {
+        const uint16_t keep = uint16_t(128 - as), a = uint16_t(as);
+        const Lanes8 frameWeight = {keep, keep, keep, 0, keep, keep, keep, 0};
+        const Lanes8 sourceWeight = {a, a, a, 0, a, a, a, 0};
+        const Lanes8 alphaPart = {0, 0, 0, uint16_t(as << 7), 0, 0, 0, uint16_t(as << 7)};
+        for (; k + 4 <= n; k += 4) {
+            Bytes16 s, d;
+            std::memcpy(&s, source + k, 16);
+            std::memcpy(&d, pixels + k, 16);
+            const Bytes16 result =
+                packLanes((lowLanes(d) * frameWeight + lowLanes(s) * sourceWeight + alphaPart) >> 7,
+                          (highLanes(d) * frameWeight + highLanes(s) * sourceWeight + alphaPart) >> 7);
+            std::memcpy(pixels + k, &result, 16);
+        }
+    }
+    for (; k < n; ++k)
+        pixels[k] = blendSourceOver((source[k] & 0x00FFFFFF) | alpha, pixels[k], clampColour);
+}
+
+// `n` listed colours drawn over the frame pixels at `out`, with alpha
+// `alpha` in place of their own unless it is -1.
+template <Blend blend>
+void drawListed(uint8_t* out, const uint32_t* colours, int n, int32_t alpha, bool clampColour)
+{
+    if (alpha >= 0)
+        drawColoursOneAlpha<blend>(out, colours, n, uint32_t(alpha), clampColour);
+    else if constexpr (blend == Blend::Off)
+        std::memcpy(out, colours, size_t(n) * 4);
+    else
+        blendColours(out, colours, n, clampColour);
+}
+
+// Spans shorter than this are kept as listed colours, drawn four at a time.
+constexpr int32_t kShortestKeptSpan = 8;
+
+// A row's spans drawn over the frame pixels at `out`, with alpha `alpha` in
+// place of their colours' own unless it is -1.
+template <Blend blend>
+void drawKeptRow(uint8_t* out, const GsKeptRows& kept, GsRowSpans row, int32_t alpha, bool clampColour)
+{
+    for (int32_t k = row.first; k < row.end; ++k) {
+        const GsSpan& g = kept.spans[size_t(k)];
+        if (g.listed)
+            drawListed<blend>(out + size_t(g.start) * 4, kept.colours.data() + g.colour, g.stop - g.start, alpha,
+                              clampColour);
+        else
+            drawSpan<blend>(out, g, alpha < 0 ? g.colour : (g.colour & 0x00FFFFFF) | uint32_t(alpha) << 24,
+                            clampColour);
+    }
+}
+
+// Where the walk of a filtered sprite's rows puts the colours it finds: the
+// spans of one colour (single pixels included) of each row, blended over the
+// frame where they are found; a row with the colours of the row before
+// blends that row's spans again. When the sprite is kept, rows whose kept
+// spans are their own are drawn from those instead, and every row's spans
+// are kept: each stretch of short spans as one listed span.
+template <Blend blend>
+struct DrawnSpans {
+    bool clampColour = false;
+    const GsKeptSpans* kept = nullptr;  // null: the sprite is not kept
+    int32_t alpha = -1;                 // in place of the kept colours' own, unless -1
+    GsKeptRows next;                    // the spans kept from this drawing
+    std::vector<GsSpan> segments;       // the last row found
+    bool repeat = false;
+    uint8_t* row = nullptr;
+
+    void begin(bool clamp, const GsKeptSpans* keptSpans, int32_t keptAlpha)
+    {
+        clampColour = clamp, kept = keptSpans, alpha = keptAlpha;
+        next.spans.clear();
+        next.rows.clear();
+        next.colours.clear();
+    }
+    // A row whose kept spans are its own: drawn, and kept again.
+    bool keptRow(int32_t r, uint8_t* out)
+    {
+        if (!kept || kept->changed[r])
+            return false;
+        const GsKeptRows& old = *kept->rows;
+        const GsRowSpans range = old.rows[size_t(r)];
+        drawKeptRow<blend>(out, old, range, alpha, clampColour);
+        const int32_t first = int32_t(next.spans.size());
+        for (int32_t k = range.first; k < range.end; ++k) {
+            GsSpan g = old.spans[size_t(k)];
+            if (g.listed) {
+                const uint32_t* colours = old.colours.data() + g.colour;
+                g.colour = uint32_t(next.colours.size());
+                next.colours.insert(next.colours.end(), colours, colours + (g.stop - g.start));
+            }
+            next.spans.push_back(g);
+        }
+        next.rows.push_back({first, int32_t(next.spans.size())});
+        return true;
+    }
+    void startRow(uint8_t* pixels, bool fresh)
+    {
+        row = pixels;
+        repeat = !fresh;
+        if (fresh)
+            segments.clear();
+        else
+            for (const GsSpan& g : segments)
+                put(g);
+    }
+    void span(int32_t start, int32_t stop, uint32_t colour)
+    {
+        segments.push_back({start, stop, colour, false});
+        put(segments.back());
+    }
+    void endRow()
+    {
+        if (!kept)
+            return;
+        if (repeat) {
+            next.rows.push_back(next.rows.back());
+            return;
+        }
+        const int32_t first = int32_t(next.spans.size());
+        for (const GsSpan& g : segments) {
+            if (g.stop - g.start >= kShortestKeptSpan) {
+                next.spans.push_back(g);
+                continue;
+            }
+            GsSpan* last = next.spans.size() > size_t(first) ? &next.spans.back() : nullptr;
+            if (!last || !last->listed || last->stop != g.start) {
+                next.spans.push_back({g.start, g.start, uint32_t(next.colours.size()), true});
+                last = &next.spans.back();
+            }
+            next.colours.insert(next.colours.end(), size_t(g.stop - g.start), g.colour);
+            last->stop = g.stop;
+        }
+        next.rows.push_back({first, int32_t(next.spans.size())});
+    }
+    void put(const GsSpan& g) { drawSpan<blend>(row, g, g.colour, clampColour); }
+};
+
 // Filtered sprites whose taps move left to right, each pixel's two columns
 // side by side or one. Where a pixel's two taps in each row hold one texel,
 // the run of pixels whose taps all lie in runs of those two texels has one
-// colour and is drawn as one span. Pixels are written after the taps of later
-// ones are read, so only where the frame and the texels do not overlap.
-template <Texel kind, Blend blend>
-void drawFilteredRuns()
+// colour and is a span of its own. A row whose taps read the same texels
+// with the same weights as the row before has the same colours.
+template <Texel kind, typename Spans>
+void walkFilteredRuns(Spans& drawn)
 {
     constexpr uint32_t kBytes = kTexelBytes<kind>;
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
     const Shading shading = shadingOf(s);
-    const bool clampColour = s.clampColour;
     const int32_t width = s.x1 - s.x0;
     const uint32_t* colA = s.colFirst;
     const uint32_t* colB = s.colSecond;
@@ -659,15 +886,6 @@ void drawFilteredRuns()
         else
             return widen(toColour<kind>(texel, alpha0, alpha1));
     };
-    // The colours of the row drawn last, as the spans and single pixels they
-    // came in: a row whose taps read the same texels with the same weights
-    // has the same colours, and only blends them over its own pixels.
-    struct Segment {
-        int32_t start, stop;
-        uint32_t source;
-    };
-    static Segment segments[kMaxSpan];
-    int segmentCount = 0;
     const uint8_t* lastA = nullptr;
     const uint8_t* lastB = nullptr;
     uint32_t lastFv = 0;
@@ -676,59 +894,80 @@ void drawFilteredRuns()
     auto sameTexels = [&](const uint8_t* p, const uint8_t* q) {
         return p == q || std::memcmp(p + firstColumn, q + firstColumn, rowBytes) == 0;
     };
-    auto putPixel = [&](uint8_t* pixel, uint32_t source) {
-        if constexpr (blend != Blend::Off) {
-            uint32_t frame;
-            std::memcpy(&frame, pixel, 4);
-            source = blendOver<blend>(source, frame, clampColour);
-        }
-        std::memcpy(pixel, &source, 4);
-    };
     for (int32_t y = s.y0; y < s.y1; ++y) {
         const int r = y - s.y0;
         const uint8_t* rowA = m + s.rowFirst[r];
         const uint8_t* rowB = m + s.rowSecond[r];
         const uint32_t fv = s.rowFraction[r];
         uint8_t* out = m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4;
+        if (drawn.keptRow(r, out)) {
+            lastA = nullptr;
+            continue;
+        }
         if (lastA && sameTexels(rowA, lastA) && sameTexels(rowB, lastB) &&
             (fv == lastFv || sameTexels(rowA, rowB))) {
-            for (int k = 0; k < segmentCount; ++k) {
-                const Segment& g = segments[k];
-                if (g.stop - g.start > 1)
-                    blendSpan<blend>(out + size_t(g.start) * 4, g.stop - g.start, g.source, clampColour);
-                else
-                    putPixel(out + size_t(g.start) * 4, g.source);
-            }
+            drawn.startRow(out, false);
+            drawn.endRow();
             continue;
         }
         lastA = rowA, lastB = rowB, lastFv = fv;
-        segmentCount = 0;
+        drawn.startRow(out, true);
         for (int i = 0; i < width;) {
             const uint32_t a = colA[i], b = colB[i];
             const uint32_t t00 = texelAt<kind>(rowA + a), t01 = texelAt<kind>(rowA + b);
             const uint32_t t10 = texelAt<kind>(rowB + a), t11 = texelAt<kind>(rowB + b);
-            Segment& g = segments[segmentCount++];
-            g.start = i;
             if (t00 == t01 && t10 == t11) {
                 // One texel across in each row: the colour does not depend on
                 // the column fraction.
-                g.stop = firstPixelAt[runEnd<kind>(rowA, rowB, b + kBytes, lastColumn, t00, t10)];
-                g.source = shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
-                                            : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
-                                 shading);
-                blendSpan<blend>(out + size_t(i) * 4, g.stop - i, g.source, clampColour);
+                const int32_t stop = firstPixelAt[runEnd<kind>(rowA, rowB, b + kBytes, lastColumn, t00, t10)];
+                drawn.span(i, stop,
+                             shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
+                                              : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
+                                   shading));
+                i = stop;
             } else {
                 // With the same two texels in both rows the row fraction drops out.
-                g.stop = i + 1;
-                g.source = shade(t00 == t10 && t01 == t11
-                                     ? narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4)
-                                     : bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv),
-                                 shading);
-                putPixel(out + size_t(i) * 4, g.source);
+                drawn.span(i, i + 1,
+                             shade(t00 == t10 && t01 == t11
+                                       ? narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4)
+                                       : bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv),
+                                   shading));
+                ++i;
             }
-            i = g.stop;
         }
+        drawn.endRow();
     }
+}
+
+// Filtered sprites drawn from runs of texels (walkFilteredRuns). Pixels are
+// written after the taps of later ones are read, so only where the frame
+// and the texels do not overlap. A large sprite's spans are kept for the
+// next time it is drawn from the same texels (gs_kept_spans.cpp).
+template <Texel kind, Blend blend>
+void drawFilteredRuns()
+{
+    const SpriteSetup& s = sprite;
+    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
+    const GsTexelsRead read{height,        s.rowFirst, s.rowSecond, s.columnStart,
+                            s.columnEnd, kind == Texel::Indexed8 ? gs.clut : nullptr};
+    GsKeptSpans kept{};
+    const bool keeping = gsKeptSpans(s.key, read, size_t(width) * size_t(height), kept);
+    // The palette's one alpha, shaded, in place of the kept one.
+    const int32_t alpha =
+        !keeping || kept.paletteAlpha < 0 ? -1
+                                          : int32_t(shade(uint32_t(kept.paletteAlpha) << 24, shadingOf(s)) >> 24);
+    if (keeping && kept.changedRows == 0) {
+        uint8_t* m = memory();
+        for (int32_t y = s.y0; y < s.y1; ++y)
+            drawKeptRow<blend>(m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4, *kept.rows,
+                               kept.rows->rows[size_t(y - s.y0)], alpha, s.clampColour);
+        return;
+    }
+    static DrawnSpans<blend> drawn;
+    drawn.begin(s.clampColour, keeping ? &kept : nullptr, alpha);
+    walkFilteredRuns<kind>(drawn);
+    if (keeping)
+        std::swap(*kept.rows, drawn.next);
 }
 
 // Taps that drawFilteredRuns can follow: never moving left, and each pixel's
@@ -851,6 +1090,20 @@ void drawSpansFor(Blend blend)
     }
 }
 
+GsSpriteKey spriteKey(const Vertex& a, const Vertex& b)
+{
+    GsSpriteKey key{};
+    static constexpr uint32_t kRead[] = {GS_PRIM,   GS_FRAME_1, GS_XYOFFSET_1, GS_SCISSOR_1,
+                                         GS_TEX0_1, GS_TEX1_1,  GS_CLAMP_1,    GS_TEXA};
+    static_assert(std::size(kRead) == std::size(key.registers));
+    for (size_t i = 0; i < std::size(kRead); ++i)
+        key.registers[i] = gs.registers[kRead[i]];
+    int32_t* v = key.vertices;
+    for (const Vertex* p : {&a, &b})
+        *v++ = p->x, *v++ = p->y, *v++ = p->u, *v++ = p->v, *v++ = int32_t(p->colour);
+    return key;
+}
+
 void drawSprite(Vertex a, Vertex b)
 {
     if (!gsPictureWanted())
@@ -872,6 +1125,7 @@ void drawSprite(Vertex a, Vertex b)
         reportOnce(1u << 3, "sprites with STQ texture coordinates not drawn, PRIM", unsigned(prim));
         return;
     }
+    s.key = spriteKey(a, b);
     uint64_t offset = gs.registers[GS_XYOFFSET_1];
     int32_t ofx = int32_t(field(offset, 0, 16)), ofy = int32_t(field(offset, 32, 16));
     a.x -= ofx, b.x -= ofx, a.y -= ofy, b.y -= ofy;
@@ -1121,6 +1375,7 @@ void gsResetRegisters()
     gs.registers[GS_TEXA] = 0x80 | uint64_t(0x80) << 32;
     std::memset(gs.clut, 0, sizeof gs.clut);
     gs.clutBlock = ~0u;
+    gsForgetKeptSpans();
     gs.reportedPrimitives = 0;
     gsResetGifPath();
 }

@@ -160,6 +160,7 @@ int sceGsSyncV(int)
     start();
     if (gsPictureWanted())
         scanOutField();
+    gsKeptSpansFieldEnded();
     return endField();
 }
 

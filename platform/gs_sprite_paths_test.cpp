@@ -168,6 +168,24 @@ const SpriteCase kCases[] = {
      480 * 16, kMenuX0, kMenuY0, kMenuX1, kMenuY1, 0, 0x00FF00F0, false},
 };
 
+// Draws again from GS memory as it was `before` on the general path only, and
+// expects GS memory as the fast paths left it (`fast`).
+template <typename Draw>
+void expectGeneralPathDraws(const std::vector<uint8_t>& before, const std::vector<uint8_t>& fast, Draw draw)
+{
+    std::memcpy(gsLocalMemory(), before.data(), kGsMemoryBytes);
+    gsDrawGeneralPathOnly(true);
+    draw();
+    gsDrawGeneralPathOnly(false);
+    const uint8_t* general = gsLocalMemory();
+    size_t differences = 0, first = 0;
+    for (size_t i = 0; i < kGsMemoryBytes; ++i)
+        if (fast[i] != general[i] && differences++ == 0)
+            first = i;
+    EXPECT_EQ(differences, 0u) << "first at byte " << first << " (frame pixel " << first / 4 % kFrameWidth << ", "
+                               << first / 4 / kFrameWidth << ")";
+}
+
 class GsSpritePathsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -203,17 +221,102 @@ TEST_F(GsSpritePathsTest, FastPathsDrawWhatTheGeneralPathDraws)
         const std::vector<uint8_t> fast(gsLocalMemory(), gsLocalMemory() + kGsMemoryBytes);
         EXPECT_NE(fast, before) << "the sprite drew nothing";
 
-        std::memcpy(gsLocalMemory(), before.data(), kGsMemoryBytes);
-        gsDrawGeneralPathOnly(true);
-        draw(c);
-        gsDrawGeneralPathOnly(false);
-        const uint8_t* general = gsLocalMemory();
-        size_t differences = 0, first = 0;
-        for (size_t i = 0; i < kGsMemoryBytes; ++i)
-            if (fast[i] != general[i] && differences++ == 0)
-                first = i;
-        EXPECT_EQ(differences, 0u) << "first at byte " << first << " (frame pixel " << first / 4 % kFrameWidth
-                                   << ", " << first / 4 / kFrameWidth << ")";
+        expectGeneralPathDraws(before, fast, [&] { draw(c); });
+    }
+}
+
+// A field of the menu: a fill, then layers drawn with the same registers,
+// each from its own texture and palette put in the same place first. The
+// second field of a frame draws into the second buffer, half a line lower.
+struct Layer {
+    uint32_t texels;   // seed of the texture
+    uint32_t colours;  // seed of the palette
+    int alpha;         // every palette colour's alpha; below 0: each its own, from -alpha
+    int changedRow;    // a texture row that differs from the seed's (-1: none)
+};
+struct Field {
+    const char* name;
+    int second;  // 1: the frame's second field
+    uint32_t fill;
+    Layer layers[3];
+};
+
+void loadLayer(const Layer& layer)
+{
+    std::vector<uint8_t> texels(size_t(1024) * 512);
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 1024; ++x)
+            texels[size_t(y) * 1024 + size_t(x)] =
+                uint8_t(texel(x, y, layer.texels) ^ (y == layer.changedRow && x % 7 == 0 ? 0x55 : 0));
+    load(kTextureBlock, 16, GS_PSMT8, 1024, 512, texels.data());
+    uint32_t image[256];
+    for (uint32_t i = 0; i < 256; ++i) {
+        // Alphas of their own: 0, 128, either side of each, and others.
+        static constexpr uint32_t kAlpha[] = {0, 128, 64, 129, 1, 127, 255, 96};
+        const uint32_t alpha = layer.alpha >= 0 ? uint32_t(layer.alpha) : kAlpha[(i + uint32_t(-layer.alpha)) % 8];
+        image[(i & ~0x18u) | ((i & 8) << 1) | ((i & 16) >> 1)] =
+            ((i + layer.colours) * 0x9E3779B9u & 0x00FFFFFF) | alpha << 24;
+    }
+    load(kPaletteBlock, 1, GS_PSMCT32, 16, 16, image);
+}
+
+constexpr uint32_t kSecondBuffer = 70;  // pages of one 640 x 224 buffer
+
+void drawField(const Field& f)
+{
+    const uint32_t frame = f.second ? kSecondBuffer : 0;
+    Packet()
+        .ad(GS_FRAME_1, gsFrame(frame, kFrameWidth / 64, GS_PSMCT32, 0))
+        .ad(GS_XYOFFSET_1, gsXyOffset(0, 0))
+        .ad(GS_SCISSOR_1, gsScissor(0, kFrameWidth - 1, 0, 223))
+        .ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 0, 0, 0))
+        .ad(GS_RGBAQ, gsRgbaq(f.fill & 0xFF, (f.fill >> 8) & 0xFF, (f.fill >> 16) & 0xFF, f.fill >> 24))
+        .ad(GS_XYZ2, gsXyz(0, 0, 0))
+        .ad(GS_XYZ2, gsXyz(kFrameWidth * 16, 224 * 16, 0))
+        .send();
+    SpriteCase layer = {"layer", GS_PSMT8, 16, 10, 9, true, true, false, true, GS_WRAP_CLAMP, 0, 0, 640 * 16,
+                        480 * 16, kMenuX0, kMenuY0 + 8 * f.second, kMenuX1, kMenuY1 + 8 * f.second, frame, 0, true};
+    for (const Layer& l : f.layers) {
+        loadLayer(l);
+        draw(layer);
+    }
+}
+
+TEST_F(GsSpritePathsTest, LayersDrawnAgainDrawWhatTheGeneralPathDraws)
+{
+    const Layer art{3, 1, 128, -1}, icons{5, 2, 100, -1}, text{7, 3, -1, -1};
+    const Field kFields[] = {
+        {"first field", 0, 0xFF000000, {art, icons, text}},
+        {"second field", 1, 0xFF000000, {art, icons, text}},
+        {"first field again", 0, 0xFF000000, {art, icons, text}},
+        {"second field again", 1, 0xFF000000, {art, icons, text}},
+        {"icons fading", 0, 0xFF000000, {art, {5, 2, 90, -1}, text}},
+        {"icons gone", 0, 0xFF000000, {art, {5, 2, 0, -1}, text}},
+        {"icons past opaque", 0, 0xFF000000, {art, {5, 2, 200, -1}, text}},
+        {"icons opaque", 0, 0xFF000000, {art, {5, 2, 128, -1}, text}},
+        {"a row of text changed", 0, 0xFF000000, {art, icons, {7, 3, -1, 100}}},
+        {"another row of text changed", 0, 0xFF000000, {art, icons, {7, 3, -1, 301}}},
+        {"the text's own alphas changed", 0, 0xFF000000, {art, icons, {7, 3, -2, 301}}},
+        {"other art colours", 0, 0xFF000000, {{3, 9, 128, -1}, icons, text}},
+        {"another fill", 0, 0x80402010, {art, icons, text}},
+        {"all text changing", 0, 0xFF000000, {art, icons, {11, 3, -1, -1}}},
+        {"all text changing again", 0, 0xFF000000, {art, icons, {13, 3, -1, -1}}},
+        {"all text changing a third time", 0, 0xFF000000, {art, icons, {17, 3, -1, -1}}},
+        {"all text changing a fourth time", 0, 0xFF000000, {art, icons, {19, 3, -1, -1}}},
+        {"the text at rest", 0, 0xFF000000, {art, icons, {19, 3, -1, -1}}},
+        {"the text still at rest", 0, 0xFF000000, {art, icons, {19, 3, -1, -1}}},
+        {"the text at rest a while", 0, 0xFF000000, {art, icons, {19, 3, -1, -1}}},
+        {"the text at rest longer", 0, 0xFF000000, {art, icons, {19, 3, -1, -1}}},
+        {"the text at rest long", 0, 0xFF000000, {art, icons, {19, 3, -1, -1}}},
+    };
+    loadFrames();
+    for (const Field& f : kFields) {
+        SCOPED_TRACE(f.name);
+        const std::vector<uint8_t> before(gsLocalMemory(), gsLocalMemory() + kGsMemoryBytes);
+        drawField(f);
+        const std::vector<uint8_t> fast(gsLocalMemory(), gsLocalMemory() + kGsMemoryBytes);
+        expectGeneralPathDraws(before, fast, [&] { drawField(f); });
+        sceGsSyncV(0);
     }
 }
 
