@@ -76,7 +76,7 @@ uint32_t field(uint64_t value, int shift, int bits)
     return uint32_t((value >> shift) & ((uint64_t(1) << bits) - 1));
 }
 
-uint8_t* memory() { return gsLocalMemory(); }
+uint8_t* memory() { return gsMemory(); }
 
 // Byte address of pixel (x, y) of a linear buffer.
 uint32_t pixelAddress(uint32_t block, uint32_t bufferPixels, uint32_t bytesPerPixel, int64_t x, int64_t y)
@@ -92,6 +92,7 @@ void copyToGs(uint32_t address, const uint8_t* data, size_t n)
     uint8_t* m = memory();
     while (n) {
         size_t run = std::min<size_t>(n, kGsMemoryBytes - address);
+        gsDrawPutOffOver(address, address + run);
         std::memcpy(m + address, data, run);
         data += run;
         n -= run;
@@ -138,6 +139,11 @@ void loadClut(uint64_t tex0)
         return;
     }
     gs.clutBlock = cbp;
+    // The palette image: 16 rows of a 64-pixel-wide buffer.
+    const uint64_t clutStart = uint64_t(cbp) * kGsBlockBytes, clutEnd = clutStart + 16 * 64 * 4;
+    gsDrawPutOffOver(clutStart, clutEnd);
+    if (clutEnd > kGsMemoryBytes)  // past the top: from the bottom on
+        gsDrawPutOffOver(0, clutEnd - kGsMemoryBytes);
     const uint8_t* m = memory();
     for (uint32_t i = 0; i < 256; ++i) {
         // CSM1: a 256-colour palette is a 16 x 16 image whose position p holds
@@ -412,6 +418,7 @@ inline uint32_t filtered(const uint8_t* m, uint32_t rowA, uint32_t rowB, uint32_
 template <Texel kind, Blend blend>
 void drawSpansGeneral()
 {
+    gsDrawPutOff();
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
@@ -468,6 +475,7 @@ inline uint32_t texelAt(const uint8_t* p)
 template <Texel kind, Blend blend, bool bilinear>
 void drawTextured()
 {
+    gsDrawPutOff();
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
@@ -765,36 +773,58 @@ void drawKeptRow(uint8_t* out, const GsKeptRows& kept, GsRowSpans row, int32_t a
 }
 
 // Where the walk of a filtered sprite's rows puts the colours it finds: the
-// spans of one colour (single pixels included) of each row, blended over the
-// frame where they are found; a row with the colours of the row before
-// blends that row's spans again. When the sprite is kept, rows whose kept
-// spans are their own are drawn from those instead, and every row's spans
-// are kept: each stretch of short spans as one listed span.
+// spans of one colour (single pixels included) of each row, or that a row has
+// the colours of the row before.
+//
+// Drawn over the frame where they are found; a row with the colours of the
+// row before draws that row's spans again.
 template <Blend blend>
 struct DrawnSpans {
     bool clampColour = false;
-    const GsKeptSpans* kept = nullptr;  // null: the sprite is not kept
-    int32_t alpha = -1;                 // in place of the kept colours' own, unless -1
-    GsKeptRows next;                    // the spans kept from this drawing
-    std::vector<GsSpan> segments;       // the last row found
-    bool repeat = false;
+    std::vector<GsSpan> segments;  // the last row found
     uint8_t* row = nullptr;
 
-    void begin(bool clamp, const GsKeptSpans* keptSpans, int32_t keptAlpha)
+    bool keptRow(int32_t, uint8_t*) { return false; }
+    void startRow(uint8_t* pixels, bool fresh)
     {
-        clampColour = clamp, kept = keptSpans, alpha = keptAlpha;
+        row = pixels;
+        if (fresh)
+            segments.clear();
+        else
+            for (const GsSpan& g : segments)
+                put(g);
+    }
+    void span(int32_t start, int32_t stop, uint32_t colour)
+    {
+        segments.push_back({start, stop, colour, false});
+        put(segments.back());
+    }
+    void endRow() {}
+    void put(const GsSpan& g) { drawSpan<blend>(row, g, g.colour, clampColour); }
+};
+
+// Kept for the sprite, nothing drawn: rows whose kept spans are their own
+// keep those, the others the spans found, each stretch of short spans as one
+// listed span.
+struct KeptSpans {
+    const GsKeptSpans* kept = nullptr;
+    GsKeptRows next;               // the sprite's spans from now on
+    std::vector<GsSpan> segments;  // the last row found
+    bool repeat = false;
+
+    void begin(const GsKeptSpans& keptSpans)
+    {
+        kept = &keptSpans;
         next.spans.clear();
         next.rows.clear();
         next.colours.clear();
     }
-    // A row whose kept spans are its own: drawn, and kept again.
-    bool keptRow(int32_t r, uint8_t* out)
+    bool keptRow(int32_t r, uint8_t*)
     {
-        if (!kept || kept->changed[r])
+        if (kept->changed[r])
             return false;
         const GsKeptRows& old = *kept->rows;
         const GsRowSpans range = old.rows[size_t(r)];
-        drawKeptRow<blend>(out, old, range, alpha, clampColour);
         const int32_t first = int32_t(next.spans.size());
         for (int32_t k = range.first; k < range.end; ++k) {
             GsSpan g = old.spans[size_t(k)];
@@ -808,25 +838,15 @@ struct DrawnSpans {
         next.rows.push_back({first, int32_t(next.spans.size())});
         return true;
     }
-    void startRow(uint8_t* pixels, bool fresh)
+    void startRow(uint8_t*, bool fresh)
     {
-        row = pixels;
         repeat = !fresh;
         if (fresh)
             segments.clear();
-        else
-            for (const GsSpan& g : segments)
-                put(g);
     }
-    void span(int32_t start, int32_t stop, uint32_t colour)
-    {
-        segments.push_back({start, stop, colour, false});
-        put(segments.back());
-    }
+    void span(int32_t start, int32_t stop, uint32_t colour) { segments.push_back({start, stop, colour, false}); }
     void endRow()
     {
-        if (!kept)
-            return;
         if (repeat) {
             next.rows.push_back(next.rows.back());
             return;
@@ -847,7 +867,13 @@ struct DrawnSpans {
         }
         next.rows.push_back({first, int32_t(next.spans.size())});
     }
-    void put(const GsSpan& g) { drawSpan<blend>(row, g, g.colour, clampColour); }
+    // The spans found become the sprite's.
+    void keep(GsKeptRows& rows)
+    {
+        rows.spans.swap(next.spans);
+        rows.rows.swap(next.rows);
+        rows.colours.swap(next.colours);
+    }
 };
 
 // Filtered sprites whose taps move left to right, each pixel's two columns
@@ -939,35 +965,86 @@ void walkFilteredRuns(Spans& drawn)
     }
 }
 
+// ---- Draws put off: fills, and sprites drawn from kept spans, wait in their
+// order until something else reads or writes GS memory where they draw;
+// then each frame row goes through all of them at once, while it is in the
+// cache, and is written once.
+
+struct PutOffDraw {
+    int32_t x0, x1, y0, y1;
+    uint32_t colour;     // a fill's colour
+    GsKeptRows* spans;   // the sprite's kept spans; null: a fill
+    int32_t alpha;       // in place of the kept colours' own, unless -1
+    Blend blend;
+    bool clampColour;
+
+    // Whether what it draws keeps nothing of the frame.
+    bool opaque() const { return !spans || blend == Blend::Off || alpha == 128; }
+};
+
+constexpr int kMostPutOff = 8;
+
+struct PutOff {
+    uint32_t frameBase = 0, framePixels = 0;  // the one frame they draw into
+    PutOffDraw draws[kMostPutOff];
+    int count = 0;
+    int32_t y0 = 0, y1 = 0;       // the rows they draw
+    uint64_t start = 0, end = 0;  // and the bytes
+};
+
+PutOff putOff;
+
+// Puts off the sprite set up in `sprite`, drawn as `colour` or from `spans`.
+void putOffDraw(uint32_t colour, GsKeptRows* spans, int32_t alpha, Blend blend)
+{
+    const SpriteSetup& s = sprite;
+    PutOff& p = putOff;
+    if (p.count == kMostPutOff || (p.count > 0 && (s.frameBase != p.frameBase || s.framePixels != p.framePixels)))
+        gsDrawPutOff();
+    if (p.count == 0) {
+        p.frameBase = s.frameBase, p.framePixels = s.framePixels;
+        p.y0 = s.y0, p.y1 = s.y1;
+        p.start = frameStart(s), p.end = frameEnd(s);
+    } else {
+        p.y0 = std::min(p.y0, s.y0), p.y1 = std::max(p.y1, s.y1);
+        p.start = std::min(p.start, frameStart(s)), p.end = std::max(p.end, frameEnd(s));
+    }
+    p.draws[p.count++] = {s.x0, s.x1, s.y0, s.y1, colour, spans, alpha, blend, s.clampColour};
+    if (spans)
+        ++spans->putOffDraws;
+}
+
 // Filtered sprites drawn from runs of texels (walkFilteredRuns). Pixels are
 // written after the taps of later ones are read, so only where the frame
 // and the texels do not overlap. A large sprite's spans are kept for the
-// next time it is drawn from the same texels (gs_kept_spans.cpp).
+// next time it is drawn from the same texels (gs_kept_spans.cpp), and it is
+// drawn from them later.
 template <Texel kind, Blend blend>
 void drawFilteredRuns()
 {
     const SpriteSetup& s = sprite;
+    gsDrawPutOffOver(texelStart(s), texelEnd(s));
     const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
     const GsTexelsRead read{height,        s.rowFirst, s.rowSecond, s.columnStart,
                             s.columnEnd, kind == Texel::Indexed8 ? gs.clut : nullptr};
     GsKeptSpans kept{};
-    const bool keeping = gsKeptSpans(s.key, read, size_t(width) * size_t(height), kept);
-    // The palette's one alpha, shaded, in place of the kept one.
-    const int32_t alpha =
-        !keeping || kept.paletteAlpha < 0 ? -1
-                                          : int32_t(shade(uint32_t(kept.paletteAlpha) << 24, shadingOf(s)) >> 24);
-    if (keeping && kept.changedRows == 0) {
-        uint8_t* m = memory();
-        for (int32_t y = s.y0; y < s.y1; ++y)
-            drawKeptRow<blend>(m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4, *kept.rows,
-                               kept.rows->rows[size_t(y - s.y0)], alpha, s.clampColour);
+    if (gsKeptSpans(s.key, read, size_t(width) * size_t(height), kept)) {
+        if (kept.changedRows > 0) {
+            static KeptSpans found;
+            found.begin(kept);
+            walkFilteredRuns<kind>(found);
+            found.keep(*kept.rows);
+        }
+        // The palette's one alpha, shaded, in place of the kept one.
+        const int32_t alpha =
+            kept.paletteAlpha < 0 ? -1 : int32_t(shade(uint32_t(kept.paletteAlpha) << 24, shadingOf(s)) >> 24);
+        putOffDraw(0, kept.rows, alpha, blend);
         return;
     }
+    gsDrawPutOff();
     static DrawnSpans<blend> drawn;
-    drawn.begin(s.clampColour, keeping ? &kept : nullptr, alpha);
+    drawn.clampColour = s.clampColour;
     walkFilteredRuns<kind>(drawn);
-    if (keeping)
-        std::swap(*kept.rows, drawn.next);
 }
 
 // Taps that drawFilteredRuns can follow: never moving left, and each pixel's
@@ -983,21 +1060,12 @@ bool tapsMoveRight(const SpriteSetup& s, uint32_t bytesPerPixel)
     return true;
 }
 
-// Flat colour, no blend: a fill.
-void fillFlat()
-{
-    const SpriteSetup& s = sprite;
-    uint8_t* m = memory();
-    for (int32_t y = s.y0; y < s.y1; ++y)
-        fillPixels(reinterpret_cast<uint32_t*>(m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4),
-                   s.x1 - s.x0, s.flatColour);
-}
-
 // 32-bit texels one to a pixel, unfiltered, unblended and unchanged: a copy,
 // row by row. Not where a row's texels and its pixels overlap (there the
 // pixel by pixel order shows); false then.
 bool copyRows()
 {
+    gsDrawPutOff();
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint64_t rowBytes = uint64_t(s.x1 - s.x0) * 4;
@@ -1052,7 +1120,7 @@ bool drawFastPath(Texel kind, Blend blend, bool bilinear, uint32_t bytesPerPixel
     if (kind == Texel::Flat) {
         if (blend != Blend::Off)
             return false;
-        fillFlat();
+        putOffDraw(s.flatColour, nullptr, -1, Blend::Off);
         return true;
     }
     const uint64_t texelsEnd = texelEnd(s);
@@ -1286,7 +1354,64 @@ void startGifTag(const Qword& q)
 
 }  // namespace
 
-void gsDrawGeneralPathOnly(bool on) { generalPathOnly = on; }
+void gsDrawPutOff()
+{
+    PutOff& p = putOff;
+    if (p.count == 0)
+        return;
+    uint8_t* m = memory();
+    for (int32_t y = p.y0; y < p.y1; ++y) {
+        uint8_t* row = m + p.frameBase + size_t(y) * p.framePixels * 4;
+        for (int k = 0; k < p.count; ++k) {
+            const PutOffDraw& d = p.draws[k];
+            if (y < d.y0 || y >= d.y1)
+                continue;
+            // Pixels that a later draw covers without keeping anything of
+            // them are not drawn: a fill leaves them out, another draw is
+            // left out when they are all of its pixels.
+            const PutOffDraw* cover = std::find_if(p.draws + k + 1, p.draws + p.count, [&](const PutOffDraw& later) {
+                return later.opaque() && y >= later.y0 && y < later.y1;
+            });
+            int32_t coverX0 = d.x1, coverX1 = d.x1;
+            if (cover != p.draws + p.count)
+                coverX0 = std::clamp(cover->x0, d.x0, d.x1), coverX1 = std::clamp(cover->x1, coverX0, d.x1);
+            if (!d.spans) {
+                fillPixels(reinterpret_cast<uint32_t*>(row) + d.x0, coverX0 - d.x0, d.colour);
+                fillPixels(reinterpret_cast<uint32_t*>(row) + coverX1, d.x1 - coverX1, d.colour);
+                continue;
+            }
+            if (coverX0 == d.x0 && coverX1 == d.x1)
+                continue;
+            uint8_t* out = row + size_t(d.x0) * 4;
+            const GsRowSpans spans = d.spans->rows[size_t(y - d.y0)];
+            if (d.blend == Blend::Off)
+                drawKeptRow<Blend::Off>(out, *d.spans, spans, d.alpha, d.clampColour);
+            else
+                drawKeptRow<Blend::SourceOverFrame>(out, *d.spans, spans, d.alpha, d.clampColour);
+        }
+    }
+    gsForgetPutOff();
+}
+
+void gsDrawPutOffOver(uint64_t start, uint64_t end)
+{
+    if (putOff.count > 0 && start < putOff.end && putOff.start < end)
+        gsDrawPutOff();
+}
+
+void gsForgetPutOff()
+{
+    for (int k = 0; k < putOff.count; ++k)
+        if (putOff.draws[k].spans)
+            --putOff.draws[k].spans->putOffDraws;
+    putOff.count = 0;
+}
+
+void gsDrawGeneralPathOnly(bool on)
+{
+    gsDrawPutOff();
+    generalPathOnly = on;
+}
 long gsFastPathSprites() { return fastPathSprites; }
 
 uint32_t gsBytesPerPixel(uint32_t format)
@@ -1375,6 +1500,7 @@ void gsResetRegisters()
     gs.registers[GS_TEXA] = 0x80 | uint64_t(0x80) << 32;
     std::memset(gs.clut, 0, sizeof gs.clut);
     gs.clutBlock = ~0u;
+    gsForgetPutOff();
     gsForgetKeptSpans();
     gs.reportedPrimitives = 0;
     gsResetGifPath();
@@ -1382,6 +1508,7 @@ void gsResetRegisters()
 
 size_t gsReadTransfer(void* data, size_t bytes)
 {
+    gsDrawPutOff();
     uint64_t blt = gs.registers[GS_BITBLTBUF];
     uint64_t pos = gs.registers[GS_TRXPOS];
     uint64_t reg = gs.registers[GS_TRXREG];

@@ -20,6 +20,9 @@ size_t gsReadTransfer(void* data, size_t bytes);
 void gsWriteRegister(uint32_t address, uint64_t value);
 uint64_t gsRegisterValue(uint32_t address);
 
+// GS memory as it stands, for the stand-in's own units: unlike gsLocalMemory
+// it does not first draw what has been put off (gsDrawPutOff).
+uint8_t* gsMemory();
 // Maps or re-creates GS memory; `fresh` forces new zeroed memory.
 void gsMapMemory(bool fresh);
 // Every byte of GS memory zero again, without writing them where the memory
@@ -76,6 +79,7 @@ struct GsKeptRows {
     std::vector<GsSpan> spans;
     std::vector<GsRowSpans> rows;
     std::vector<uint32_t> colours;
+    int putOffDraws = 0;  // draws put off that are to draw these (gsDrawPutOff)
 };
 
 struct GsKeptSpans {
@@ -97,3 +101,14 @@ bool gsKeptSpans(const GsSpriteKey& key, const GsTexelsRead& read, size_t pixels
 void gsKeptSpansFieldEnded();
 // Power-on: nothing kept.
 void gsForgetKeptSpans();
+
+// ---- Draws put off (gs.cpp) -------------------------------------------------
+// Fills and sprites drawn from kept spans wait until something else reads or
+// writes GS memory where they draw, and are then drawn in their order.
+
+// Draws all that has been put off.
+void gsDrawPutOff();
+// The same, before GS memory in [start, end) is read or written.
+void gsDrawPutOffOver(uint64_t start, uint64_t end);
+// GS memory zeroed or replaced: what has been put off is dropped.
+void gsForgetPutOff();

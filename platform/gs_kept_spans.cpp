@@ -92,7 +92,7 @@ bool samePalette(const Entry& e, const uint32_t* clut)
 template <typename Visit>
 void forEachTexelRow(const GsTexelsRead& read, Visit visit)
 {
-    const uint8_t* m = gsLocalMemory();
+    const uint8_t* m = gsMemory();
     for (int32_t r = 0; r < read.rows; ++r) {
         visit(r, m + read.rowFirst[r] + read.columnStart);
         if (read.rowSecond[r] != read.rowFirst[r])
@@ -163,6 +163,9 @@ bool gsKeptSpans(const GsSpriteKey& key, const GsTexelsRead& read, size_t pixels
     Entry* e = std::find_if(std::begin(entries), std::end(entries), [&](const Entry& candidate) {
         return candidate.used && candidate.key == key && candidate.order == order;
     });
+    // Spans that draws put off are still to draw are drawn before they change.
+    if (e != std::end(entries) ? e->rows.putOffDraws > 0 : freeEntry().rows.putOffDraws > 0)
+        gsDrawPutOff();
     if (e == std::end(entries)) {
         e = &freeEntry();
         *e = Entry{};

@@ -3,11 +3,14 @@
 // GS memory must come out the same.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "gs.h"
+#include "gs_internal.h"
 #include "host.h"
 
 // Named: the test programs build as one unit with the other GS tests.
@@ -318,6 +321,170 @@ TEST_F(GsSpritePathsTest, LayersDrawnAgainDrawWhatTheGeneralPathDraws)
         expectGeneralPathDraws(before, fast, [&] { drawField(f); });
         sceGsSyncV(0);
     }
+}
+
+// Fills and sprites drawn from kept spans are drawn later, when something
+// else reads or writes GS memory where they draw: each of those must find
+// them drawn, and what comes after them must come after them.
+void fill(uint32_t frameBlock, int x0, int y0, int x1, int y1, uint32_t rgba)
+{
+    Packet()
+        .ad(GS_FRAME_1, gsFrame(frameBlock, kFrameWidth / 64, GS_PSMCT32, 0))
+        .ad(GS_XYOFFSET_1, gsXyOffset(0, 0))
+        .ad(GS_SCISSOR_1, gsScissor(0, kFrameWidth - 1, 0, 447))
+        .ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 0, 0, 0))
+        .ad(GS_RGBAQ, gsRgbaq(rgba & 0xFF, (rgba >> 8) & 0xFF, (rgba >> 16) & 0xFF, rgba >> 24))
+        .ad(GS_XYZ2, gsXyz(uint64_t(x0) * 16, uint64_t(y0) * 16, 0))
+        .ad(GS_XYZ2, gsXyz(uint64_t(x1) * 16, uint64_t(y1) * 16, 0))
+        .send();
+}
+
+// A filtered 8-bit sprite large enough to be kept, from the texture at
+// `textureBlock` (640 texels to a row) into frame rows 0 to 213, its left
+// edge at `x`, taking texels from column x on (so that sprites at other
+// places are other sprites with other spans).
+void keptSprite(uint32_t textureBlock, int x)
+{
+    Packet()
+        .ad(GS_FRAME_1, gsFrame(0, kFrameWidth / 64, GS_PSMCT32, 0))
+        .ad(GS_XYOFFSET_1, gsXyOffset(0, 0))
+        .ad(GS_SCISSOR_1, gsScissor(0, kFrameWidth - 1, 0, 447))
+        .ad(GS_CLAMP_1, gsClamp(GS_WRAP_CLAMP, GS_WRAP_CLAMP))
+        .ad(GS_ALPHA_1, gsAlpha(0, 1, 0, 1, 0))
+        .ad(GS_TEX0_1, gsTex0(textureBlock, kFrameWidth / 64, GS_PSMT8, 10, 9, 1, GS_TFX_DECAL, kPaletteBlock,
+                              GS_PSMCT32, 0, 0, 1))
+        .ad(GS_TEX1_1, gsTex1(1, 1))
+        .ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 1, 1, 1))
+        .ad(GS_UV, gsUv(uint64_t(x) * 16, 0))
+        .ad(GS_XYZ2, gsXyz(uint64_t(x) * 16, 0, 0))
+        .ad(GS_UV, gsUv(uint64_t(x + 600) * 16, 200 * 16))
+        .ad(GS_XYZ2, gsXyz(uint64_t(x + 600) * 16, 214 * 16, 0))
+        .send();
+}
+
+// An unfiltered, blended 8-bit sprite of texels (0, 0) to (300, 100) into
+// pixels (0, 0) to (x1, y1).
+void unfilteredSprite(int x1, int y1)
+{
+    draw({"unfiltered", GS_PSMT8, 10, 10, 9, false, true, false, true, GS_WRAP_CLAMP, 0, 0, 300 * 16, 100 * 16, 0,
+          0, x1 * 16, y1 * 16, 0, 0, true});
+}
+
+// What the scenario shows besides GS memory (a read-back, the picture).
+using Seen = std::vector<uint8_t>;
+
+struct PutOffCase {
+    const char* name;
+    std::function<Seen()> run;
+};
+
+const PutOffCase kPutOffCases[] = {
+    {"an image sent over a fill",
+     [] {
+         fill(0, 0, 0, 640, 224, 0x80102030);
+         std::vector<uint32_t> image(64 * 32, 0x80C0FFEE);
+         load(0, kFrameWidth / 64, GS_PSMCT32, 64, 32, image.data());
+         return Seen{};
+     }},
+    {"a fill read back",
+     [] {
+         fill(0, 0, 0, 640, 224, 0x80102030);
+         Seen back(64 * 4 * 8);
+         sceGsStoreImage image;
+         sceGsSetDefStoreImage(&image, 0, kFrameWidth / 64, GS_PSMCT32, 100, 50, 64, 8);
+         sceGsExecStoreImage(&image, back.data());
+         return back;
+     }},
+    {"a palette loaded from a fill",
+     [] {
+         // The palette's block is the first of frame page 210.
+         fill(kPaletteBlock / 32, 0, 0, 640, 8, 0x80405060);
+         unfilteredSprite(600, 200);
+         return Seen{};
+     }},
+    {"a kept sprite's texels from a fill",
+     [] {
+         // Texture rows from frame row 300 on, texels the fill's bytes.
+         fill(0, 0, 280, 640, 448, 0x80A0B0C0);
+         keptSprite(300 * kFrameWidth * 4 / 256, 20);
+         return Seen{};
+     }},
+    {"an unfiltered sprite over a fill",
+     [] {
+         fill(0, 0, 0, 640, 224, 0x80102030);
+         unfilteredSprite(300, 100);
+         return Seen{};
+     }},
+    {"fills of two frames",
+     [] {
+         fill(0, 0, 0, 640, 224, 0x80102030);
+         fill(70, 0, 0, 640, 224, 0x80302010);
+         fill(0, 10, 10, 100, 100, 0x80FFFFFF);
+         return Seen{};
+     }},
+    {"more fills than wait at once",
+     [] {
+         for (uint32_t k = 0; k < 12; ++k)
+             fill(0, int(k * 10), int(k * 5), int(k * 10 + 300), int(k * 5 + 100), 0x80000000 | k * 0x00151515);
+         return Seen{};
+     }},
+    {"more kept sprites than are kept",
+     [] {
+         for (int x = 0; x < 12; ++x)
+             keptSprite(kTextureBlock, 3 * x);
+         return Seen{};
+     }},
+    {"a fill shown at the vertical blank",
+     [] {
+         sceGsDBuff db;
+         sceGsSetDefDBuff(&db, GS_PSMCT32, 640, 224, 0, GS_PSMZ24, 0);
+         sceGsSwapDBuff(&db, 1);  // shows buffer 0
+         fill(0, 0, 0, 640, 224, 0x80123456);
+         keptSprite(kTextureBlock, 20);
+         // The lines of the field that ended: those of the other parity
+         // than the field now shown.
+         const int scanned = sceGsSyncV(0) ^ 1;
+         Seen lines;
+         for (int y = scanned; y < kPictureHeight; y += 2) {
+             const uint8_t* line = reinterpret_cast<const uint8_t*>(gsPicture() + size_t(y) * kPictureWidth);
+             lines.insert(lines.end(), line, line + kPictureWidth * 4);
+         }
+         return lines;
+     }},
+    {"a fill handed over to the next program",
+     [] {
+         fill(0, 0, 0, 640, 224, 0x80123456);
+         keptSprite(kTextureBlock, 20);
+         hostHandOverRun();
+         unsetenv("TAK_FIELDS_RUN");
+         // GS memory as the next program finds it, before anything here
+         // could draw what waits.
+         return Seen(gsMemory(), gsMemory() + kGsMemoryBytes);
+     }},
+};
+
+TEST_F(GsSpritePathsTest, DrawsPutOffAreInPlaceWhenAnythingElseTouchesGsMemory)
+{
+    for (const PutOffCase& c : kPutOffCases) {
+        SCOPED_TRACE(c.name);
+        loadFrames();
+        loadPalette();
+        loadTexture<uint8_t>(GS_PSMT8, 10, 3);
+        const std::vector<uint8_t> before(gsLocalMemory(), gsLocalMemory() + kGsMemoryBytes);
+        const Seen seen = c.run();
+        const std::vector<uint8_t> fast(gsLocalMemory(), gsLocalMemory() + kGsMemoryBytes);
+        Seen seenOnGeneralPath;
+        expectGeneralPathDraws(before, fast, [&] { seenOnGeneralPath = c.run(); });
+        EXPECT_TRUE(seen == seenOnGeneralPath) << "what the scenario shows differs";
+    }
+}
+
+TEST_F(GsSpritePathsTest, PowerOnDropsWhatWaits)
+{
+    fill(0, 0, 0, 640, 224, 0x80123456);
+    gsPowerOn();
+    const uint8_t* m = gsLocalMemory();
+    EXPECT_EQ(std::count(m, m + kGsMemoryBytes, 0), std::ptrdiff_t(kGsMemoryBytes));
 }
 
 }  // namespace sprite_paths
