@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "gs_internal.h"
 
@@ -74,7 +76,7 @@ uint32_t field(uint64_t value, int shift, int bits)
     return uint32_t((value >> shift) & ((uint64_t(1) << bits) - 1));
 }
 
-uint8_t* memory() { return gsLocalMemory(); }
+uint8_t* memory() { return gsMemory(); }
 
 // Byte address of pixel (x, y) of a linear buffer.
 uint32_t pixelAddress(uint32_t block, uint32_t bufferPixels, uint32_t bytesPerPixel, int64_t x, int64_t y)
@@ -90,6 +92,7 @@ void copyToGs(uint32_t address, const uint8_t* data, size_t n)
     uint8_t* m = memory();
     while (n) {
         size_t run = std::min<size_t>(n, kGsMemoryBytes - address);
+        gsDrawPutOffOver(address, address + run);
         std::memcpy(m + address, data, run);
         data += run;
         n -= run;
@@ -136,6 +139,11 @@ void loadClut(uint64_t tex0)
         return;
     }
     gs.clutBlock = cbp;
+    // The palette image: 16 rows of a 64-pixel-wide buffer.
+    const uint64_t clutStart = uint64_t(cbp) * kGsBlockBytes, clutEnd = clutStart + 16 * 64 * 4;
+    gsDrawPutOffOver(clutStart, clutEnd);
+    if (clutEnd > kGsMemoryBytes)  // past the top: from the bottom on
+        gsDrawPutOffOver(0, clutEnd - kGsMemoryBytes);
     const uint8_t* m = memory();
     for (uint32_t i = 0; i < 256; ++i) {
         // CSM1: a 256-colour palette is a 16 x 16 image whose position p holds
@@ -217,10 +225,14 @@ struct SpriteSetup {
     bool modulate;           // TFX modulate instead of decal
     uint32_t blendA, blendB, blendC, blendD, blendFix;
     bool clampColour;
+    GsSpriteKey key;  // what decides the pixels, taps and colours
     // Per column and row of the span: texel x (or row offset) of the two
     // filter taps and the 1/16 fraction between them.
     uint32_t colFirst[kMaxSpan], colSecond[kMaxSpan], colFraction[kMaxSpan];
     uint32_t rowFirst[kMaxSpan], rowSecond[kMaxSpan], rowFraction[kMaxSpan];
+    // Bytes of texels the taps read: the lowest and highest row address, and
+    // the columns [columnStart, columnEnd) read in each row.
+    uint32_t rowLowest, rowHighest, columnStart, columnEnd;
 };
 
 SpriteSetup sprite;
@@ -240,9 +252,21 @@ void spanTaps(int32_t first, int32_t last, int32_t p0, int32_t p1, int32_t t0, i
               uint32_t size, uint32_t mode, uint32_t minimum, uint32_t maximum, uint32_t* tapA,
               uint32_t* tapB, uint32_t* fraction)
 {
-    int64_t span = p1 - p0;
+    // t0 + (16p - p0) x (t1 - t0) / span, the quotient rounded towards
+    // zero, stepped along p: the quotient of |(16p - p0) x (t1 - t0)| and its
+    // remainder grow by those of 16 x |t1 - t0| at each pixel. The first
+    // pixel lies at or right of p0, so that the product never changes sign.
+    const int64_t span = p1 - p0;
+    const int64_t sign = t1 < t0 ? -1 : 1, step = 16 * sign * (int64_t(t1) - t0);
+    const int64_t product = (int64_t(first) * 16 - p0) * sign * (int64_t(t1) - t0);
+    int64_t quotient = product / span, remainder = product % span;
+    const int64_t stepQuotient = step / span, stepRemainder = step % span;
     for (int32_t p = first; p < last; ++p) {
-        int64_t t = t0 + (int64_t(p) * 16 - p0) * (t1 - t0) / span;
+        const int64_t t = t0 + sign * quotient;
+        quotient += stepQuotient;
+        remainder += stepRemainder;
+        if (remainder >= span)
+            ++quotient, remainder -= span;
         int i = p - first;
         if (bilinear) {
             int64_t s = t - 8;  // texel centres lie half a texel in
@@ -394,6 +418,7 @@ inline uint32_t filtered(const uint8_t* m, uint32_t rowA, uint32_t rowB, uint32_
 template <Texel kind, Blend blend>
 void drawSpansGeneral()
 {
+    gsDrawPutOff();
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
@@ -437,24 +462,8 @@ uint64_t frameStart(const SpriteSetup& s)
 }
 
 // Byte addresses from the first texel any tap reads to just past the last.
-uint64_t texelStart(const SpriteSetup& s)
-{
-    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
-    return uint64_t(std::min(*std::min_element(s.rowFirst, s.rowFirst + height),
-                             *std::min_element(s.rowSecond, s.rowSecond + height))) +
-           std::min(*std::min_element(s.colFirst, s.colFirst + width),
-                    *std::min_element(s.colSecond, s.colSecond + width));
-}
-
-uint64_t texelEnd(const SpriteSetup& s, uint32_t bytesPerPixel)
-{
-    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
-    const uint32_t row = std::max(*std::max_element(s.rowFirst, s.rowFirst + height),
-                                  *std::max_element(s.rowSecond, s.rowSecond + height));
-    const uint32_t column = std::max(*std::max_element(s.colFirst, s.colFirst + width),
-                                     *std::max_element(s.colSecond, s.colSecond + width));
-    return uint64_t(row) + column + bytesPerPixel;
-}
+uint64_t texelStart(const SpriteSetup& s) { return uint64_t(s.rowLowest) + s.columnStart; }
+uint64_t texelEnd(const SpriteSetup& s) { return uint64_t(s.rowHighest) + s.columnEnd; }
 
 // Texels at a host pointer: no wrap to mask.
 template <Texel kind>
@@ -466,6 +475,7 @@ inline uint32_t texelAt(const uint8_t* p)
 template <Texel kind, Blend blend, bool bilinear>
 void drawTextured()
 {
+    gsDrawPutOff();
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
@@ -562,6 +572,13 @@ inline void fillPixels(uint32_t* pixels, int n, uint32_t colour)
         pixels[k] = colour;
 }
 
+// Pixels under a source of alpha 0: their colour, alpha 0.
+inline void clearAlphas(uint32_t* pixels, int n)
+{
+    for (int k = 0; k < n; ++k)
+        pixels[k] &= 0x00FFFFFF;
+}
+
 // `n` frame pixels at `out` after the one colour `source` is drawn over each.
 template <Blend blend>
 void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
@@ -574,8 +591,7 @@ void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
         return;
     }
     if (as == 0) {
-        for (; k < n; ++k)
-            pixels[k] &= 0x00FFFFFF;
+        clearAlphas(pixels, n);
         return;
     }
     if (as < 128) {
@@ -596,6 +612,23 @@ void blendSpan(uint8_t* out, int n, uint32_t source, bool clampColour)
     }
     for (; k < n; ++k)
         pixels[k] = blendSourceOver(source, pixels[k], clampColour);
+}
+
+// A span's pixels in the row at `row` after `colour` is drawn over each.
+template <Blend blend>
+inline void drawSpan(uint8_t* row, const GsSpan& g, uint32_t colour, bool clampColour)
+{
+    uint8_t* pixel = row + size_t(g.start) * 4;
+    if (g.stop - g.start > 1) {
+        blendSpan<blend>(pixel, g.stop - g.start, colour, clampColour);
+        return;
+    }
+    if constexpr (blend != Blend::Off) {
+        uint32_t frame;
+        std::memcpy(&frame, pixel, 4);
+        colour = blendOver<blend>(colour, frame, clampColour);
+    }
+    std::memcpy(pixel, &colour, 4);
 }
 
 template <Texel kind>
@@ -623,20 +656,239 @@ uint32_t runEnd(const uint8_t* rowA, const uint8_t* rowB, uint32_t column, uint3
     return column;
 }
 
+// The alpha bytes of four pixels.
+constexpr uint64_t kAlphaBytes = 0xFF000000FF000000ull;
+
+// Whether either of two pixels has an alpha above 128.
+inline bool alphaOver128(uint64_t twoPixels)
+{
+    return (((twoPixels >> 24) & 0x000000FF000000FFull) + 0x0000007F0000007Full) & 0x0000010000000100ull;
+}
+
+// Each pixel's alpha in the four 16-bit lanes of its pixel.
+inline Lanes8 alphaLanes(Lanes8 v) { return __builtin_shufflevector(v, v, 3, 3, 3, 3, 7, 7, 7, 7); }
+
+// The `n` colours at `source` drawn over the frame pixels at `out`, each by
+// its own alpha: four pixels at a time, those of alpha 0 keeping the frame's
+// colour, those of 128 the source's, and where no alpha exceeds 128
+// blendSourceOver's (d x (128 - a) + s x a) >> 7, the alpha the source's.
+void blendColours(uint8_t* out, const uint32_t* source, int n, bool clampColour)
+{
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(out);
+    int k = 0;
+    for (; k + 4 <= n; k += 4) {
+        uint64_t two[2];
+        std::memcpy(two, source + k, 16);
+        const uint64_t alphas = (two[0] | two[1]) & kAlphaBytes;
+        if (alphas == 0) {
+            clearAlphas(pixels + k, 4);
+        } else if ((two[0] & two[1] & kAlphaBytes) == 0x8000000080000000ull && alphas == 0x8000000080000000ull) {
+            std::memcpy(pixels + k, source + k, 16);
+        } else if (alphaOver128(two[0]) || alphaOver128(two[1])) {
+            for (int j = k; j < k + 4; ++j)
+                pixels[j] = blendSourceOver(source[j], pixels[j], clampColour);
+        } else {
+            Bytes16 s, d;
+            std::memcpy(&s, source + k, 16);
+            std::memcpy(&d, pixels + k, 16);
+            const Lanes8 sLow = lowLanes(s), sHigh = highLanes(s);
+            const Lanes8 aLow = alphaLanes(sLow), aHigh = alphaLanes(sHigh);
+            const Bytes16 mixed = packLanes((lowLanes(d) * (128 - aLow) + sLow * aLow) >> 7,
+                                            (highLanes(d) * (128 - aHigh) + sHigh * aHigh) >> 7);
+            constexpr Bytes16 kAlpha = {0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0, 0xFF};
+            const Bytes16 result = (mixed & ~kAlpha) | (s & kAlpha);
+            std::memcpy(pixels + k, &result, 16);
+        }
+    }
+    for (; k < n; ++k)
+        pixels[k] = blendSourceOver(source[k], pixels[k], clampColour);
+}
+
+// The `n` colours at `source` with alpha `as` in place of their own drawn
+// over the frame pixels at `out` (blendSourceOver, four at a time up to 128).
+template <Blend blend>
+void drawColoursOneAlpha(uint8_t* out, const uint32_t* source, int n, uint32_t as, bool clampColour)
+{
+    uint32_t* pixels = reinterpret_cast<uint32_t*>(out);
+    const uint32_t alpha = as << 24;
+    int k = 0;
+    if (blend == Blend::Off || as == 128) {
+        for (; k < n; ++k)
+            pixels[k] = (source[k] & 0x00FFFFFF) | alpha;
+        return;
+    }
+    if (as == 0) {
+        clearAlphas(pixels, n);
+        return;
+    }
+    if (as < 128) {
+        const uint16_t keep = uint16_t(128 - as), a = uint16_t(as);
+        const Lanes8 frameWeight = {keep, keep, keep, 0, keep, keep, keep, 0};
+        const Lanes8 sourceWeight = {a, a, a, 0, a, a, a, 0};
+        const Lanes8 alphaPart = {0, 0, 0, uint16_t(as << 7), 0, 0, 0, uint16_t(as << 7)};
+        for (; k + 4 <= n; k += 4) {
+            Bytes16 s, d;
+            std::memcpy(&s, source + k, 16);
+            std::memcpy(&d, pixels + k, 16);
+            const Bytes16 result =
+                packLanes((lowLanes(d) * frameWeight + lowLanes(s) * sourceWeight + alphaPart) >> 7,
+                          (highLanes(d) * frameWeight + highLanes(s) * sourceWeight + alphaPart) >> 7);
+            std::memcpy(pixels + k, &result, 16);
+        }
+    }
+    for (; k < n; ++k)
+        pixels[k] = blendSourceOver((source[k] & 0x00FFFFFF) | alpha, pixels[k], clampColour);
+}
+
+// `n` listed colours drawn over the frame pixels at `out`, with alpha
+// `alpha` in place of their own unless it is -1.
+template <Blend blend>
+void drawListed(uint8_t* out, const uint32_t* colours, int n, int32_t alpha, bool clampColour)
+{
+    if (alpha >= 0)
+        drawColoursOneAlpha<blend>(out, colours, n, uint32_t(alpha), clampColour);
+    else if constexpr (blend == Blend::Off)
+        std::memcpy(out, colours, size_t(n) * 4);
+    else
+        blendColours(out, colours, n, clampColour);
+}
+
+// Spans shorter than this are kept as listed colours, drawn four at a time.
+constexpr int32_t kShortestKeptSpan = 8;
+
+// A row's spans drawn over the frame pixels at `out`, with alpha `alpha` in
+// place of their colours' own unless it is -1.
+template <Blend blend>
+void drawKeptRow(uint8_t* out, const GsKeptRows& kept, GsRowSpans row, int32_t alpha, bool clampColour)
+{
+    for (int32_t k = row.first; k < row.end; ++k) {
+        const GsSpan& g = kept.spans[size_t(k)];
+        if (g.listed)
+            drawListed<blend>(out + size_t(g.start) * 4, kept.colours.data() + g.colour, g.stop - g.start, alpha,
+                              clampColour);
+        else
+            drawSpan<blend>(out, g, alpha < 0 ? g.colour : (g.colour & 0x00FFFFFF) | uint32_t(alpha) << 24,
+                            clampColour);
+    }
+}
+
+// Where the walk of a filtered sprite's rows puts the colours it finds: the
+// spans of one colour (single pixels included) of each row, or that a row has
+// the colours of the row before.
+//
+// Drawn over the frame where they are found; a row with the colours of the
+// row before draws that row's spans again.
+template <Blend blend>
+struct DrawnSpans {
+    bool clampColour = false;
+    std::vector<GsSpan> segments;  // the last row found
+    uint8_t* row = nullptr;
+
+    bool keptRow(int32_t, uint8_t*) { return false; }
+    void startRow(uint8_t* pixels, bool fresh)
+    {
+        row = pixels;
+        if (fresh)
+            segments.clear();
+        else
+            for (const GsSpan& g : segments)
+                put(g);
+    }
+    void span(int32_t start, int32_t stop, uint32_t colour)
+    {
+        segments.push_back({start, stop, colour, false});
+        put(segments.back());
+    }
+    void endRow() {}
+    void put(const GsSpan& g) { drawSpan<blend>(row, g, g.colour, clampColour); }
+};
+
+// Kept for the sprite, nothing drawn: rows whose kept spans are their own
+// keep those, the others the spans found, each stretch of short spans as one
+// listed span.
+struct KeptSpans {
+    const GsKeptSpans* kept = nullptr;
+    GsKeptRows next;               // the sprite's spans from now on
+    std::vector<GsSpan> segments;  // the last row found
+    bool repeat = false;
+
+    void begin(const GsKeptSpans& keptSpans)
+    {
+        kept = &keptSpans;
+        next.spans.clear();
+        next.rows.clear();
+        next.colours.clear();
+    }
+    bool keptRow(int32_t r, uint8_t*)
+    {
+        if (kept->changed[r])
+            return false;
+        const GsKeptRows& old = *kept->rows;
+        const GsRowSpans range = old.rows[size_t(r)];
+        const int32_t first = int32_t(next.spans.size());
+        for (int32_t k = range.first; k < range.end; ++k) {
+            GsSpan g = old.spans[size_t(k)];
+            if (g.listed) {
+                const uint32_t* colours = old.colours.data() + g.colour;
+                g.colour = uint32_t(next.colours.size());
+                next.colours.insert(next.colours.end(), colours, colours + (g.stop - g.start));
+            }
+            next.spans.push_back(g);
+        }
+        next.rows.push_back({first, int32_t(next.spans.size())});
+        return true;
+    }
+    void startRow(uint8_t*, bool fresh)
+    {
+        repeat = !fresh;
+        if (fresh)
+            segments.clear();
+    }
+    void span(int32_t start, int32_t stop, uint32_t colour) { segments.push_back({start, stop, colour, false}); }
+    void endRow()
+    {
+        if (repeat) {
+            next.rows.push_back(next.rows.back());
+            return;
+        }
+        const int32_t first = int32_t(next.spans.size());
+        for (const GsSpan& g : segments) {
+            if (g.stop - g.start >= kShortestKeptSpan) {
+                next.spans.push_back(g);
+                continue;
+            }
+            GsSpan* last = next.spans.size() > size_t(first) ? &next.spans.back() : nullptr;
+            if (!last || !last->listed || last->stop != g.start) {
+                next.spans.push_back({g.start, g.start, uint32_t(next.colours.size()), true});
+                last = &next.spans.back();
+            }
+            next.colours.insert(next.colours.end(), size_t(g.stop - g.start), g.colour);
+            last->stop = g.stop;
+        }
+        next.rows.push_back({first, int32_t(next.spans.size())});
+    }
+    // The spans found become the sprite's.
+    void keep(GsKeptRows& rows)
+    {
+        rows.spans.swap(next.spans);
+        rows.rows.swap(next.rows);
+        rows.colours.swap(next.colours);
+    }
+};
+
 // Filtered sprites whose taps move left to right, each pixel's two columns
 // side by side or one. Where a pixel's two taps in each row hold one texel,
 // the run of pixels whose taps all lie in runs of those two texels has one
-// colour and is drawn as one span. Pixels are written after the taps of later
-// ones are read, so only where the frame and the texels do not overlap.
-template <Texel kind, Blend blend>
-void drawFilteredRuns()
+// colour and is a span of its own. A row whose taps read the same texels
+// with the same weights as the row before has the same colours.
+template <Texel kind, typename Spans>
+void walkFilteredRuns(Spans& drawn)
 {
     constexpr uint32_t kBytes = kTexelBytes<kind>;
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint32_t alpha0 = texaAlpha0(), alpha1 = texaAlpha1();
     const Shading shading = shadingOf(s);
-    const bool clampColour = s.clampColour;
     const int32_t width = s.x1 - s.x0;
     const uint32_t* colA = s.colFirst;
     const uint32_t* colB = s.colSecond;
@@ -660,15 +912,6 @@ void drawFilteredRuns()
         else
             return widen(toColour<kind>(texel, alpha0, alpha1));
     };
-    // The colours of the row drawn last, as the spans and single pixels they
-    // came in: a row whose taps read the same texels with the same weights
-    // has the same colours, and only blends them over its own pixels.
-    struct Segment {
-        int32_t start, stop;
-        uint32_t source;
-    };
-    static Segment segments[kMaxSpan];
-    int segmentCount = 0;
     const uint8_t* lastA = nullptr;
     const uint8_t* lastB = nullptr;
     uint32_t lastFv = 0;
@@ -677,59 +920,131 @@ void drawFilteredRuns()
     auto sameTexels = [&](const uint8_t* p, const uint8_t* q) {
         return p == q || std::memcmp(p + firstColumn, q + firstColumn, rowBytes) == 0;
     };
-    auto putPixel = [&](uint8_t* pixel, uint32_t source) {
-        if constexpr (blend != Blend::Off) {
-            uint32_t frame;
-            std::memcpy(&frame, pixel, 4);
-            source = blendOver<blend>(source, frame, clampColour);
-        }
-        std::memcpy(pixel, &source, 4);
-    };
     for (int32_t y = s.y0; y < s.y1; ++y) {
         const int r = y - s.y0;
         const uint8_t* rowA = m + s.rowFirst[r];
         const uint8_t* rowB = m + s.rowSecond[r];
         const uint32_t fv = s.rowFraction[r];
         uint8_t* out = m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4;
+        if (drawn.keptRow(r, out)) {
+            lastA = nullptr;
+            continue;
+        }
         if (lastA && sameTexels(rowA, lastA) && sameTexels(rowB, lastB) &&
             (fv == lastFv || sameTexels(rowA, rowB))) {
-            for (int k = 0; k < segmentCount; ++k) {
-                const Segment& g = segments[k];
-                if (g.stop - g.start > 1)
-                    blendSpan<blend>(out + size_t(g.start) * 4, g.stop - g.start, g.source, clampColour);
-                else
-                    putPixel(out + size_t(g.start) * 4, g.source);
-            }
+            drawn.startRow(out, false);
+            drawn.endRow();
             continue;
         }
         lastA = rowA, lastB = rowB, lastFv = fv;
-        segmentCount = 0;
+        drawn.startRow(out, true);
         for (int i = 0; i < width;) {
             const uint32_t a = colA[i], b = colB[i];
             const uint32_t t00 = texelAt<kind>(rowA + a), t01 = texelAt<kind>(rowA + b);
             const uint32_t t10 = texelAt<kind>(rowB + a), t11 = texelAt<kind>(rowB + b);
-            Segment& g = segments[segmentCount++];
-            g.start = i;
             if (t00 == t01 && t10 == t11) {
                 // One texel across in each row: the colour does not depend on
                 // the column fraction.
-                g.stop = firstPixelAt[runEnd<kind>(rowA, rowB, b + kBytes, lastColumn, t00, t10)];
-                g.source = shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
-                                            : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
-                                 shading);
-                blendSpan<blend>(out + size_t(i) * 4, g.stop - i, g.source, clampColour);
+                const int32_t stop = firstPixelAt[runEnd<kind>(rowA, rowB, b + kBytes, lastColumn, t00, t10)];
+                drawn.span(i, stop,
+                             shade(t00 == t10 ? toColour<kind>(t00, alpha0, alpha1)
+                                              : bilinearMixWide(wide(t00), wide(t00), wide(t10), wide(t10), 0, fv),
+                                   shading));
+                i = stop;
             } else {
                 // With the same two texels in both rows the row fraction drops out.
-                g.stop = i + 1;
-                g.source = shade(t00 == t10 && t01 == t11
-                                     ? narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4)
-                                     : bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv),
-                                 shading);
-                putPixel(out + size_t(i) * 4, g.source);
+                drawn.span(i, i + 1,
+                             shade(t00 == t10 && t01 == t11
+                                       ? narrow((wide(t00) * (16 - fu[i]) + wide(t01) * fu[i]) >> 4)
+                                       : bilinearMixWide(wide(t00), wide(t01), wide(t10), wide(t11), fu[i], fv),
+                                   shading));
+                ++i;
             }
-            i = g.stop;
         }
+        drawn.endRow();
     }
+}
+
+// ---- Draws put off: fills, and sprites drawn from kept spans, wait in their
+// order until something else reads or writes GS memory where they draw;
+// then each frame row goes through all of them at once, while it is in the
+// cache, and is written once.
+
+struct PutOffDraw {
+    int32_t x0, x1, y0, y1;
+    uint32_t colour;     // a fill's colour
+    GsKeptRows* spans;   // the sprite's kept spans; null: a fill
+    int32_t alpha;       // in place of the kept colours' own, unless -1
+    Blend blend;
+    bool clampColour;
+
+    // Whether what it draws keeps nothing of the frame.
+    bool opaque() const { return !spans || blend == Blend::Off || alpha == 128; }
+};
+
+constexpr int kMostPutOff = 8;
+
+struct PutOff {
+    uint32_t frameBase = 0, framePixels = 0;  // the one frame they draw into
+    PutOffDraw draws[kMostPutOff];
+    int count = 0;
+    int32_t y0 = 0, y1 = 0;       // the rows they draw
+    uint64_t start = 0, end = 0;  // and the bytes
+};
+
+PutOff putOff;
+
+// Puts off the sprite set up in `sprite`, drawn as `colour` or from `spans`.
+void putOffDraw(uint32_t colour, GsKeptRows* spans, int32_t alpha, Blend blend)
+{
+    const SpriteSetup& s = sprite;
+    PutOff& p = putOff;
+    if (p.count == kMostPutOff || (p.count > 0 && (s.frameBase != p.frameBase || s.framePixels != p.framePixels)))
+        gsDrawPutOff();
+    if (p.count == 0) {
+        p.frameBase = s.frameBase, p.framePixels = s.framePixels;
+        p.y0 = s.y0, p.y1 = s.y1;
+        p.start = frameStart(s), p.end = frameEnd(s);
+    } else {
+        p.y0 = std::min(p.y0, s.y0), p.y1 = std::max(p.y1, s.y1);
+        p.start = std::min(p.start, frameStart(s)), p.end = std::max(p.end, frameEnd(s));
+    }
+    p.draws[p.count++] = {s.x0, s.x1, s.y0, s.y1, colour, spans, alpha, blend, s.clampColour};
+    if (spans)
+        ++spans->putOffDraws;
+}
+
+// Filtered sprites drawn from runs of texels (walkFilteredRuns). Pixels are
+// written after the taps of later ones are read, so only where the frame
+// and the texels do not overlap. A large sprite's spans are kept for the
+// next time it is drawn from the same texels (gs_kept_spans.cpp), and it is
+// drawn from them later.
+template <Texel kind, Blend blend>
+void drawFilteredRuns()
+{
+    const SpriteSetup& s = sprite;
+    gsDrawPutOffOver(texelStart(s), texelEnd(s));
+    const int32_t width = s.x1 - s.x0, height = s.y1 - s.y0;
+    const GsTexelsRead read{height,        s.rowFirst, s.rowSecond, s.columnStart,
+                            s.columnEnd, kind == Texel::Indexed8 ? gs.clut : nullptr};
+    GsKeptSpans kept{};
+    if (gsKeptSpans(s.key, read, size_t(width) * size_t(height), kept)) {
+        if (kept.changedRows > 0) {
+            static KeptSpans found;
+            found.begin(kept);
+            walkFilteredRuns<kind>(found);
+            found.keep(*kept.rows);
+        }
+        // The palette's one alpha, shaded, in place of the kept one.
+        const int32_t alpha =
+            kept.paletteAlpha < 0 ? -1 : int32_t(shade(uint32_t(kept.paletteAlpha) << 24, shadingOf(s)) >> 24);
+        putOffDraw(0, kept.rows, alpha, blend);
+        return;
+    }
+    gsDrawPutOff();
+    static DrawnSpans<blend> drawn;
+    drawn.clampColour = s.clampColour;
+    walkFilteredRuns<kind>(drawn);
 }
 
 // Taps that drawFilteredRuns can follow: never moving left, and each pixel's
@@ -745,21 +1060,12 @@ bool tapsMoveRight(const SpriteSetup& s, uint32_t bytesPerPixel)
     return true;
 }
 
-// Flat colour, no blend: a fill.
-void fillFlat()
-{
-    const SpriteSetup& s = sprite;
-    uint8_t* m = memory();
-    for (int32_t y = s.y0; y < s.y1; ++y)
-        fillPixels(reinterpret_cast<uint32_t*>(m + s.frameBase + size_t(y) * s.framePixels * 4 + size_t(s.x0) * 4),
-                   s.x1 - s.x0, s.flatColour);
-}
-
 // 32-bit texels one to a pixel, unfiltered, unblended and unchanged: a copy,
 // row by row. Not where a row's texels and its pixels overlap (there the
 // pixel by pixel order shows); false then.
 bool copyRows()
 {
+    gsDrawPutOff();
     const SpriteSetup& s = sprite;
     uint8_t* m = memory();
     const uint64_t rowBytes = uint64_t(s.x1 - s.x0) * 4;
@@ -814,10 +1120,10 @@ bool drawFastPath(Texel kind, Blend blend, bool bilinear, uint32_t bytesPerPixel
     if (kind == Texel::Flat) {
         if (blend != Blend::Off)
             return false;
-        fillFlat();
+        putOffDraw(s.flatColour, nullptr, -1, Blend::Off);
         return true;
     }
-    const uint64_t texelsEnd = texelEnd(s, bytesPerPixel);
+    const uint64_t texelsEnd = texelEnd(s);
     if (texelsEnd > kGsMemoryBytes)
         return false;
     const bool overlaps = texelStart(s) < frameEnd(s) && frameStart(s) < texelsEnd;
@@ -852,6 +1158,20 @@ void drawSpansFor(Blend blend)
     }
 }
 
+GsSpriteKey spriteKey(const Vertex& a, const Vertex& b)
+{
+    GsSpriteKey key{};
+    static constexpr uint32_t kRead[] = {GS_PRIM,   GS_FRAME_1, GS_XYOFFSET_1, GS_SCISSOR_1,
+                                         GS_TEX0_1, GS_TEX1_1,  GS_CLAMP_1,    GS_TEXA};
+    static_assert(std::size(kRead) == std::size(key.registers));
+    for (size_t i = 0; i < std::size(kRead); ++i)
+        key.registers[i] = gs.registers[kRead[i]];
+    int32_t* v = key.vertices;
+    for (const Vertex* p : {&a, &b})
+        *v++ = p->x, *v++ = p->y, *v++ = p->u, *v++ = p->v, *v++ = int32_t(p->colour);
+    return key;
+}
+
 void drawSprite(Vertex a, Vertex b)
 {
     if (!gsPictureWanted())
@@ -873,6 +1193,7 @@ void drawSprite(Vertex a, Vertex b)
         reportOnce(1u << 3, "sprites with STQ texture coordinates not drawn, PRIM", unsigned(prim));
         return;
     }
+    s.key = spriteKey(a, b);
     uint64_t offset = gs.registers[GS_XYOFFSET_1];
     int32_t ofx = int32_t(field(offset, 0, 16)), ofy = int32_t(field(offset, 32, 16));
     a.x -= ofx, b.x -= ofx, a.y -= ofy, b.y -= ofy;
@@ -940,14 +1261,21 @@ void drawSprite(Vertex a, Vertex b)
              field(clamp, 14, 10), s.colFirst, s.colSecond, s.colFraction);
     spanTaps(s.y0, s.y1, a.y, b.y, a.v, b.v, bilinear, th, field(clamp, 2, 2), field(clamp, 24, 10),
              field(clamp, 34, 10), s.rowFirst, s.rowSecond, s.rowFraction);
+    s.rowLowest = s.columnStart = ~0u;
+    s.rowHighest = s.columnEnd = 0;
     for (int32_t r = 0; r < s.y1 - s.y0; ++r) {
         s.rowFirst[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowFirst[r]);
         s.rowSecond[r] = pixelAddress(tbp, tbw, bytesPerPixel, 0, s.rowSecond[r]);
+        s.rowLowest = std::min({s.rowLowest, s.rowFirst[r], s.rowSecond[r]});
+        s.rowHighest = std::max({s.rowHighest, s.rowFirst[r], s.rowSecond[r]});
     }
     for (int32_t i = 0; i < s.x1 - s.x0; ++i) {
         s.colFirst[i] *= bytesPerPixel;
         s.colSecond[i] *= bytesPerPixel;
+        s.columnStart = std::min({s.columnStart, s.colFirst[i], s.colSecond[i]});
+        s.columnEnd = std::max({s.columnEnd, s.colFirst[i], s.colSecond[i]});
     }
+    s.columnEnd += bytesPerPixel;
     if (drawFast(kind, blend, bilinear, bytesPerPixel))
         return;
     switch (kind) {
@@ -1026,7 +1354,64 @@ void startGifTag(const Qword& q)
 
 }  // namespace
 
-void gsDrawGeneralPathOnly(bool on) { generalPathOnly = on; }
+void gsDrawPutOff()
+{
+    PutOff& p = putOff;
+    if (p.count == 0)
+        return;
+    uint8_t* m = memory();
+    for (int32_t y = p.y0; y < p.y1; ++y) {
+        uint8_t* row = m + p.frameBase + size_t(y) * p.framePixels * 4;
+        for (int k = 0; k < p.count; ++k) {
+            const PutOffDraw& d = p.draws[k];
+            if (y < d.y0 || y >= d.y1)
+                continue;
+            // Pixels that a later draw covers without keeping anything of
+            // them are not drawn: a fill leaves them out, another draw is
+            // left out when they are all of its pixels.
+            const PutOffDraw* cover = std::find_if(p.draws + k + 1, p.draws + p.count, [&](const PutOffDraw& later) {
+                return later.opaque() && y >= later.y0 && y < later.y1;
+            });
+            int32_t coverX0 = d.x1, coverX1 = d.x1;
+            if (cover != p.draws + p.count)
+                coverX0 = std::clamp(cover->x0, d.x0, d.x1), coverX1 = std::clamp(cover->x1, coverX0, d.x1);
+            if (!d.spans) {
+                fillPixels(reinterpret_cast<uint32_t*>(row) + d.x0, coverX0 - d.x0, d.colour);
+                fillPixels(reinterpret_cast<uint32_t*>(row) + coverX1, d.x1 - coverX1, d.colour);
+                continue;
+            }
+            if (coverX0 == d.x0 && coverX1 == d.x1)
+                continue;
+            uint8_t* out = row + size_t(d.x0) * 4;
+            const GsRowSpans spans = d.spans->rows[size_t(y - d.y0)];
+            if (d.blend == Blend::Off)
+                drawKeptRow<Blend::Off>(out, *d.spans, spans, d.alpha, d.clampColour);
+            else
+                drawKeptRow<Blend::SourceOverFrame>(out, *d.spans, spans, d.alpha, d.clampColour);
+        }
+    }
+    gsForgetPutOff();
+}
+
+void gsDrawPutOffOver(uint64_t start, uint64_t end)
+{
+    if (putOff.count > 0 && start < putOff.end && putOff.start < end)
+        gsDrawPutOff();
+}
+
+void gsForgetPutOff()
+{
+    for (int k = 0; k < putOff.count; ++k)
+        if (putOff.draws[k].spans)
+            --putOff.draws[k].spans->putOffDraws;
+    putOff.count = 0;
+}
+
+void gsDrawGeneralPathOnly(bool on)
+{
+    gsDrawPutOff();
+    generalPathOnly = on;
+}
 long gsFastPathSprites() { return fastPathSprites; }
 
 uint32_t gsBytesPerPixel(uint32_t format)
@@ -1115,12 +1500,15 @@ void gsResetRegisters()
     gs.registers[GS_TEXA] = 0x80 | uint64_t(0x80) << 32;
     std::memset(gs.clut, 0, sizeof gs.clut);
     gs.clutBlock = ~0u;
+    gsForgetPutOff();
+    gsForgetKeptSpans();
     gs.reportedPrimitives = 0;
     gsResetGifPath();
 }
 
 size_t gsReadTransfer(void* data, size_t bytes)
 {
+    gsDrawPutOff();
     uint64_t blt = gs.registers[GS_BITBLTBUF];
     uint64_t pos = gs.registers[GS_TRXPOS];
     uint64_t reg = gs.registers[GS_TRXREG];

@@ -30,7 +30,8 @@ constexpr size_t kGsMemoryBytes = 4u * 1024u * 1024u;
 constexpr uint32_t kGsBlockBytes = 256;
 constexpr const char* kGsMemoryVariable = "TAK_GS_MEMORY";
 
-// The 4 MB of GS local memory (mapped on first use).
+// The 4 MB of GS local memory (mapped on first use), with every sprite sent
+// so far drawn.
 uint8_t* gsLocalMemory();
 // Power-on: fresh zeroed memory, registers, double buffer, picture and field
 // counter reset. Tests call it in SetUp.

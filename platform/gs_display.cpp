@@ -33,9 +33,11 @@ void start()
     if (started)
         return;
     started = true;
-    gsLocalMemory();
+    gsMemory();
     gsResetRegisters();
     hostAddCaptureWriter(captureWriter);
+    // The next program finds GS memory as drawn.
+    hostAddHandOverListener(gsDrawPutOff);
 }
 
 // The field that just ended: the display buffer's lines fill every second
@@ -48,7 +50,7 @@ void scanOutField()
             std::fill(out, out + kPictureWidth, 0xFF000000u);
         return;
     }
-    const uint8_t* m = gsLocalMemory();
+    const uint8_t* m = gsMemory();
     uint32_t stride = shown.fbw * 64 * 4;
     uint32_t address = shown.fbp * 8192u;
     for (int y = 0; y < kFieldHeight; ++y, out += 2 * kPictureWidth, address += stride) {
@@ -158,8 +160,11 @@ int sceGsSyncPath(int, int) { return 0; }
 int sceGsSyncV(int)
 {
     start();
+    // The field ends: what it put off is drawn.
+    gsDrawPutOff();
     if (gsPictureWanted())
         scanOutField();
+    gsKeptSpansFieldEnded();
     return endField();
 }
 

@@ -102,16 +102,22 @@ void gsMapMemory(bool fresh)
 
 void gsZeroMemory()
 {
-    uint8_t* m = gsLocalMemory();
+    uint8_t* m = gsMemory();
     // A hole punched in the memory file reads as zeros and holds no pages.
     if (!memoryIsMapped ||
         fallocate(memoryFd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, 0, off_t(kGsMemoryBytes)) != 0)
         std::memset(m, 0, kGsMemoryBytes);
 }
 
-uint8_t* gsLocalMemory()
+uint8_t* gsMemory()
 {
     if (!memory)
         gsMapMemory(false);
     return memory;
+}
+
+uint8_t* gsLocalMemory()
+{
+    gsDrawPutOff();
+    return gsMemory();
 }

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -301,6 +302,60 @@ TEST_F(GsTest, BilinearFilterBlendsNeighbouringTexels)
     drawTextured(s);
     EXPECT_EQ(framePixel(32, 1), 0x80FFFFFFu);
     EXPECT_EQ(framePixel(31, 1), 0x80000000u);
+}
+
+TEST_F(GsTest, ScaledSpritesSampleWhereTheVerticesPutEachPixel)
+{
+    // Each texel holds its own column and row, so that each pixel shows
+    // which texel it took.
+    constexpr int kSize = 256;
+    std::vector<uint32_t> texels(kSize * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            texels[size_t(y * kSize + x)] = 0x80000000u | uint32_t(y) << 8 | uint32_t(x);
+    load(kTextureBlock, kSize / 64, GS_PSMCT32, 0, 0, kSize, kSize, texels.data());
+    frameSetUp();
+    struct Case {
+        const char* name;
+        int x0, y0, x1, y1, u0, v0, u1, v1;  // 1/16 pixel and 1/16 texel
+    };
+    // Spans whose texel steps leave remainders of every size, shrinking,
+    // growing and mirrored.
+    const Case kCases[] = {
+        {"shrunk", 20 * 16 + 3, 5 * 16 + 9, 253 * 16 + 7, 102 * 16 + 1, 0, 3 * 16 + 5, 250 * 16 + 11, 200 * 16},
+        {"grown", 1 * 16 + 15, 0, 600 * 16 + 1, 220 * 16 + 13, 7 * 16 + 1, 9, 90 * 16 + 3, 70 * 16 + 15},
+        {"a third, landing on texel edges", 0, 0, 300 * 16, 150 * 16, 0, 0, 100 * 16, 50 * 16},
+        {"mirrored", 30 * 16 + 8, 2 * 16 + 4, 500 * 16 + 12, 190 * 16 + 4, 255 * 16, 220 * 16 + 7, 3 * 16 + 9,
+         11 * 16 + 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Packet()
+            .ad(GS_CLAMP_1, gsClamp(GS_WRAP_CLAMP, GS_WRAP_CLAMP))
+            .ad(GS_TEX0_1, gsTex0(kTextureBlock, kSize / 64, GS_PSMCT32, 8, 8, 1, GS_TFX_DECAL, 0, 0, 0, 0, 0))
+            .ad(GS_TEX1_1, gsTex1(0, 0))
+            .ad(GS_PRIM, gsPrim(GS_PRIM_SPRITE, 1, 0, 1))
+            .ad(GS_UV, gsUv(uint64_t(c.u0), uint64_t(c.v0)))
+            .ad(GS_XYZ2, gsXyz(uint64_t(c.x0), uint64_t(c.y0), 0))
+            .ad(GS_UV, gsUv(uint64_t(c.u1), uint64_t(c.v1)))
+            .ad(GS_XYZ2, gsXyz(uint64_t(c.x1), uint64_t(c.y1), 0))
+            .send();
+        // Pixel p (whole pixels from the first the sprite covers) samples
+        // t0 + (16p - p0) x (t1 - t0) / (p1 - p0), rounded towards zero.
+        auto texel = [](int p, int p0, int p1, int t0, int t1) {
+            return std::clamp((t0 + (16 * p - p0) * (t1 - t0) / (p1 - p0)) >> 4, 0, kSize - 1);
+        };
+        int wrong = 0;
+        for (int y = (c.y0 + 15) >> 4; y < (c.y1 + 15) >> 4; ++y)
+            for (int x = (c.x0 + 15) >> 4; x < (c.x1 + 15) >> 4; ++x) {
+                const uint32_t expected = 0x80000000u | uint32_t(texel(y, c.y0, c.y1, c.v0, c.v1)) << 8 |
+                                          uint32_t(texel(x, c.x0, c.x1, c.u0, c.u1));
+                if (framePixel(x, y) != expected && wrong++ < 3)
+                    ADD_FAILURE() << "pixel " << x << ", " << y << ": " << std::hex << framePixel(x, y)
+                                  << " instead of " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 TEST_F(GsTest, WrapModesClampOrRepeat)
