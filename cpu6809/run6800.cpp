@@ -390,20 +390,41 @@ void opPulx(Core6800& c)
 
 bool skipped(uint8_t opcode);
 
+// Cleared memory (0x00 is skipped) at SRAM[at] on, at most `limit` bytes and
+// not past the top of memory. A program gone astray crosses a few thousand
+// cleared bytes every call, so they are compared in large blocks (a failed
+// block is halved until its first set byte is found) instead of one by one.
+int32_t clearedRun(uint16_t at, int32_t limit)
+{
+    static const uint8_t Zeros[SRAMSize] = {};
+    const uint8_t* p = &SRAM[at];
+    size_t left = std::min<size_t>(size_t(limit), SRAMSize - at);
+    if (std::memcmp(p, Zeros, left) == 0)
+        return int32_t(left);
+    size_t n = 0;  // a set byte lies in [n, n + left)
+    while (left > 16) {
+        const size_t half = left / 2;
+        if (std::memcmp(p + n, Zeros, half) == 0) {
+            n += half;
+            left -= half;
+        } else {
+            left = half;
+        }
+    }
+    while (p[n] == 0)
+        ++n;
+    return int32_t(n);
+}
+
 // Skipped opcodes from `pc` on (wrapping at the top of memory), at most `limit`.
 int32_t skippedRun(uint16_t pc, int32_t limit)
 {
     int32_t n = 0;
     while (n < limit) {
         const uint16_t at = uint16_t(pc + n);
-        // Cleared memory (0x00 is skipped) eight bytes at a time.
-        if (limit - n >= 8 && at <= SRAMSize - 8) {
-            uint64_t eight;
-            std::memcpy(&eight, &SRAM[at], sizeof eight);
-            if (eight == 0) {
-                n += 8;
-                continue;
-            }
+        if (SRAM[at] == 0) {
+            n += clearedRun(at, limit - n);
+            continue;
         }
         if (!skipped(SRAM[at]))
             break;
