@@ -390,28 +390,37 @@ void opPulx(Core6800& c)
 
 bool skipped(uint8_t opcode);
 
+// Whether the 64 bytes at p are all clear.
+bool clear64(const uint8_t* p)
+{
+    uint64_t any = 0;
+    for (int i = 0; i < 8; ++i) {
+        uint64_t word;
+        std::memcpy(&word, p + 8 * i, sizeof word);
+        any |= word;
+    }
+    return any == 0;
+}
+
 // Cleared memory (0x00 is skipped) at SRAM[at] on, at most `limit` bytes and
 // not past the top of memory. A program gone astray crosses a few thousand
-// cleared bytes every call, so they are compared in large blocks (a failed
-// block is halved until its first set byte is found) instead of one by one.
+// cleared bytes every call: a stretch longer than 64 bytes is compared 1 KB
+// at a time, then 64 bytes, then one.
 int32_t clearedRun(uint16_t at, int32_t limit)
 {
-    static const uint8_t Zeros[SRAMSize] = {};
+    constexpr size_t Block = 1024;
+    static const uint8_t Zeros[Block] = {};
     const uint8_t* p = &SRAM[at];
-    size_t left = std::min<size_t>(size_t(limit), SRAMSize - at);
-    if (std::memcmp(p, Zeros, left) == 0)
-        return int32_t(left);
-    size_t n = 0;  // a set byte lies in [n, n + left)
-    while (left > 16) {
-        const size_t half = left / 2;
-        if (std::memcmp(p + n, Zeros, half) == 0) {
-            n += half;
-            left -= half;
-        } else {
-            left = half;
-        }
+    const size_t end = std::min<size_t>(size_t(limit), SRAMSize - at);
+    size_t n = 0;
+    if (end >= 64 && clear64(p)) {
+        n = 64;
+        while (end - n >= Block && std::memcmp(p + n, Zeros, Block) == 0)
+            n += Block;
     }
-    while (p[n] == 0)
+    while (end - n >= 64 && clear64(p + n))
+        n += 64;
+    while (n < end && p[n] == 0)
         ++n;
     return int32_t(n);
 }
