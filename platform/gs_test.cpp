@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gs.h"
+#include "gs_internal.h"
 #include "host.h"
 #include "png_reader.h"
 #include "test_folder.h"
@@ -187,6 +188,17 @@ TEST_F(GsTest, PowerOnAfterUseGivesZeroedMemory)
     gsPowerOn();
     for (uint32_t i = 0; i < kGsMemoryBytes; ++i)
         ASSERT_EQ(gsLocalMemory()[i], 0) << i;
+}
+
+// The picture starts opaque black to its last pixel, whatever was shown.
+TEST_F(GsTest, PowerOnAfterUseGivesABlackPicture)
+{
+    const std::vector<uint32_t> shown(size_t(kPictureWidth) * kPictureHeight, 0x80123456u);
+    gsShowMovieField(shown.data());
+    ASSERT_EQ(gsPicture()[shown.size() - 1], 0x80123456u);
+    gsPowerOn();
+    for (size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(gsPicture()[i], 0xFF000000u) << i;
 }
 
 TEST_F(GsTest, FlatSpriteCoversStartInclusiveEndExclusiveWithinScissor)
