@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gs.h"
+#include "gs_test_packet.h"
 #include "host.h"
 #include "png_reader.h"
 #include "test_folder.h"
@@ -19,27 +20,8 @@ namespace {
 
 constexpr uint32_t kFrameWidth = 640;
 
-// Register writes and image data in one GIF packet, sent over the GIF channel.
-struct Packet {
-    alignas(16) Qword buffer[512];
-    sceGifPacket p;
-    Packet()
-    {
-        sceGifPkInit(&p, buffer, 512);
-        sceGifPkCnt(&p);
-        sceGifPkOpenGifTag(&p, gsGifTag(0, 1, 0, 0, GIF_PACKED, 1), GIF_REG_AD);
-    }
-    Packet& ad(uint32_t reg, uint64_t value)
-    {
-        sceGifPkAddGsAD(&p, reg, value);
-        return *this;
-    }
-    void send()
-    {
-        sceGifPkEnd(&p);
-        sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), p.buffer);
-    }
-};
+// Register writes in one GIF packet.
+using Packet = GifAdPacket<512>;
 
 void load(uint32_t block, uint32_t bufferWidth, uint32_t format, int x, int y, int w, int h, const void* data)
 {
