@@ -72,7 +72,7 @@ bool gResetFaultReported;
 
 const Variant68& variant68(Program68 program) { return kVariants[int(program)]; }
 
-void generic68::powerOn(Program68 program) {
+void generic68::powerOn(Program68 program, uint32_t keptFrom, uint32_t keptBytes) {
   variant = &variant68(program);
   addressMask = variant->addressMask;
   foldHigh = variant->foldHigh;
@@ -82,7 +82,7 @@ void generic68::powerOn(Program68 program) {
   if (gImage.size() != bytes)
     gImage.allocate(bytes);
   else
-    gImage.zero();
+    gImage.zeroExcept(keptFrom, keptBytes);
   prog_space = gImage.data();
 
   std::memset(reg68, 0, sizeof reg68);

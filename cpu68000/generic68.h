@@ -78,8 +78,10 @@ public:
   static int nothingEntries;      // entries that run `nothing` after the illegal-encoding screen
 
   // Power-on: select the variant, allocate and clear the image, clear every state
-  // field, build the opcode table. Tests call it in SetUp.
-  static void powerOn(Program68 program);
+  // field, build the opcode table. Tests call it in SetUp. The `keptBytes` bytes
+  // of the image from `keptFrom` are left as they were: a board that rewrites
+  // them whole before the first instruction keeps their pages.
+  static void powerOn(Program68 program, uint32_t keptFrom = 0, uint32_t keptBytes = 0);
   // screenIllegal: send encodings the 68000 forbids to `nothing` (normal use).
   // withOverrides = false leaves out the fast paths, the program's hooks and its
   // handler variants, so tests can compare each with the plain handler.

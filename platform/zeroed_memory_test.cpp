@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -22,6 +23,19 @@ size_t residentPages(const ZeroedMemory& m)
     for (unsigned char r : resident)
         n += r & 1;
     return n;
+}
+
+// Pages of memory the process holds (the kernel's shared zero page not counted).
+long rssPages()
+{
+    long size = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    EXPECT_NE(statm, nullptr);
+    if (statm) {
+        EXPECT_EQ(std::fscanf(statm, "%ld %ld", &size, &resident), 2);
+        std::fclose(statm);
+    }
+    return resident;
 }
 
 bool allZero(const ZeroedMemory& m)
@@ -45,14 +59,44 @@ TEST(ZeroedMemory, StartsZeroedAndTakesNoPagesUntilWritten)
     }
 }
 
-TEST(ZeroedMemory, ZeroGivesEveryByteZeroAndThePagesBack)
+TEST(ZeroedMemory, ZeroGivesEveryByteZeroAndTakesNoNewPages)
 {
     ZeroedMemory m(kBytes);
-    for (size_t i = 0; i < kBytes; i += 4096)
-        m.data()[i + 7] = 0xA5;
+    // Runs of written pages between untouched ones, the last page included.
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    for (size_t i = 0; i < kBytes; i += page)
+        if ((i / page) % 5 < 2 || i + page >= kBytes)
+            m.data()[i + 7] = 0xA5;
+    const size_t written = residentPages(m);
     m.zero();
-    EXPECT_EQ(residentPages(m), 0u);
+    EXPECT_EQ(residentPages(m), written);
     EXPECT_TRUE(allZero(m));
+    // Pages only read hold no bytes of their own: zeroing takes none for them.
+    const long before = rssPages();
+    m.zero();
+    if (ZeroedMemory::pagesOnDemand()) {
+        EXPECT_LT(rssPages() - before, 64);
+    }
+    EXPECT_TRUE(allZero(m));
+}
+
+TEST(ZeroedMemory, ZeroExceptKeepsExactlyTheBytesOfItsRange)
+{
+    struct Case {
+        size_t from, bytes;
+    };
+    // Bounds inside pages and on them, at the block's ends, past its end.
+    const Case cases[] = {{5000, 10000}, {4096, 8192}, {0, 3}, {kBytes - 9, 100}, {kBytes + 1, 5}};
+    ZeroedMemory m(kBytes);
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < kBytes; i += 997)
+            m.data()[i] = 0x5A;
+        m.zeroExcept(c.from, c.bytes);
+        for (size_t i = 0; i < kBytes; ++i) {
+            const bool kept = i >= c.from && i - c.from < c.bytes;
+            ASSERT_EQ(m.data()[i], kept && i % 997 == 0 ? 0x5A : 0) << c.from << " " << i;
+        }
+    }
 }
 
 TEST(ZeroedMemory, AllocatingAgainReplacesTheBlockWithZeroedBytes)

@@ -54,7 +54,13 @@ void CGameCart::GameInit() {
   playfieldTiles = image(kPlayfieldTiles);
   objectTiles = image(kObjectTiles);
   uint8_t* const load = image(kLoadArea);
-  // The small tiles are turned whether or not their image was read.
+  // Power-on leaves the tile areas as the last start left them: each is
+  // rewritten whole here, with zeros where its image was not read (turned
+  // zeros are zeros).
+  static_assert(kPlayfieldTiles == kAlphaTiles + kAlphaTileCount * kSmallTileBytes &&
+                kObjectTiles == kPlayfieldTiles + kPlayfieldTileCount * kSmallTileBytes &&
+                kLoadArea == kObjectTiles + kObjectTileCount * kObjectTileBytes);
+  const auto clear = [](uint8_t* tiles, size_t bytes) { std::memset(tiles, 0, bytes); };
   const auto turn = [](uint8_t* tiles, int count) {
     for (int t = 0; t < count; ++t) RotateTile(tiles + t * kSmallTileBytes);
   };
@@ -66,17 +72,19 @@ void CGameCart::GameInit() {
       turn(alphaTiles, kAlphaTileCount);
     });
   else
-    turn(alphaTiles, kAlphaTileCount);
+    clear(alphaTiles, kAlphaTileCount * kSmallTileBytes);
   if (BraxLoadGraphics(kPlayfieldRom, load, int(kPlayfieldRomBytes)))
     playfieldGraphics.Decode(load, kPlayfieldRomBytes, playfieldTiles, kPlayfieldTileCount * kSmallTileBytes, [&] {
       DeWuddPF(playfieldTiles, load, load + kPlayfieldRomBytes / 2, kPlayfieldTileCount);
       turn(playfieldTiles, kPlayfieldTileCount);
     });
   else
-    turn(playfieldTiles, kPlayfieldTileCount);
+    clear(playfieldTiles, kPlayfieldTileCount * kSmallTileBytes);
   if (BraxLoadGraphics(kObjectRom, load, int(kObjectRomBytes)))
     objectGraphics.Decode(load, kObjectRomBytes, objectTiles, kObjectTileCount * kObjectTileBytes,
                           [&] { DeWuddMob(objectTiles, load, load + kObjectRomBytes / 2, kObjectTileCount); });
+  else
+    clear(objectTiles, kObjectTileCount * kObjectTileBytes);
 
   auto* playfieldStore = reinterpret_cast<const wintile8*>(playfieldTiles);
   auto* field = new metaTilePlane8V;

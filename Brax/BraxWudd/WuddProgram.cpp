@@ -31,7 +31,8 @@ void UpdateControls(int game, uint32_t* controls, uint16_t* xaxis, uint16_t* yax
 
 void WuddlePowerOn() {
   theGameCart.GameDeInit();
-  PowerOnBoardProgram(theGameCart, &theGameCart.colours[0][0], sizeof theGameCart.colours, Settings, Soundit);
+  PowerOnBoardProgram(theGameCart, &theGameCart.colours[0][0], sizeof theGameCart.colours, Settings, Soundit,
+                      wudd::kAlphaTiles, wudd::kLoadArea - wudd::kAlphaTiles);
   Settings.PowerOn();
   ResetControlMaps();
   wudd::BoardPowerOn();

@@ -53,7 +53,8 @@ void PostReplyNow(uint32_t replyAddress, unsigned value) {
   generic68::raise_int(6);
 }
 
-void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProps& settings, Sound65& sound) {
+void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProps& settings, Sound65& sound,
+                         uint32_t keptFrom, uint32_t keptBytes) {
   game.ReleasePlanes();
   game.SetMissingBoard(nullptr);
   if (tiles) std::memset(tiles, 0, tileBytes);
@@ -62,7 +63,7 @@ void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProp
   theSettings = &settings;
   theSound = &sound;
   settings.PowerOnRecords();
-  generic68::powerOn(machine::program);
+  generic68::powerOn(machine::program, keptFrom, keptBytes);
   machine::scanline = 0;
   Trunvel::PowerOn();
 }

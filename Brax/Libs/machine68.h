@@ -130,7 +130,9 @@ class Sound65;
 // given: a cart that makes its stores in GameInit passes none) cleared,
 // the links to the game, settings and sample player, the settings' records,
 // the core's image and opcode table for this program, scan line 0 and the
-// bank-switching chip's statics.
-void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProps& settings, Sound65& sound);
+// bank-switching chip's statics. The image's `keptBytes` bytes from
+// `keptFrom` keep what they held: the cart's GameInit rewrites them whole.
+void PowerOnBoardProgram(CGame& game, uint8_t* tiles, size_t tileBytes, GameProps& settings, Sound65& sound,
+                         uint32_t keptFrom = 0, uint32_t keptBytes = 0);
 constexpr int32_t kDisplayCycles = 101433;
 constexpr int32_t kBlankCycles = 17900;

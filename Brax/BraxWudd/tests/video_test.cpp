@@ -4,6 +4,7 @@
 // bands on surface 1 against a model of where each pixel belongs (flips,
 // scroll, edges, band ends, the priority mask), the draw list's bound, the
 // palettes each surface exports, and the sprite plane kept out of the image.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -78,6 +79,29 @@ TEST_F(Restart, AStartAfterOneWithChangedImagesDecodesAsTheFirst) {
     expectStartsAlike(standardArchive(), member, [] {
       return std::vector<uint8_t>(generic68::prog_space, generic68::prog_space + generic68::imageSize);
     });
+}
+
+// Power-on leaves the tile areas to the start that rewrites them: a start
+// whose member is missing has blank tiles there, whatever came before it.
+TEST_F(Restart, AStartWithoutAnImageAfterOneWithItHasBlankTiles) {
+  struct Case {
+    const char* member;
+    uint32_t from, to;
+  };
+  constexpr Case kCases[] = {{kAlphaRom, kAlphaTiles, kPlayfieldTiles},
+                             {kPlayfieldRom, kPlayfieldTiles, kObjectTiles},
+                             {kObjectRom, kObjectTiles, kLoadArea}};
+  const testsupport::ArchiveWriter standard = standardArchive();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.member);
+    testsupport::ArchiveWriter without;
+    for (const auto& m : standard.members())
+      if (m.name != c.member) without.add(m.name, m.bytes, m.param1, m.param2, m.param3);
+    restart(standard);
+    ASSERT_TRUE(std::any_of(at(c.from), at(c.to), [](uint8_t b) { return b != 0; }));
+    restart(without);
+    EXPECT_TRUE(std::all_of(at(c.from), at(c.to), [](uint8_t b) { return b == 0; }));
+  }
 }
 
 // The board with planes and no running program: the test writes the maps,

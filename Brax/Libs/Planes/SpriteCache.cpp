@@ -21,7 +21,9 @@ SpriteCache::SpriteCache(int e, int p, int t)
 }
 
 void SpriteCache::Clear() {
-  std::fill_n(images.get(), entries, nullptr);
+  // An index no Fetch filled since it was emptied is empty still.
+  if (!indexEmpty) std::fill_n(images.get(), entries, nullptr);
+  indexEmpty = true;
   freePointer = pool.get();
   used = 0;
 }
@@ -43,6 +45,7 @@ const uint8_t* SpriteCache::Fetch(uint16_t code, _CSize size) {
   if (used + bytes > poolBytes) Clear();
   uint8_t* image = freePointer;
   images[code] = image;
+  indexEmpty = false;
   sizes[code] = size;
   used += bytes;
   freePointer += bytes;

@@ -50,6 +50,7 @@ protected:
   KeptStore<uint8_t> pool;
   uint8_t* freePointer = nullptr;
   int used = 0;
+  bool indexEmpty = false;  // the index's store comes as it was left
   const uint8_t* tiles = nullptr;
   int tileCount = 0;
 };
