@@ -97,11 +97,6 @@ void machine::buildMemoryMap(uint32_t filledFrom, uint32_t filledBytes) {
   }
 }
 
-uint8_t* machine::hostByte(uint32_t a) {
-  if (a <= kVideoTop) return VRAM_ptr + (a >> 3);
-  return page_map[a >> 19] + pageOffset(a);
-}
-
 void machine::noteUnbacked(uint32_t bitaddr) {
   if (unbackedNoted) return;
   unbackedNoted = 1;

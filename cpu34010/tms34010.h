@@ -135,7 +135,11 @@ public:
   // Memory map.
   static void alloc_pages(uint32_t bitaddr, int bytes);
   static void buildMemoryMap(uint32_t filledFrom = 0, uint32_t filledBytes = 0);
-  static uint8_t* hostByte(uint32_t bitaddr);
+  // Inline: every field access and the board's views go through it.
+  static uint8_t* hostByte(uint32_t bitaddr) {
+    if (bitaddr <= kVideoTop) return VRAM_ptr + (bitaddr >> 3);
+    return page_map[bitaddr >> 19] + ((bitaddr >> 3) & 0xFFFF);
+  }
   static bool isUnbacked(const uint8_t* p) { return p >= zero_page && p < zero_page + kPageBytes; }
   static void noteUnbacked(uint32_t bitaddr);
 
