@@ -390,20 +390,50 @@ void opPulx(Core6800& c)
 
 bool skipped(uint8_t opcode);
 
+// Whether the 64 bytes at p are all clear.
+bool clear64(const uint8_t* p)
+{
+    uint64_t any = 0;
+    for (int i = 0; i < 8; ++i) {
+        uint64_t word;
+        std::memcpy(&word, p + 8 * i, sizeof word);
+        any |= word;
+    }
+    return any == 0;
+}
+
+// Cleared memory (0x00 is skipped) at SRAM[at] on, at most `limit` bytes and
+// not past the top of memory. A program gone astray crosses a few thousand
+// cleared bytes every call: a stretch longer than 64 bytes is compared 1 KB
+// at a time, then 64 bytes, then one.
+int32_t clearedRun(uint16_t at, int32_t limit)
+{
+    constexpr size_t Block = 1024;
+    static const uint8_t Zeros[Block] = {};
+    const uint8_t* p = &SRAM[at];
+    const size_t end = std::min<size_t>(size_t(limit), SRAMSize - at);
+    size_t n = 0;
+    if (end >= 64 && clear64(p)) {
+        n = 64;
+        while (end - n >= Block && std::memcmp(p + n, Zeros, Block) == 0)
+            n += Block;
+    }
+    while (end - n >= 64 && clear64(p + n))
+        n += 64;
+    while (n < end && p[n] == 0)
+        ++n;
+    return int32_t(n);
+}
+
 // Skipped opcodes from `pc` on (wrapping at the top of memory), at most `limit`.
 int32_t skippedRun(uint16_t pc, int32_t limit)
 {
     int32_t n = 0;
     while (n < limit) {
         const uint16_t at = uint16_t(pc + n);
-        // Cleared memory (0x00 is skipped) eight bytes at a time.
-        if (limit - n >= 8 && at <= SRAMSize - 8) {
-            uint64_t eight;
-            std::memcpy(&eight, &SRAM[at], sizeof eight);
-            if (eight == 0) {
-                n += 8;
-                continue;
-            }
+        if (SRAM[at] == 0) {
+            n += clearedRun(at, limit - n);
+            continue;
         }
         if (!skipped(SRAM[at]))
             break;

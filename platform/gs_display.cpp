@@ -1,9 +1,11 @@
 // Double buffer, vertical sync and the picture: the libgraph-like calls, the
 // image transfers between host and GS memory, and the scan-out of each field
 // into the 640 x 448 picture that the window shows and frame.png captures.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -134,7 +136,11 @@ void gsPowerOn()
     gsDrawGeneralPathOnly(false);
     gsZeroMemory();
     gsResetRegisters();
-    std::fill(std::begin(picture), std::end(picture), 0xFF000000u);
+    // Opaque black: one row filled, then copied over the rest in doubling
+    // blocks (a start comes often, the picture is large).
+    std::fill(picture, picture + kPictureWidth, 0xFF000000u);
+    for (size_t done = kPictureWidth, all = std::size(picture); done < all; done *= 2)
+        std::memcpy(picture + done, picture, std::min(done, all - done) * sizeof picture[0]);
     shown = sceGsDispEnv{};
     fieldParity = 1;
     nextField = {};

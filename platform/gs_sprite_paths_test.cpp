@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gs.h"
+#include "gs_test_packet.h"
 #include "gs_internal.h"
 #include "host.h"
 
@@ -92,26 +93,8 @@ void loadFrames()
     load(0, kFrameWidth / 64, GS_PSMCT32, kFrameWidth, 448, noise.data());
 }
 
-struct Packet {
-    alignas(16) Qword buffer[64];
-    sceGifPacket p;
-    Packet()
-    {
-        sceGifPkInit(&p, buffer, 64);
-        sceGifPkCnt(&p);
-        sceGifPkOpenGifTag(&p, gsGifTag(0, 1, 0, 0, GIF_PACKED, 1), GIF_REG_AD);
-    }
-    Packet& ad(uint32_t reg, uint64_t value)
-    {
-        sceGifPkAddGsAD(&p, reg, value);
-        return *this;
-    }
-    void send()
-    {
-        sceGifPkEnd(&p);
-        sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), p.buffer);
-    }
-};
+// Register writes in one GIF packet.
+using Packet = GifAdPacket<64>;
 
 void draw(const SpriteCase& c)
 {

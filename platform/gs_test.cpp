@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "gs.h"
+#include "gs_internal.h"
+#include "gs_test_packet.h"
 #include "host.h"
 #include "png_reader.h"
 #include "test_folder.h"
@@ -19,27 +21,8 @@ namespace {
 
 constexpr uint32_t kFrameWidth = 640;
 
-// Register writes and image data in one GIF packet, sent over the GIF channel.
-struct Packet {
-    alignas(16) Qword buffer[512];
-    sceGifPacket p;
-    Packet()
-    {
-        sceGifPkInit(&p, buffer, 512);
-        sceGifPkCnt(&p);
-        sceGifPkOpenGifTag(&p, gsGifTag(0, 1, 0, 0, GIF_PACKED, 1), GIF_REG_AD);
-    }
-    Packet& ad(uint32_t reg, uint64_t value)
-    {
-        sceGifPkAddGsAD(&p, reg, value);
-        return *this;
-    }
-    void send()
-    {
-        sceGifPkEnd(&p);
-        sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), p.buffer);
-    }
-};
+// Register writes in one GIF packet.
+using Packet = GifAdPacket<512>;
 
 void load(uint32_t block, uint32_t bufferWidth, uint32_t format, int x, int y, int w, int h, const void* data)
 {
@@ -187,6 +170,17 @@ TEST_F(GsTest, PowerOnAfterUseGivesZeroedMemory)
     gsPowerOn();
     for (uint32_t i = 0; i < kGsMemoryBytes; ++i)
         ASSERT_EQ(gsLocalMemory()[i], 0) << i;
+}
+
+// The picture starts opaque black to its last pixel, whatever was shown.
+TEST_F(GsTest, PowerOnAfterUseGivesABlackPicture)
+{
+    const std::vector<uint32_t> shown(size_t(kPictureWidth) * kPictureHeight, 0x80123456u);
+    gsShowMovieField(shown.data());
+    ASSERT_EQ(gsPicture()[shown.size() - 1], 0x80123456u);
+    gsPowerOn();
+    for (size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(gsPicture()[i], 0xFF000000u) << i;
 }
 
 TEST_F(GsTest, FlatSpriteCoversStartInclusiveEndExclusiveWithinScissor)

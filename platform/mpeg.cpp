@@ -31,13 +31,6 @@ extern "C" {
 #include "movie_libraries.h"
 #include "spu2.h"
 
-VideoDec videoDec;
-ReadBuf readBuf;
-StrFile infile{-1, 0};
-VoBuf voBuf;
-AudioDec audioDec;
-int32_t isWithAudio;
-
 namespace {
 
 // The movie libraries, from the first clip on.

@@ -6,13 +6,6 @@
 
 #include "mpeg.h"
 
-VideoDec videoDec;
-ReadBuf readBuf;
-StrFile infile{-1, 0};
-VoBuf voBuf;
-AudioDec audioDec;
-int32_t isWithAudio;
-
 namespace {
 bool asked = false;  // initAll since the last termAll
 }  // namespace

@@ -149,11 +149,13 @@ void CGameCart::GameInit() {
   ReleasePlanes();
   priority = nullptr;
   // The stores and the ROM buffer stay from one start to the next: every
-  // start writes the stores whole.
+  // start writes the stores whole, but for the motion store's tail past the
+  // decoded tiles, which nothing writes: it is cleared once.
   if (!motionStore) {
     alphaTiles = std::make_unique_for_overwrite<wintile8[]>(kAlphaTiles);
     playfieldTiles = std::make_unique_for_overwrite<wintile8[]>(kPlayfieldTiles);
     motionStore = std::make_unique_for_overwrite<uint8_t[]>(kMotionStoreBytes);
+    std::memset(motionStore.get() + kMotionDecodedBytes, 0, kMotionStoreBytes - kMotionDecodedBytes);
     romBuffer = std::make_unique_for_overwrite<uint8_t[]>(kMotionRomBytes);  // the largest member
   }
   auto load = loadMember ? loadMember : fload;
@@ -174,7 +176,6 @@ void CGameCart::GameInit() {
   read("mobrom.Vorq", kMotionRomBytes);
   motionGraphics.Decode(rom, kMotionRomBytes, motionStore.get(), kMotionDecodedBytes,
                         [&] { decodeMotionRuns(motionStore.get(), rom); });
-  std::memset(motionStore.get() + kMotionDecodedBytes, 0, kMotionStoreBytes - kMotionDecodedBytes);
   const PlaneSources sources{Playfield_RAM, Alphanumeric_RAM, memzone, &HSCREG, &VSCREG, &PPAGE0, &PPAGE1};
 
   auto* field = new VorqTilePlane;

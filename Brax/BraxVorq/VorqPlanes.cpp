@@ -61,10 +61,15 @@ int VorqTilePlane::Render() {
   if (tiles) {
     forChangedCells([this](int r, int c, uint16_t word) {
       const uint8_t* tile = tiles[tileOf(word)].pixel;
-      const uint8_t colour = uint8_t(32 + 16 * ((word >> 11) & 7));
+      // The colour ORed into a tile row's eight pixels at once.
+      const uint64_t colour = uint64_t(32 + 16 * ((word >> 11) & 7)) * 0x0101010101010101u;
       uint8_t* out = pixels.get() + size_t(8 * r) * kStoreWidth + 8 * c;
-      for (int y = 0; y < 8; ++y, out += kStoreWidth)
-        for (int x = 0; x < 8; ++x) out[x] = uint8_t(tile[8 * y + x] | colour);
+      for (int y = 0; y < 8; ++y, out += kStoreWidth) {
+        uint64_t row;
+        std::memcpy(&row, tile + 8 * y, sizeof row);
+        row |= colour;
+        std::memcpy(out, &row, sizeof row);
+      }
     });
   }
   const Surface8 s = currentSurface();

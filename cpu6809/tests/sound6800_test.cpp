@@ -852,6 +852,10 @@ TEST_F(Sound6800, RunsOfSkippedOpcodesSpendTheBudgetOneByOne)
         {"one other skipped byte among zeros", 0x1000, 0x00, 0x1003, 0xFD, 1, 0x2001, 141},
         {"past the top of memory", 0xFFF0, 0x00, 0, 0, 1, 0x0FF1, 141},
         {"a NOP in the run", 0x1000, 0x00, 0x100A, 0x01, 1, 0x100B, 133},
+        {"a NOP far into the run", 0x1000, 0x00, 0x1F37, 0x01, 1, 0x1F38, 133},
+        {"a NOP at a block edge", 0x1000, 0x00, 0x1800, 0x01, 1, 0x1801, 133},
+        {"a NOP ending a block", 0x1000, 0x00, 0x1440, 0x01, 1, 0x1441, 133},
+        {"a NOP past the top of memory", 0xFFF0, 0x00, 0x0005, 0x01, 1, 0x0006, 133},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
