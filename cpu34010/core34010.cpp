@@ -32,7 +32,7 @@ void fieldset::Set(uint32_t fs, uint32_t extend) {
   readmask = extend ? 0xFFFFFFFFu : mask;
 }
 
-void machine::powerOn() {
+void machine::powerOn(uint32_t filledFrom, uint32_t filledBytes) {
   std::memset(regTMS, 0, sizeof regTMS);
   std::memset(fields, 0, sizeof fields);
   ST = 0;
@@ -50,7 +50,7 @@ void machine::powerOn() {
   SH_PSIZE = SH_CONVSP = SH_CONVDP = 0;
   PIX_ADDR_MASK = 0xFFFFFFFF;
   PIX_BIT_MASK = 1;
-  buildMemoryMap();
+  buildMemoryMap(filledFrom, filledBytes);
   vMPC = byte_space;
   prepops();
 }

@@ -68,8 +68,7 @@ void machine::alloc_pages(uint32_t bitaddr, int bytes) {
   }
 }
 
-void machine::buildMemoryMap() {
-  std::memset(gPool, 0, sizeof gPool);
+void machine::buildMemoryMap(uint32_t filledFrom, uint32_t filledBytes) {
   byte_space = gPool;
   byte_space_top = gPool + kPoolBytes;
   zero_page = byte_space_top;
@@ -80,11 +79,22 @@ void machine::buildMemoryMap() {
   VRAM_ptr = byte_space;
   for (const Allocation& a : kMemoryMap) alloc_pages(a.bitaddr, a.bytes);
   unbackedNoted = 0;
-}
-
-uint8_t* machine::hostByte(uint32_t a) {
-  if (a <= kVideoTop) return VRAM_ptr + (a >> 3);
-  return page_map[a >> 19] + pageOffset(a);
+  // Cleared: the pool, the zero page and the guard page, but not the pages
+  // the caller fills whole before anything reads them.
+  const uint64_t filledStart = filledFrom >> 3, filledEnd = filledStart + filledBytes;
+  const auto filled = [&](uint32_t p) {
+    if (p >= pagesAllocated) return false;
+    const uint64_t start = uint64_t(reverse_map[p]);
+    return start >= filledStart && start + kPageBytes <= filledEnd;
+  };
+  constexpr uint32_t kPages = sizeof gPool / kPageBytes;
+  for (uint32_t p = 0; p < kPages;) {
+    if (filled(p)) { ++p; continue; }
+    uint32_t end = p + 1;
+    while (end < kPages && !filled(end)) ++end;
+    std::memset(gPool + size_t(p) * kPageBytes, 0, size_t(end - p) * kPageBytes);
+    p = end;
+  }
 }
 
 void machine::noteUnbacked(uint32_t bitaddr) {

@@ -100,8 +100,11 @@ public:
   static uint32_t GRAPHICS_FLAG;       // set by the ROM hook that switches the graphics pipeline on
 
   // Power-on: every state field cleared, pool zeroed and mapped (the board's
-  // memory map), the opcode table built. Tests call it in SetUp.
-  static void powerOn();
+  // memory map), the opcode table built. Tests call it in SetUp. The pool
+  // pages lying wholly inside the `filledBytes` bytes from bit address
+  // `filledFrom` are not zeroed: the caller fills them before anything reads
+  // them.
+  static void powerOn(uint32_t filledFrom = 0, uint32_t filledBytes = 0);
   static void prepops();
   static void op_registeri(Handler handler, uint32_t opcode, int remember);
   static void op_register(Handler handler, uint32_t value, uint32_t mask, int remember);
@@ -131,8 +134,12 @@ public:
 
   // Memory map.
   static void alloc_pages(uint32_t bitaddr, int bytes);
-  static void buildMemoryMap();
-  static uint8_t* hostByte(uint32_t bitaddr);
+  static void buildMemoryMap(uint32_t filledFrom = 0, uint32_t filledBytes = 0);
+  // Inline: every field access and the board's views go through it.
+  static uint8_t* hostByte(uint32_t bitaddr) {
+    if (bitaddr <= kVideoTop) return VRAM_ptr + (bitaddr >> 3);
+    return page_map[bitaddr >> 19] + ((bitaddr >> 3) & 0xFFFF);
+  }
   static bool isUnbacked(const uint8_t* p) { return p >= zero_page && p < zero_page + kPageBytes; }
   static void noteUnbacked(uint32_t bitaddr);
 

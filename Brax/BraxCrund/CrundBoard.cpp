@@ -51,8 +51,10 @@ uint8_t* palettePlane() { return machine::page_map[4]; }
 uint8_t* cmosWindow() { return machine::hostByte(kCmosWindow); }
 uint8_t* cmosBankPage(int page) { return machine::hostByte(kCmosBank) + kCmosPageBytes * (page & 3); }
 
-void powerOn() {
-  machine::powerOn();
+namespace {
+// The power-on of powerOn, leaving the memory LoadRomFiles fills whole unzeroed.
+void powerOnFilling(uint32_t filledFrom, uint32_t filledBytes) {
+  machine::powerOn(filledFrom, filledBytes);
   m_SYSCTRL = 0;
   cmosPage = -1;
   std::fill(std::begin(autoerase), std::end(autoerase), 0xFFFFFFFFu);
@@ -63,9 +65,13 @@ void powerOn() {
   palMapperBuilt = false;
   SET_PAGE(0);
 }
+}  // namespace
+
+void powerOn() { powerOnFilling(0, 0); }
 
 int LoadRomFiles() {
-  powerOn();
+  // The graphics banks are written whole below, from the image or the tiles kept.
+  powerOnFilling(kGraphicsRom, 3 * kGraphicsBankBytes);
   int ok = 1;
   load("fixedcpu.KLD", machine::hostByte(kProgramRom), kProgramRomBytes, ok);
   programRomLoaded = ok;

@@ -25,6 +25,29 @@ TEST_F(Memory, TheBoardMapBacksFortySevenPages) {
   EXPECT_EQ(M::GetPC(), 0xFFE12340u);
 }
 
+// Power-on zeroes every page but those lying wholly inside the region its
+// caller fills: a page the region only reaches into is zeroed too.
+TEST_F(Memory, PowerOnLeavesOnlyWhollyFilledPagesUnzeroed) {
+  constexpr uint32_t kGraphics = 0x2000000;                 // map pages 64 to 88, one allocation
+  constexpr uint32_t kPageBits = 8 * M::kPageBytes;
+  const uint32_t marked[] = {kData, kGraphics, kGraphics + kPageBits - 16, kGraphics + 2 * kPageBits,
+                             kGraphics + 3 * kPageBits, 0xFFE00000};
+  struct Case { uint32_t filledFrom, filledBytes; bool kept[6]; };
+  const Case cases[] = {
+      {0, 0, {false, false, false, false, false, false}},
+      // Pages 64 and 65 whole, 66 only in part.
+      {kGraphics, 2 * M::kPageBytes + 1, {false, true, true, false, false, false}},
+      // From inside page 64 to inside page 67: pages 65 and 66 whole.
+      {kGraphics + 8, 3 * M::kPageBytes, {false, false, false, true, false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "filled from 0x" << std::hex << c.filledFrom << ", " << c.filledBytes);
+    for (uint32_t a : marked) M::poke16(a, 0xA55A);
+    M::powerOn(c.filledFrom, c.filledBytes);
+    for (size_t i = 0; i < std::size(marked); ++i) EXPECT_EQ(M::peek16(marked[i]), c.kept[i] ? 0xA55A : 0) << i;
+  }
+}
+
 TEST_F(Memory, FieldReads) {
   struct Case { uint32_t offset; unsigned size; bool extend; uint32_t want; };
   const Case cases[] = {

@@ -1,6 +1,9 @@
 // CRUNDEL's game objects on the framework: first start, frames through the
 // game class, the picture through the plane, sound through the sample player,
 // pauses, the second start, the settings bridge and a missing program ROM.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Audit.h"
@@ -105,6 +108,29 @@ TEST_F(Game, SecondStartResetsWithoutReloading) {
   EXPECT_EQ(machine::GRAPHICS_FLAG, 0u);
   frames(3);
   EXPECT_EQ(machine::GRAPHICS_FLAG, 1u);
+}
+
+// A start after frames that wrote the board's memory finds it as the first
+// start did (the graphics banks, the page after them, work RAM, the program)
+// and draws the same frames.
+TEST_F(Game, AnotherStartFindsTheMemoryAsTheFirst) {
+  constexpr uint32_t kBanksEnd = crund::kGraphicsRom + 8u * 3 * crund::kGraphicsBankBytes;
+  const uint32_t probes[] = {crund::kGraphicsRom, kBanksEnd - 16, kBanksEnd, kBanksEnd + 0x1000, 0x1000000,
+                             crund::kProgramRom + 0x100, 0xFFFFFFF0};
+  const auto memory = [&] {
+    std::vector<uint16_t> words;
+    for (uint32_t a : probes) words.push_back(machine::peek16(a));
+    return words;
+  };
+  const std::vector<uint16_t> first = memory();
+  frames(3);
+  std::vector<uint16_t> picture(&crund::frame[0][0], &crund::frame[0][0] + crund::kFrameWidth * crund::kFrameHeight);
+  for (uint32_t a : probes) machine::poke16(a, 0xA55A);
+  soundtest::powerOffSound();
+  start(true);
+  EXPECT_EQ(memory(), first);
+  frames(3);
+  EXPECT_TRUE(std::equal(picture.begin(), picture.end(), &crund::frame[0][0]));
 }
 
 TEST_F(Game, SettingsBridge) {
