@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gs.h"
-#include "gs_test_packet.h"
+#include "gs_test_support.h"
 #include "gs_internal.h"
 #include "host.h"
 
@@ -172,18 +172,8 @@ void expectGeneralPathDraws(const std::vector<uint8_t>& before, const std::vecto
                                << first / 4 / kFrameWidth << ")";
 }
 
-class GsSpritePathsTest : public ::testing::Test {
+class GsSpritePathsTest : public GsHeadlessTest {
 protected:
-    void SetUp() override
-    {
-        unsetenv("TAK_CAPTURE");
-        unsetenv("TAK_PASSES");
-        setenv("TAK_VIDEO", "headless", 1);
-        hostReloadSettings();
-        gsPowerOn();
-        gsDrawAlways(true);
-        sceDmaReset(1);
-    }
     void TearDown() override { gsPowerOn(); }
 };
 

@@ -12,7 +12,7 @@
 
 #include "gs.h"
 #include "gs_internal.h"
-#include "gs_test_packet.h"
+#include "gs_test_support.h"
 #include "host.h"
 #include "png_reader.h"
 #include "test_folder.h"
@@ -104,19 +104,7 @@ void loadPalette(const uint32_t (&byIndex)[256])
     load(kPaletteBlock, 1, GS_PSMCT32, 0, 0, 16, 16, image);
 }
 
-class GsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        unsetenv("TAK_CAPTURE");
-        unsetenv("TAK_PASSES");
-        setenv("TAK_VIDEO", "headless", 1);
-        hostReloadSettings();
-        gsPowerOn();
-        gsDrawAlways(true);
-        sceDmaReset(1);
-    }
-};
+using GsTest = GsHeadlessTest;
 
 TEST_F(GsTest, ImageTransfersRoundTripAndUseTheLinearLayout)
 {

@@ -1,9 +1,14 @@
-// GS tests: register writes in one GIF packet, sent over the GIF channel.
+// What the GS tests share: register writes in one GIF packet, and a fixture
+// that starts each test from a powered-on GS drawing headless.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <cstdlib>
 
 #include "gs.h"
+#include "host.h"
 
 template <int Qwords>
 struct GifAdPacket {
@@ -24,5 +29,19 @@ struct GifAdPacket {
     {
         sceGifPkEnd(&p);
         sceDmaSend(sceDmaGetChan(DMA_CHANNEL_GIF), p.buffer);
+    }
+};
+
+class GsHeadlessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("TAK_CAPTURE");
+        unsetenv("TAK_PASSES");
+        setenv("TAK_VIDEO", "headless", 1);
+        hostReloadSettings();
+        gsPowerOn();
+        gsDrawAlways(true);
+        sceDmaReset(1);
     }
 };
