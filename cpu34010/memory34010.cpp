@@ -18,7 +18,6 @@ inline uint16_t load16(const uint8_t* p) { uint16_t v; std::memcpy(&v, p, 2); re
 inline uint32_t load32(const uint8_t* p) { uint32_t v; std::memcpy(&v, p, 4); return v; }
 inline void store16(uint8_t* p, uint16_t v) { std::memcpy(p, &v, 2); }
 inline void store32(uint8_t* p, uint32_t v) { std::memcpy(p, &v, 4); }
-inline uint32_t pageOffset(uint32_t bitaddr) { return (bitaddr >> 3) & 0xFFFF; }
 
 // The board's memory map: every region the program reaches, in allocation order.
 struct Allocation { uint32_t bitaddr; int bytes; };

@@ -138,8 +138,10 @@ public:
   // Inline: every field access and the board's views go through it.
   static uint8_t* hostByte(uint32_t bitaddr) {
     if (bitaddr <= kVideoTop) return VRAM_ptr + (bitaddr >> 3);
-    return page_map[bitaddr >> 19] + ((bitaddr >> 3) & 0xFFFF);
+    return page_map[bitaddr >> 19] + pageOffset(bitaddr);
   }
+  // The byte's offset inside its page.
+  static uint32_t pageOffset(uint32_t bitaddr) { return (bitaddr >> 3) & (kPageBytes - 1); }
   static bool isUnbacked(const uint8_t* p) { return p >= zero_page && p < zero_page + kPageBytes; }
   static void noteUnbacked(uint32_t bitaddr);
 
