@@ -3,8 +3,10 @@
 #include "host.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <algorithm>
@@ -34,6 +36,8 @@ struct OpenFile {
     std::string finalPath;
     std::string partialPath;
     std::FILE* file = nullptr;
+    dev_t device = 0;  // the partial file this writer made
+    ino_t inode = 0;
     long replaces = 0;  // clusters of the finished file this write replaces
     // A write or flush failed: the file never replaces the finished one, even
     // when a later flush succeeds because the C library dropped what it could
@@ -80,10 +84,22 @@ bool cardPresent(int port)
     return validPort(port) && !state.ports[port].pulled && fs::is_directory(portFolder(port), ec);
 }
 
+// The marker says a card was formatted. A card that holds anything (a save
+// folder copied from another machine's card, say) counts as formatted too:
+// an unformatted card holds nothing, and offering to format one that holds a
+// save would offer to erase it.
 bool cardFormatted(int port)
 {
     std::error_code ec;
-    return fs::exists(portFolder(port) / kMarker, ec);
+    const fs::path folder = portFolder(port);
+    if (fs::exists(folder / kMarker, ec))
+        return true;
+    for (auto it = fs::directory_iterator(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (!n.empty() && n[0] != '.')
+            return true;
+    }
+    return false;
 }
 
 // Card names: components without separators, not hidden, at most 31 bytes.
@@ -128,10 +144,47 @@ fs::path hostPath(int port, const std::vector<std::string>& parts, size_t count)
     return p;
 }
 
+// The card has no links: a link found on the card (a folder copied from
+// someone else may hold one) is never followed, so nothing the program writes
+// or reads lands outside the card's folder. The port folder itself may be a
+// link, the player's choice, and is followed. What the first `count`
+// components of a card path lead to: a link anywhere on the way reads as a
+// link.
+fs::file_type typeOnCard(int port, const std::vector<std::string>& parts, size_t count)
+{
+    std::error_code ec;
+    fs::path p = portFolder(port);
+    if (count == 0)
+        return fs::status(p, ec).type();
+    for (size_t i = 0; i < count; ++i) {
+        p /= parts[i];
+        const fs::file_type type = fs::symlink_status(p, ec).type();
+        if (type == fs::file_type::symlink || i + 1 == count)
+            return type;
+        if (type != fs::file_type::directory)
+            return fs::file_type::not_found;
+    }
+    return fs::file_type::not_found;
+}
+
+// What is at `p` itself, a link not followed.
+fs::file_type entryType(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type();
+}
+
+// The folder that holds the file a card path names is there, as a folder.
+bool parentOnCard(int port, const std::vector<std::string>& parts)
+{
+    return typeOnCard(port, parts, parts.size() - 1) == fs::file_type::directory;
+}
+
 fs::path partialOf(const fs::path& finalPath)
 {
-    return finalPath.parent_path() /
-           (std::string(kPartialPrefix) + finalPath.filename().string() + kPartialSuffix);
+    std::string name = kPartialPrefix;  // appended, not added: g++ 12 warns falsely on string +
+    name.append(finalPath.filename().string()).append(kPartialSuffix);
+    return finalPath.parent_path() / name;
 }
 
 bool isPartialName(const std::string& n)
@@ -187,9 +240,10 @@ long usedClusters(int port)
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (it->path().filename() == kMarker)
             continue;
-        if (it->is_directory(ec)) {
+        const fs::file_type type = it->symlink_status(ec).type();
+        if (type == fs::file_type::directory) {
             used += 1;
-        } else if (it->is_regular_file(ec)) {
+        } else if (type == fs::file_type::regular) {
             const long clusters = clustersOf(it->file_size(ec));
             const OpenFile* writer = writerOf(it->path());
             used += writer ? std::max(0L, clusters - writer->replaces) : clusters;
@@ -274,21 +328,81 @@ void countCompletion()
     }
 }
 
+// A partial file made for this write alone: whatever stands at its name (the
+// partial file of an earlier writer, a link) goes first, and the new file is
+// made only where nothing is, never through a link.
+std::FILE* createPartial(const fs::path& partial, OpenFile& f)
+{
+    if (unlink(partial.c_str()) != 0 && errno != ENOENT)
+        return nullptr;
+    const int fd = open(partial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return nullptr;
+    struct stat info{};
+    std::FILE* file = fstat(fd, &info) == 0 ? fdopen(fd, "w+b") : nullptr;
+    if (!file) {
+        close(fd);
+        unlink(partial.c_str());
+        return nullptr;
+    }
+    f.device = info.st_dev;
+    f.inode = info.st_ino;
+    return file;
+}
+
+// Opens a finished file for reading: a regular file only, never through a
+// link, and never waiting on a FIFO or a device. -1 when it cannot.
+int openFinished(const fs::path& p)
+{
+    const int fd = open(p.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info{};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Copies the finished file into a new partial file and rewinds it.
+bool copyFinished(const fs::path& finalPath, std::FILE* to)
+{
+    const int fd = openFinished(finalPath);
+    if (fd < 0)
+        return false;
+    char chunk[4096];
+    bool ok = true;
+    for (ssize_t n; ok && (n = read(fd, chunk, sizeof chunk)) != 0;)
+        ok = n > 0 && std::fwrite(chunk, 1, size_t(n), to) == size_t(n);
+    close(fd);
+    return ok && std::fflush(to) == 0 && std::fseek(to, 0, SEEK_SET) == 0;
+}
+
+// The partial file at the writer's name is still the one it made: another
+// program writing the same file (two programs saving to one card) may have
+// replaced it, and then it is not this writer's to rename or remove.
+bool partialIsOwn(const OpenFile& f)
+{
+    struct stat info{};
+    return lstat(f.partialPath.c_str(), &info) == 0 && info.st_dev == f.device && info.st_ino == f.inode;
+}
+
 int doOpen(int port, const std::string& name, int mode)
 {
     std::vector<std::string> parts;
     if (int c = resolveCardPath(port, name, parts); c != McOk)
         return c;
     std::error_code ec;
-    fs::path dir = hostPath(port, parts, parts.size() - 1);
-    if (!fs::is_directory(dir, ec))
+    if (!parentOnCard(port, parts))
         return McNotFound;
     fs::path finalPath = hostPath(port, parts, parts.size());
-    if (fs::is_directory(finalPath, ec))
+    const fs::file_type type = entryType(finalPath);
+    if (type == fs::file_type::directory)
         return McBadArgument;
-    fs::path partial = partialOf(finalPath);
-    bool exists = fs::is_regular_file(finalPath, ec);
-    bool partialExists = fs::is_regular_file(partial, ec);
+    // Only a regular file counts as there: a link (or anything else) found
+    // at the name is no file of the card, and a write puts a file in its place.
+    const bool exists = type == fs::file_type::regular;
 
     int fd = 0;
     while (fd < kMaxFiles && state.files[fd].used)
@@ -301,22 +415,24 @@ int doOpen(int port, const std::string& name, int mode)
     f.port = port;
     f.insertion = state.ports[port].insertion;
     f.finalPath = finalPath.string();
-    f.partialPath = partial.string();
+    f.partialPath = partialOf(finalPath).string();
     f.writing = (mode & (McWrite | McCreate)) != 0;
     if (!f.writing) {
-        if (!exists && !partialExists)
-            return McNotFound;
-        f.file = std::fopen((exists ? finalPath : partial).string().c_str(), "rb");
+        // A partial file never stands in for a missing one.
+        const int reading = exists ? openFinished(finalPath) : -1;
+        f.file = reading >= 0 ? fdopen(reading, "rb") : nullptr;
+        if (reading >= 0 && !f.file)
+            close(reading);
     } else {
         if (!exists && !(mode & McCreate))
             return McNotFound;
         if (exists)
             f.replaces = clustersOf(fs::file_size(finalPath, ec));
-        if ((mode & McCreate) || !exists) {
-            f.file = std::fopen(partial.string().c_str(), "w+b");
-        } else {
-            fs::copy_file(finalPath, partial, fs::copy_options::overwrite_existing, ec);
-            f.file = ec ? nullptr : std::fopen(partial.string().c_str(), "r+b");
+        f.file = createPartial(f.partialPath, f);
+        if (f.file && !(mode & McCreate) && !copyFinished(finalPath, f.file)) {
+            std::fclose(f.file);
+            f.file = nullptr;
+            unlink(f.partialPath.c_str());
         }
     }
     if (!f.file)
@@ -340,11 +456,12 @@ int doClose(int fd)
     int result = McOk;
     if (f->writing) {
         std::error_code ec;
-        if (ok)
+        const bool own = partialIsOwn(*f);
+        if (ok && own)
             fs::rename(f->partialPath, f->finalPath, ec);
-        else
+        else if (own)
             fs::remove(f->partialPath, ec);  // the finished file stays as it was
-        if (!ok || ec || !syncFolder(fs::path(f->finalPath).parent_path()))
+        if (!ok || !own || ec || !syncFolder(fs::path(f->finalPath).parent_path()))
             result = McNoSpace;
     }
     dropFile(*f);
@@ -385,8 +502,12 @@ int doWrite(int fd, const void* buffer, int size)
     long newEnd = std::max(end, pos + long(size));
     const long before = std::max(clustersOf(uintmax_t(end)), f->replaces);
     const long after = std::max(clustersOf(uintmax_t(newEnd)), f->replaces);
-    if (after - before > freeClusters(f->port))
+    // A write the card has no room for is refused, and the file it was
+    // writing is then never put in place of the previous one.
+    if (after - before > freeClusters(f->port)) {
+        f->failed = true;
         return McNoSpace;
+    }
     const size_t written = std::fwrite(buffer, 1, size_t(size), f->file);
     if (written != size_t(size) || std::ferror(f->file))
         f->failed = true;
@@ -411,10 +532,10 @@ int doMkdir(int port, const std::string& name)
     if (int c = resolveCardPath(port, name, parts); c != McOk)
         return c;
     std::error_code ec;
-    if (!fs::is_directory(hostPath(port, parts, parts.size() - 1), ec))
+    if (!parentOnCard(port, parts))
         return McNotFound;
     fs::path dir = hostPath(port, parts, parts.size());
-    if (fs::exists(dir, ec))
+    if (entryType(dir) != fs::file_type::not_found)
         return McNotFound;
     if (freeClusters(port) < 1)
         return McNoSpace;
@@ -428,8 +549,7 @@ int doChdir(int port, const std::string& name, char* oldDir)
     std::vector<std::string> parts;
     if (!splitCardPath(port, name.c_str(), parts, false))
         return McBadArgument;
-    std::error_code ec;
-    if (!fs::is_directory(hostPath(port, parts, parts.size()), ec))
+    if (typeOnCard(port, parts, parts.size()) != fs::file_type::directory)
         return McNotFound;
     if (oldDir) {
         std::strncpy(oldDir, state.ports[port].cwd.c_str(), 1023);
@@ -459,8 +579,10 @@ int doGetDir(int port, const std::string& name, int maxEntries, McDirEntry* tabl
         return McBadArgument;
     std::error_code ec;
     fs::path dir = hostPath(port, parts, parts.size() - 1);
-    if (!fs::is_directory(dir, ec))
-        return fs::exists(dir, ec) ? McIoError : McNotFound;
+    // A folder reached through a link is there, but the card does not list it.
+    const fs::file_type type = typeOnCard(port, parts, parts.size() - 1);
+    if (type != fs::file_type::directory)
+        return type == fs::file_type::not_found ? McNotFound : McIoError;
 
     struct Listed { std::string name; uint32_t size; uint16_t attr; };
     std::vector<Listed> listed;
@@ -471,22 +593,31 @@ int doGetDir(int port, const std::string& name, int maxEntries, McDirEntry* tabl
         names.push_back(it->path().filename().string());
     if (ec)
         return McIoError;
-    std::sort(names.begin(), names.end());
     for (const std::string& n : names) {
-        fs::path p = dir / n;
-        if (n[0] != '.') {
-            if (fs::is_directory(p, ec))
-                listed.push_back({n, 0, uint16_t(rwx | McAttrSubdir | McAttrClosed)});
-            else
-                listed.push_back({n, uint32_t(fs::file_size(p, ec)), uint16_t(rwx | McAttrFile | McAttrClosed)});
+        const fs::path p = dir / n;
+        // Hidden names are the card's own: the marker and partial files. A
+        // file this program is writing and has not closed shows as an
+        // unclosed file, as on a card; any other partial file (one left by a
+        // writer that died, or put there) never stands in for its file.
+        if (n[0] == '.') {
+            if (isPartialName(n) && writerOf(p) && entryType(finishedOf(p)) == fs::file_type::not_found)
+                listed.push_back({finishedOf(p).filename().string(), uint32_t(fs::file_size(p, ec)),
+                                  uint16_t(rwx | McAttrFile)});
             continue;
         }
-        // A partial file with no finished file shows as an unclosed file.
-        if (isPartialName(n)) {
-            const fs::path finished = finishedOf(p);
-            if (!fs::exists(finished, ec))
-                listed.push_back({finished.filename().string(), uint32_t(fs::file_size(p, ec)),
-                                  uint16_t(rwx | McAttrFile)});
+        switch (entryType(p)) {
+        case fs::file_type::directory:
+            listed.push_back({n, 0, uint16_t(rwx | McAttrSubdir | McAttrClosed)});
+            break;
+        case fs::file_type::regular:
+            listed.push_back({n, uint32_t(std::min<uintmax_t>(fs::file_size(p, ec), UINT32_MAX)),
+                              uint16_t(rwx | McAttrFile | McAttrClosed)});
+            break;
+        default:
+            // A link (or a FIFO, a device): an entry the card never closed,
+            // with nothing in it.
+            listed.push_back({n, 0, uint16_t(rwx | McAttrFile)});
+            break;
         }
     }
     std::sort(listed.begin(), listed.end(), [](const Listed& a, const Listed& b) { return a.name < b.name; });
@@ -506,9 +637,11 @@ int doDelete(int port, const std::string& name)
     std::vector<std::string> parts;
     if (int c = resolveCardPath(port, name, parts); c != McOk)
         return c;
+    if (!parentOnCard(port, parts))
+        return McNotFound;
     std::error_code ec;
     fs::path p = hostPath(port, parts, parts.size());
-    if (fs::is_directory(p, ec)) {
+    if (entryType(p) == fs::file_type::directory) {
         for (const auto& entry : fs::directory_iterator(p, ec)) {
             std::string n = entry.path().filename().string();
             if (n.empty() || n[0] != '.')
@@ -517,6 +650,7 @@ int doDelete(int port, const std::string& name)
         fs::remove_all(p, ec);
         return ec ? McNotFound : McOk;
     }
+    // A link goes itself, never what it names.
     bool finalGone = fs::remove(p, ec);
     bool partialGone = fs::remove(partialOf(p), ec);
     return finalGone || partialGone ? McOk : McNotFound;
@@ -533,9 +667,9 @@ int doRename(int port, const std::string& from, const std::string& to)
     std::error_code ec;
     fs::path src = hostPath(port, a, a.size());
     fs::path dst = hostPath(port, b, b.size());
-    if (src.parent_path() != dst.parent_path() || fs::is_directory(dst, ec))
+    if (src.parent_path() != dst.parent_path() || entryType(dst) == fs::file_type::directory)
         return McBadArgument;
-    if (!fs::is_regular_file(src, ec))
+    if (typeOnCard(port, a, a.size()) != fs::file_type::regular)
         return McNotFound;
     fs::rename(src, dst, ec);
     if (ec)
@@ -555,10 +689,10 @@ int doFormat(int port)
     if (!cardPresent(port))
         return McNoCard;
     clearCard(port);
-    std::FILE* marker = std::fopen((portFolder(port) / kMarker).string().c_str(), "wb");
-    if (!marker)
+    const int marker = open((portFolder(port) / kMarker).c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (marker < 0)
         return McNoCard;
-    std::fclose(marker);
+    close(marker);
     state.ports[port].cwd.assign(1, '/');  // a literal here trips a false -Wrestrict in g++ 12
     return McOk;
 }
@@ -572,10 +706,10 @@ int doUnformat(int port)
     return McOk;
 }
 
-// A partial file beside its finished file is what a writer that died before
-// its close left behind (the host process was killed): the finished file is
-// the card's content and the partial one only takes space, so a card seen
-// for the first time drops it.
+// A partial file that no writer of this program holds is what a writer that
+// died before its close left behind (the host process was killed): it is
+// never the card's content, only takes space, and a card seen for the first
+// time drops it (a link at a partial name too).
 void dropLeftoverPartials(int port)
 {
     std::error_code ec;
@@ -583,8 +717,7 @@ void dropLeftoverPartials(int port)
     for (auto it = fs::recursive_directory_iterator(portFolder(port), ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path& p = it->path();
-        if (isPartialName(p.filename().string()) && it->is_regular_file(ec) &&
-            fs::exists(finishedOf(p), ec) && !writerOf(p))
+        if (isPartialName(p.filename().string()) && entryType(p) != fs::file_type::directory && !writerOf(p))
             leftovers.push_back(p);
     }
     for (const fs::path& p : leftovers)
@@ -794,7 +927,7 @@ void hostCardInsert(int port)
     p.pulled = false;
     p.seen = false;
     p.removeAfter = -1;
-    p.cwd = "/";
+    p.cwd.assign(1, '/');
     ++p.insertion;
 }
 

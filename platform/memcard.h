@@ -1,11 +1,12 @@
 // Memory-card stand-in: the card library the front end calls, on host folders.
 //
 // Each port is a folder under hostCardsRoot(): "0/" and "1/". A missing folder
-// is an empty port; a folder holding the marker file ".tak-formatted" is a
-// formatted card, a folder without it an unformatted one. Card paths such as
-// "/DIR/FILE" map onto files below the port folder. The card holds 8 MB in
-// 1 KB clusters: every file takes its size rounded up to whole clusters, every
-// directory one cluster.
+// is an empty port; a folder holding the marker file ".tak-formatted", or
+// holding anything at all (a save copied from another card), is a formatted
+// card, an empty folder an unformatted one. Card paths such as "/DIR/FILE"
+// map onto files below the port folder, by their exact names. The card holds
+// 8 MB in 1 KB clusters: every file takes its size rounded up to whole
+// clusters, every directory one cluster.
 //
 // Commands work like the console's: a call registers a command (0 = accepted,
 // negative = refused, for example while another command is outstanding), and
@@ -15,14 +16,23 @@
 //
 // A file opened for writing is written to a hidden partial file beside it and
 // renamed into place when it is closed, so a card pulled out during a write
-// keeps the previous file. A file whose write, flush, sync or close failed
-// is never renamed into place: its close fails and drops the partial file. A partial file without a finished file of the same
-// name is listed under that name without the closed attribute, as a card
-// shows a file whose writer never closed it. A partial file beside its
-// finished file, left by a host process killed while writing, is removed when
-// the card is first seen (its first sceMcGetInfo after start or insertion).
+// keeps the previous file. A file whose write, flush, sync or close failed,
+// or a write the card had no room for, is never renamed into place: its close
+// fails and drops the partial file. Hidden names (the marker, partial files)
+// are never listed, and a partial file never stands in for its file; one
+// that no writer holds, left by a host process killed while writing, is
+// removed when the card is first seen (its first sceMcGetInfo after start or
+// insertion), and a new write removes whatever stands at its partial name.
 // Space is counted as on a card that rewrites a file in place: a file being
 // rewritten takes the larger of its old and new size.
+//
+// Links: a card has none, and a folder copied from someone else must not make
+// the program read or write outside it. The port folder itself may be a link
+// (the player's choice) and is followed; below it nothing is: a partial file
+// is made only where nothing is, never through a link; a file is read only
+// when it is a regular file; a path through a linked folder is not found (a
+// listing of one fails with McIoError); a link at a file's name is listed as
+// an unclosed empty file, and a write replaces it with a file of the card.
 //
 // Power cuts: a close syncs the file's data before the rename and the folder
 // after it; a rename, a new directory and a close report success only once

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,10 +150,11 @@ TEST_F(MemcardTest, PulledCardKeepsThePreviousFile)
               McNewFormattedCard);
 }
 
-// A writer killed before its close leaves a partial file. Beside its
-// finished file it takes no space once the card is seen again and is gone;
-// without one it is an unclosed file and stays; one being written now stays.
-TEST_F(MemcardTest, LeftoverPartialFilesBesideFinishedOnesGoWhenTheCardIsSeen)
+// A writer killed before its close leaves a partial file: once the card is
+// seen again it takes no space and is gone, beside its finished file or not;
+// one being written now stays. A partial file no writer holds is never
+// listed or read in place of its file, also before the card is seen again.
+TEST_F(MemcardTest, LeftoverPartialFilesGoWhenTheCardIsSeenAndNeverStandInForFiles)
 {
     formattedCard(0);
     const fs::path d = root / "0" / "D";
@@ -158,25 +164,29 @@ TEST_F(MemcardTest, LeftoverPartialFilesBesideFinishedOnesGoWhenTheCardIsSeen)
     std::ofstream(d / ".UNCLOSED.partial") << "half";
     int fd = run(sceMcOpen(0, 0, "/D/OPEN", McCreate | McWrite), McFuncOpen);
     ASSERT_GE(fd, 0);
-    std::ofstream(d / "OPEN") << "finished before";  // the open write replaces it on close
     EXPECT_EQ(run(sceMcWrite(fd, "new", 3), McFuncWrite), 3);
     EXPECT_EQ(run(sceMcFlush(fd), McFuncFlush), 0);
+
+    McDirEntry table[8];
+    ASSERT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), 4);
+    EXPECT_STREQ(table[2].entryName, "KEPT");
+    EXPECT_STREQ(table[3].entryName, "OPEN");
+    EXPECT_FALSE(table[3].attrFile & McAttrClosed) << "being written";
+    EXPECT_EQ(run(sceMcOpen(0, 0, "/D/UNCLOSED", McRead), McFuncOpen), McNotFound);
 
     int type, freeClusters, format;
     EXPECT_EQ(run(sceMcGetInfo(0, 0, &type, &freeClusters, &format), McFuncGetInfo),
               McNewFormattedCard);
     EXPECT_FALSE(fs::exists(d / ".KEPT.partial"));
-    EXPECT_TRUE(fs::exists(d / ".UNCLOSED.partial"));
+    EXPECT_FALSE(fs::exists(d / ".UNCLOSED.partial"));
     EXPECT_TRUE(fs::exists(d / ".OPEN.partial"));
-    // D, KEPT, OPEN, the unclosed file and the partial file being written.
-    EXPECT_EQ(freeClusters, McCardClusters - 5);
+    // D, KEPT and the partial file being written.
+    EXPECT_EQ(freeClusters, McCardClusters - 3);
 
-    McDirEntry table[8];
-    ASSERT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), 5);
-    EXPECT_STREQ(table[2].entryName, "KEPT");
+    std::ofstream(d / "OPEN") << "finished before";  // the open write replaces it on close
+    ASSERT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), 4);
     EXPECT_STREQ(table[3].entryName, "OPEN");
-    EXPECT_STREQ(table[4].entryName, "UNCLOSED");
-    EXPECT_FALSE(table[4].attrFile & McAttrClosed);
+    EXPECT_EQ(table[3].fileSizeByte, 15u) << "the finished file, not the one being written";
     EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
     EXPECT_EQ(fs::file_size(d / "OPEN"), 3u);
 }
@@ -233,17 +243,33 @@ TEST_F(MemcardTest, SpaceAndNames)
     int fd = run(sceMcOpen(0, 0, "/F", McCreate | McWrite), McFuncOpen);
     ASSERT_GE(fd, 0);
     std::string two(2048, 'x');
+    // A write the card has no room for fails the file: nothing more is
+    // written to it, and its close puts nothing in place.
     EXPECT_EQ(run(sceMcWrite(fd, two.data(), 2048), McFuncWrite), McNoSpace);
+    EXPECT_EQ(run(sceMcWrite(fd, two.data(), 1024), McFuncWrite), McNoSpace);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), McNoSpace);
+    EXPECT_FALSE(fs::exists(root / "0" / "F"));
+    EXPECT_FALSE(fs::exists(root / "0" / ".F.partial"));
+    fd = run(sceMcOpen(0, 0, "/F", McCreate | McWrite), McFuncOpen);
+    ASSERT_GE(fd, 0);
     EXPECT_EQ(run(sceMcWrite(fd, two.data(), 1024), McFuncWrite), 1024);
     EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
 
-    // The card is full; rewriting F reuses its own cluster, and only that one.
+    // The card is full; rewriting F reuses its own cluster, and only that
+    // one. A rewrite that needs more is refused and F stays as it was.
+    const std::string fewer(1000, 'y');
+    fd = run(sceMcOpen(0, 0, "/F", McCreate | McWrite), McFuncOpen);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(run(sceMcWrite(fd, fewer.data(), 1000), McFuncWrite), 1000);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+    EXPECT_EQ(fs::file_size(root / "0" / "F"), 1000u);
     fd = run(sceMcOpen(0, 0, "/F", McCreate | McWrite), McFuncOpen);
     ASSERT_GE(fd, 0);
     EXPECT_EQ(run(sceMcWrite(fd, two.data(), 1000), McFuncWrite), 1000);
     EXPECT_EQ(run(sceMcWrite(fd, two.data(), 100), McFuncWrite), McNoSpace);
-    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
-    EXPECT_EQ(fs::file_size(root / "0" / "F"), 1000u);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), McNoSpace);
+    std::ifstream kept(root / "0" / "F");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), fewer);
 
     for (const char* bad : {"/../x", "/.tak-formatted", "/a/./b", "/0123456789012345678901234567890123"}) {
         SCOPED_TRACE(bad);
@@ -287,6 +313,160 @@ TEST_F(MemcardTest, DeleteRenameUnformat)
     EXPECT_EQ(run(sceMcUnformat(0, 0), McFuncUnformat), 0);
     EXPECT_FALSE(fs::exists(root / "0" / ".tak-formatted"));
     EXPECT_TRUE(fs::is_directory(root / "0"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string contentOf(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A card folder copied from someone else may hold links. None is followed:
+// nothing is written, made or read outside the card's folder.
+TEST_F(MemcardTest, LinksOnTheCardAreNeverFollowed)
+{
+    const fs::path outside = root / "outside";
+    fs::create_directories(outside / "folder");
+    std::ofstream(outside / "victim") << "outside";
+    formattedCard(0);
+    const fs::path d = root / "0" / "D";
+    fs::create_directories(d);
+    McDirEntry table[8];
+
+    // A link at a partial name: the write makes a file of its own, and its
+    // close puts that file in place of the link's name.
+    fs::create_symlink(outside / "victim", d / ".NEW.partial");
+    fs::create_symlink(outside / "made-by-the-card", d / ".GONE.partial");
+    for (const char* name : {"/D/NEW", "/D/GONE"}) {
+        SCOPED_TRACE(name);
+        const int fd = run(sceMcOpen(0, 0, name, McCreate | McWrite), McFuncOpen);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(run(sceMcWrite(fd, "card", 4), McFuncWrite), 4);
+        EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+    }
+    EXPECT_EQ(contentOf(outside / "victim"), "outside");
+    EXPECT_FALSE(fs::exists(outside / "made-by-the-card"));
+    EXPECT_EQ(contentOf(d / "NEW"), "card");
+    EXPECT_FALSE(fs::is_symlink(d / "NEW"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d / ".NEW.partial")));
+
+    // A link at a file's name is an unclosed empty file: never read, never
+    // rewritten in place; a write puts a file of the card in its place.
+    fs::create_symlink(outside / "victim", d / "LINKED");
+    fs::create_symlink(outside / "victim", d / "COPIED");
+    ASSERT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), 6);
+    EXPECT_STREQ(table[2].entryName, "COPIED");
+    EXPECT_STREQ(table[4].entryName, "LINKED");
+    EXPECT_EQ(table[4].fileSizeByte, 0u);
+    EXPECT_EQ(table[4].attrFile & (McAttrFile | McAttrClosed), McAttrFile);
+    EXPECT_EQ(run(sceMcOpen(0, 0, "/D/LINKED", McRead), McFuncOpen), McNotFound);
+    EXPECT_EQ(run(sceMcOpen(0, 0, "/D/COPIED", McWrite), McFuncOpen), McNotFound)
+        << "a rewrite in place copies nothing through a link";
+    int fd = run(sceMcOpen(0, 0, "/D/LINKED", McCreate | McWrite), McFuncOpen);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(run(sceMcWrite(fd, "mine", 4), McFuncWrite), 4);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+    EXPECT_EQ(contentOf(d / "LINKED"), "mine");
+    EXPECT_FALSE(fs::is_symlink(d / "LINKED"));
+    EXPECT_EQ(run(sceMcDelete(0, 0, "/D/COPIED"), McFuncDelete), 0) << "the link goes, not its file";
+    EXPECT_EQ(contentOf(outside / "victim"), "outside");
+
+    // A folder that is a link is there, but nothing goes through it.
+    fs::create_directory_symlink(outside / "folder", root / "0" / "L");
+    EXPECT_EQ(run(sceMcGetDir(0, 0, "/L/*", 0, 8, table), McFuncGetDir), McIoError);
+    EXPECT_EQ(run(sceMcMkdir(0, 0, "/L"), McFuncMkdir), McNotFound) << "exists";
+    EXPECT_EQ(run(sceMcMkdir(0, 0, "/L/SUB"), McFuncMkdir), McNotFound);
+    EXPECT_EQ(run(sceMcOpen(0, 0, "/L/F", McCreate | McWrite), McFuncOpen), McNotFound);
+    EXPECT_EQ(run(sceMcChdir(0, 0, "/L", nullptr), McFuncChdir), McNotFound);
+    std::ofstream(outside / "folder" / "X") << "x";
+    EXPECT_EQ(run(sceMcOpen(0, 0, "/L/X", McRead), McFuncOpen), McNotFound);
+    EXPECT_EQ(run(sceMcRename(0, 0, "/L/X", "/L/Y"), McFuncRename), McNotFound);
+    EXPECT_EQ(run(sceMcDelete(0, 0, "/L/X"), McFuncDelete), McNotFound);
+    EXPECT_EQ(contentOf(outside / "folder" / "X"), "x");
+    EXPECT_EQ(std::distance(fs::directory_iterator(outside / "folder"), fs::directory_iterator()), 1);
+}
+
+// Two programs writing one file of one card: the second writer's new
+// partial file replaces the first's, and the first writer's close then puts
+// nothing in place, neither its own lost bytes nor the other's half-written
+// file, and leaves the other's partial file alone.
+TEST_F(MemcardTest, AWriterWhosePartialFileWasReplacedPutsNothingInPlace)
+{
+    formattedCard(0);
+    const fs::path d = root / "0" / "D";
+    fs::create_directories(d);
+    std::ofstream(d / "F") << "old";
+    const int fd = run(sceMcOpen(0, 0, "/D/F", McCreate | McWrite), McFuncOpen);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(run(sceMcWrite(fd, "mine", 4), McFuncWrite), 4);
+    fs::remove(d / ".F.partial");
+    std::ofstream(d / ".F.partial") << "the other's, half";
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), McNoSpace);
+    EXPECT_EQ(contentOf(d / "F"), "old");
+    EXPECT_EQ(contentOf(d / ".F.partial"), "the other's, half");
+}
+
+// A FIFO or a device at a file's name is no file: opening it answers at once.
+TEST_F(MemcardTest, OnlyRegularFilesAreRead)
+{
+    formattedCard(0);
+    ASSERT_EQ(::mkfifo((root / "0" / "PIPE").c_str(), 0644), 0);
+    EXPECT_EQ(run(sceMcOpen(0, 0, "/PIPE", McRead), McFuncOpen), McNotFound);
+    fs::create_symlink("/dev/zero", root / "0" / "ZERO");
+    EXPECT_EQ(run(sceMcOpen(0, 0, "/ZERO", McRead), McFuncOpen), McNotFound);
+}
+
+// A port folder that is itself a link is the player's choice: it is the card.
+TEST_F(MemcardTest, APortFolderThatIsALinkIsTheCard)
+{
+    const fs::path real = root / "elsewhere";
+    fs::create_directories(real);
+    fs::create_directory_symlink(real, root / "1");
+    EXPECT_EQ(run(sceMcFormat(1, 0), McFuncFormat), 0);
+    EXPECT_EQ(run(sceMcMkdir(1, 0, "/D"), McFuncMkdir), 0);
+    const int fd = run(sceMcOpen(1, 0, "/D/F", McCreate | McWrite), McFuncOpen);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(run(sceMcWrite(fd, "ok", 2), McFuncWrite), 2);
+    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+    EXPECT_EQ(contentOf(real / "D" / "F"), "ok");
+}
+
+// A card is formatted when it holds the marker or anything visible: a save
+// folder copied without the marker is not offered for formatting.
+TEST_F(MemcardTest, ACardHoldingFilesCountsAsFormatted)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+        int info;
+        int format;
+    };
+    const Case cases[] = {
+        {"empty folder", [](const fs::path&) {}, McUnformatted, 0},
+        {"hidden files only", [](const fs::path& p) { std::ofstream(p / ".hidden") << "x"; }, McUnformatted, 0},
+        {"a save folder", [](const fs::path& p) { fs::create_directory(p / "BISLUS-47312xx"); },
+         McNewFormattedCard, 1},
+        {"a file", [](const fs::path& p) { std::ofstream(p / "notes") << "x"; }, McNewFormattedCard, 1},
+        {"the marker", [](const fs::path& p) { std::ofstream(p / ".tak-formatted"); }, McNewFormattedCard, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hostCardReset();
+        hostCardSetLatency(0);
+        fs::remove_all(root / "0");
+        fs::create_directories(root / "0");
+        c.prepare(root / "0");
+        int type = 0, freeClusters = -1, format = -1;
+        EXPECT_EQ(run(sceMcGetInfo(0, 0, &type, &freeClusters, &format), McFuncGetInfo), c.info);
+        EXPECT_EQ(format, c.format);
+        McDirEntry table[4];
+        EXPECT_EQ(run(sceMcGetDir(0, 0, "/NONE/*", 0, 4, table), McFuncGetDir),
+                  c.format ? McNotFound : McUnformatted);
+    }
 }
 
 }  // namespace
