@@ -19,8 +19,9 @@
 namespace {
 
 // Damaged: a save whose icon.sys is gone. Unlisted: a file where the save
-// folder belongs, so the folder cannot be listed.
-enum class Card { None, Unformatted, Empty, Full, Saved, SavedFull, Damaged, Unlisted };
+// folder belongs, so the folder cannot be listed. Copied: a save on a card
+// folder without the formatted marker, as copied from another machine's card.
+enum class Card { None, Unformatted, Empty, Full, Saved, SavedFull, Damaged, Unlisted, Copied };
 
 const char* const kNotInserted1 = "_nMemory card (PS2) is not inserted into MEMORY CARD slot 1.";
 const char* const kNoRoom2 =
@@ -55,7 +56,8 @@ public:
         case Card::Full: insertFormatted(port); fillCard(port, 10); break;
         case Card::Saved:
         case Card::SavedFull:
-        case Card::Damaged: {
+        case Card::Damaged:
+        case Card::Copied: {
             insertFormatted(port);
             std::vector<uint8_t> other(kSaveBufferSize, uint8_t(0x40 + port));
             EXPECT_EQ(saveBlock(port, other.data()), kStorageDone);
@@ -63,6 +65,8 @@ public:
                 fillCard(port, 0);
             if (card == Card::Damaged)
                 std::filesystem::remove(saveDir(port) / "icon.sys");
+            if (card == Card::Copied)
+                std::filesystem::remove(cards / std::to_string(port) / ".tak-formatted");
             break;
         }
         case Card::Unlisted:
@@ -153,6 +157,10 @@ TEST_F(CardFlowsTest, StartLoadByCardState)
         {"auto, damaged save", Card::None, Card::Damaged, 0, 1, Loading, 1, 1, 0, 1, nullptr},
         {"auto, save folder unlisted", Card::Unlisted, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
         {"auto, damaged and complete saves", Card::Damaged, Card::Saved, 1, 1, SelectAutoLoad, 0, 1, 1, 1, nullptr},
+        // A card that holds a save is formatted, marker or not: its save is
+        // loaded, never offered for formatting.
+        {"manual, save copied without the marker", Card::Copied, Card::None, 0, 0, Loading, 1, 0, 0, 1, nullptr},
+        {"auto, save copied without the marker", Card::None, Card::Copied, 0, 1, Loading, 1, 1, 0, 1, nullptr},
     };
     runFlowCases(cases, StartLoad);
 }
@@ -181,6 +189,8 @@ TEST_F(CardFlowsTest, StartSaveByCardState)
         {"auto, damaged save", Card::None, Card::Damaged, 0, 1, OverwriteCheck, 4, 1, 0, 1, nullptr},
         {"manual, save folder unlisted", Card::Unlisted, Card::None, 0, 0, SaveError, 0, 0, 0, 1, nullptr},
         {"auto, save folder unlisted", Card::None, Card::Unlisted, 0, 1, SaveError, 0, 1, 0, 1, nullptr},
+        {"manual, save copied without the marker", Card::Copied, Card::None, 0, 0, OverwriteCheck, 4, 0, 0, 1, nullptr},
+        {"auto, save copied without the marker", Card::None, Card::Copied, 0, 1, OverwriteCheck, 4, 1, 0, 1, nullptr},
     };
     runFlowCases(cases, StartSave);
     EXPECT_EQ(SaveBuffer[12288], 'g') << "the live settings went into the block";

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "cd.h"
 #include "host.h"
@@ -155,7 +156,7 @@ const McDirEntry* findListed(const char* name)
         char entry[33];
         std::memcpy(entry, s.DirFileList[i].entryName, 32);
         entry[32] = 0;
-        if (stricmp(entry, name) == 0)
+        if (std::strcmp(entry, name) == 0)
             return &s.DirFileList[i];
     }
     return nullptr;
@@ -418,31 +419,39 @@ const char* formTempName()
     return tempName;
 }
 
-bool isLeftoverTemp(const char* entry) { return stricmp(entry, formTempName()) == 0; }
+bool isLeftoverTemp(const char* entry) { return std::strcmp(entry, formTempName()) == 0; }
 
 // The save problem last reported for each port: a problem is reported once,
 // not at every status query of the flows.
-char reportedProblem[2][160];
+std::string reportedProblem[2];
 
 void reportSaveProblem(int port, const char* problem)
 {
     if (!problem) {
-        reportedProblem[port][0] = 0;
+        reportedProblem[port].clear();
         return;
     }
-    if (std::strcmp(reportedProblem[port], problem) == 0)
+    if (reportedProblem[port] == problem)
         return;
-    copyName(reportedProblem[port], sizeof reportedProblem[port], problem);
+    reportedProblem[port] = problem;
     std::printf("%s", problem);
 }
 
-// Index of `entry` among the five files of the save, or -1.
+// A line about the save folder of the card in `port`, naming the folder.
+std::string saveFolderLine(int port, const char* what)
+{
+    return std::string("MemoryCard, Save folder ") + hostCardFolder(port) + "/" + kSaveName + " " + what + "\n";
+}
+
+// Index of `entry` among the five files of the save, or -1. The save's files
+// go by their exact names: the host's files differ in case, so a stray
+// "ICON.SYS" beside the save is not its icon description.
 int fileOfSave(const char* entry)
 {
     for (int k = 0; k < 4; ++k)
-        if (stricmp(entry, kIconNames[k]) == 0)
+        if (std::strcmp(entry, kIconNames[k]) == 0)
             return k;
-    return stricmp(entry, kSaveName) == 0 ? 4 : -1;
+    return std::strcmp(entry, kSaveName) == 0 ? 4 : -1;
 }
 
 // What a listing of the save folder says about the save: complete, damaged
@@ -451,7 +460,8 @@ int fileOfSave(const char* entry)
 int saveFolderState(int port, int listed, const bool (&present)[5], int count)
 {
     if (listed >= kDirEntries) {
-        reportSaveProblem(port, "MemoryCard, Save folder lists more than 32 entries: its save is left alone\n");
+        reportSaveProblem(port, saveFolderLine(port, "lists 32 entries, all that a listing holds, so files of the "
+                                                    "save may be unseen: its save is left alone").c_str());
         return StorageListingFailed;
     }
     if (count == 5 || count == 0) {
@@ -654,7 +664,8 @@ void StorageInit()
     MC_WorkBuff = nullptr;
     MC_WorkBuffSize = 0;
     s = ScriptState();
-    std::memset(reportedProblem, 0, sizeof reportedProblem);
+    reportedProblem[0].clear();
+    reportedProblem[1].clear();
     StorageStatus(0, 0);
     StorageStatus(1, 0);
 }
@@ -698,7 +709,12 @@ int StorageStatus(int port, int size)
     } else if (result < 0) {
         // The save folder is there but cannot be listed: a save may be in
         // it, so the card is neither empty nor writable.
-        reportSaveProblem(port, "sceMcGetDir, Undetermined error code\n");
+        char why[96];
+        if (result == McIoError)
+            std::snprintf(why, sizeof why, "cannot be listed (it is a file or a link, or cannot be read)");
+        else
+            std::snprintf(why, sizeof why, "cannot be listed (the card answered %d)", result);
+        reportSaveProblem(port, saveFolderLine(port, (std::string(why) + ": its save is left alone").c_str()).c_str());
         return flags | StorageListingFailed;
     } else {
         used = 2;
@@ -853,5 +869,6 @@ void ResetStorageState()
     std::memset(IconSys, 0, sizeof IconSys);
     s = ScriptState();
     tempName[0] = 0;
-    std::memset(reportedProblem, 0, sizeof reportedProblem);
+    reportedProblem[0].clear();
+    reportedProblem[1].clear();
 }

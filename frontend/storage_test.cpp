@@ -434,7 +434,8 @@ TEST_F(StorageTest, UnexpectedCardAnswersReportAnUnusableCard)
     };
     const Case cases[] = {
         {"sceMcSync, unable to complete command\n", [] { hostCardLoseCommands(1); }, unusable},
-        {"sceMcGetDir, Undetermined error code\n", [] { hostCardFailNext(McFuncGetDir, -7); }, unlisted},
+        {"BISLUS-47312xx cannot be listed (the card answered -7): its save is left alone\n",
+         [] { hostCardFailNext(McFuncGetDir, -7); }, unlisted},
         {"sceMcGetInfo, Unable to register command\n",
          [] { sceMcMkdir(0, 0, "/X"); }, unusable},  // a command is outstanding
     };
@@ -617,31 +618,51 @@ TEST_F(StorageTest, IncompleteOrUnlistableSaveFoldersAreNeitherMissingNorComplet
         std::string name;
         std::function<void()> prepare;
         int flags;
-        const char* line;  // null: no line
+        std::string line;  // empty: no line
     };
     std::vector<Case> cases;
+    const std::string folderLine = "MemoryCard, Save folder " + (cards / "0" / kSaveName).string();
     for (const char* file : {"icon.sys", "static.ico", "copy.ico", "delete.ico", kSaveName})
         cases.push_back({std::string("without ") + file,
                          [this, &block, file] {
                              saveBlock(0, block.data());
                              fs::remove(saveDir(0) / file);
                          },
-                         card | StorageDamagedSave, "MemoryCard, Save incomplete, missing "});
-    cases.push_back({"an empty save folder", [this] { fs::create_directory(saveDir(0)); }, card, nullptr});
+                         card | StorageDamagedSave, std::string("MemoryCard, Save incomplete, missing ") + file + "\n"});
+    cases.push_back({"an empty save folder", [this] { fs::create_directory(saveDir(0)); }, card, ""});
     cases.push_back({"a file where the save folder belongs",
                      [this] { writeFile(saveDir(0), {1, 2, 3}); }, card | StorageListingFailed,
-                     "sceMcGetDir, Undetermined error code"});
+                     folderLine + " cannot be listed (it is a file or a link, or cannot be read): its save is "
+                                  "left alone\n"});
+    // A save folder that is a link is not followed: what it names may lie
+    // outside the card.
+    cases.push_back({"a link where the save folder belongs",
+                     [this, &block] {
+                         insertFormatted(1);
+                         saveBlock(1, block.data());
+                         fs::create_directory_symlink(saveDir(1), saveDir(0));
+                     },
+                     card | StorageListingFailed,
+                     folderLine + " cannot be listed (it is a file or a link, or cannot be read): its save is "
+                                  "left alone\n"});
+    // A partial file left beside the save never stands in for a missing file.
+    cases.push_back({"a partial file for a missing icon.sys",
+                     [this, &block] {
+                         saveBlock(0, block.data());
+                         fs::rename(saveDir(0) / "icon.sys", saveDir(0) / ".icon.sys.partial");
+                     },
+                     card | StorageDamagedSave, "MemoryCard, Save incomplete, missing icon.sys\n"});
     // ".", ".." and 30 more entries fill the 32-entry listing: it may hide more.
     const auto extraFiles = [this, &block](int count) {
         saveBlock(0, block.data());
         for (int i = 0; i < count; ++i)
             writeFile(saveDir(0) / ("AAAA" + std::to_string(10 + i)), {uint8_t(i)});
     };
-    cases.push_back({"31 entries", [=] { extraFiles(24); }, card | StorageFilePresent, nullptr});
-    cases.push_back({"32 entries", [=] { extraFiles(25); }, card | StorageListingFailed,
-                     "MemoryCard, Save folder lists more than 32 entries"});
-    cases.push_back({"40 entries", [=] { extraFiles(33); }, card | StorageListingFailed,
-                     "MemoryCard, Save folder lists more than 32 entries"});
+    const std::string fullListing = folderLine + " lists 32 entries, all that a listing holds, so files of "
+                                                 "the save may be unseen: its save is left alone\n";
+    cases.push_back({"31 entries", [=] { extraFiles(24); }, card | StorageFilePresent, ""});
+    cases.push_back({"32 entries", [=] { extraFiles(25); }, card | StorageListingFailed, fullListing});
+    cases.push_back({"40 entries", [=] { extraFiles(33); }, card | StorageListingFailed, fullListing});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         removeCardFolder(0);
@@ -652,8 +673,8 @@ TEST_F(StorageTest, IncompleteOrUnlistableSaveFoldersAreNeitherMissingNorComplet
         EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
         EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
         const std::string out = ::testing::internal::GetCapturedStdout();
-        if (c.line) {
-            EXPECT_EQ(linesStartingWith(out, c.line), 1) << out;
+        if (!c.line.empty()) {
+            EXPECT_EQ(out, c.line) << "one line, once";
         } else {
             EXPECT_EQ(out, "");
         }
@@ -765,6 +786,88 @@ TEST_F(RefusedSaveTest, FileSizeLimitFailsTheSaveAndKeepsEveryOldFile)
 {
     EXPECT_TRUE(checkRefusedSaves({{"limit below icon.sys", Refusal::FileSizeLimit, 512},
                                    {"limit below the save file", Refusal::FileSizeLimit, 8192}}));
+}
+
+}  // namespace
+
+namespace {
+
+// A write the card has no room for fails the save and leaves every file as
+// it was: here static.ico, shorter on the card than on the disc (an earlier
+// disc's icon), needs a cluster more than the full card has.
+TEST_F(StorageTest, WriteRefusedForTheCardsSpaceKeepsEveryOldFile)
+{
+    insertFormatted(0);
+    const auto oldBlock = blockPattern(100), newBlock = blockPattern(101);
+    ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+    writeFile(saveDir(0) / "static.ico", {0x5A});
+    fillCard(0, 0);
+    const Snapshot before = snapshot(saveDir(0));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageFailed);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 1) << out;
+    EXPECT_EQ(linesStartingWith(out, "MemoryCard, Unable to write file"), 1) << out;
+    const Snapshot after = snapshot(saveDir(0));
+    EXPECT_TRUE(after == before) << "after:\n" << describe(after) << "before:\n" << describe(before);
+    std::vector<uint8_t> loaded(kSaveBufferSize);
+    EXPECT_EQ(loadBlock(0, loaded.data()), kStorageDone);
+    EXPECT_EQ(loaded, oldBlock);
+}
+
+// Links planted in a card folder never make a save write outside it: a link
+// at the partial name of a missing file is replaced by the file, and a save
+// folder that is a link is left alone.
+TEST_F(StorageTest, PlantedLinksNeverMakeASaveWriteOutsideTheCard)
+{
+    const auto block = blockPattern(110);
+    const fs::path victim = root / "victim", elsewhere = root / "elsewhere";
+    writeFile(victim, {'k', 'e', 'e', 'p'});
+    fs::create_directories(elsewhere);
+
+    insertFormatted(0);
+    ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+    const std::vector<uint8_t> iconSys = readFile(saveDir(0) / "icon.sys");
+    fs::remove(saveDir(0) / "icon.sys");
+    fs::create_symlink(victim, saveDir(0) / ".icon.sys.partial");
+    EXPECT_EQ(saveBlock(0, block.data()), kStorageDone);
+    EXPECT_EQ(readFile(victim), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    EXPECT_FALSE(fs::is_symlink(saveDir(0) / "icon.sys"));
+    EXPECT_EQ(readFile(saveDir(0) / "icon.sys"), iconSys);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(saveDir(0) / ".icon.sys.partial")));
+
+    insertFormatted(1);
+    fs::create_directory_symlink(elsewhere, saveDir(1));
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(saveBlock(1, block.data()), kStorageFailed);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+    EXPECT_TRUE(fs::is_symlink(saveDir(1)));
+}
+
+// The save's files go by their exact names: a stray file whose name differs
+// only in case is not one of them and stops no save.
+TEST_F(StorageTest, StrayNamesDifferingInCaseStopNoSave)
+{
+    const auto oldBlock = blockPattern(120), newBlock = blockPattern(121);
+    const int complete = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete |
+                         StorageFilePresent;
+    for (const char* stray : {"ICON.SYS", "Static.ico", "BISLUS-47312XX.TMP"}) {
+        SCOPED_TRACE(stray);
+        removeCardFolder(0);
+        insertFormatted(0);
+        ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+        writeFile(saveDir(0) / stray, {1, 2, 3});
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), complete);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageDone);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 0) << out;
+        std::vector<uint8_t> loaded(kSaveBufferSize);
+        EXPECT_EQ(loadBlock(0, loaded.data()), kStorageDone);
+        EXPECT_EQ(loaded, newBlock);
+        EXPECT_EQ(readFile(saveDir(0) / stray), (std::vector<uint8_t>{1, 2, 3}));
+    }
 }
 
 }  // namespace
