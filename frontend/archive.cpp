@@ -147,6 +147,22 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
         return headerFault("header numbers overflow");
     if (at >= got)
         return headerFault("header does not end within its first 256 bytes");
+    // The byte after the base is the header's line end, a line feed, and the
+    // index starts right after it. Anything else there means the base is not
+    // the number that was written (a digit of it damaged into "278x" reads
+    // 278) or the index does not start where the header says, and every
+    // member would be read from the wrong place. A CR LF ending is refused as
+    // well: the line end is one byte, so after CR LF the index would be read
+    // one byte early, every record askew; skipping two bytes would be a
+    // format of its own, and no writer of ours ends the header so.
+    if (header[at] == '\r')
+        return indexFault("header ends with a carriage return, not a line feed");
+    if (header[at] != '\n') {
+        static char stray[64];  // read by reportFault, before the next bin_init
+        std::snprintf(stray, sizeof stray, "header base followed by byte 0x%02X, not a line feed",
+                      unsigned(uint8_t(header[at])));
+        return indexFault(stray);
+    }
     const uint64_t count = fields[0], recordSize = fields[1], base = fields[2];
     const uint64_t indexStart = uint64_t(at) + 1;
     const int32_t fileSize = platfileSize(f);

@@ -425,11 +425,12 @@ std::string record(const std::string& numbers, const std::string& name, size_t s
 }
 
 // A file that does not start with the three header numbers is not an
-// archive; an archive whose index does not fit the file is damaged. Either is
-// one line, and no member of it opens.
+// archive; an archive whose base is not followed by the header's line feed,
+// or whose index does not fit the file, is damaged. Either is one line, and
+// no member of it opens.
 TEST_F(Archives, MalformedArchivesAreRejected)
 {
-    const std::string r40 = record("0 4 0 0 0", "a.bin", 40);
+    const std::string r40 = record("0 4 0 0 0", "a.bin", 40), rb40 = record("4 2 0 0 0", "b.bin", 40);
     const std::string notAnArchive = "is not an archive (", damaged = "is damaged (";
     std::string garbage(5000, '\0');
     for (size_t i = 0; i < garbage.size(); ++i)
@@ -444,6 +445,11 @@ TEST_F(Archives, MalformedArchivesAreRejected)
         {"header count overflows", "4294967296 40 100\n", notAnArchive + "header numbers overflow)"},
         {"header never ends", std::string(300, ' '), notAnArchive + "no record count, record size and base at its start)"},
         {"header digits to the end", "1 1 " + std::string(249, ' ') + "777", notAnArchive + "header does not end within its first 256 bytes)"},
+        {"stray byte in the base's last digit", "2 40 8x\n" + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x78, not a line feed)"},
+        {"stray byte in place of the line end", "2 40 88x" + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x78, not a line feed)"},
+        {"NUL in place of the line end", "2 40 88" + std::string(1, '\0') + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x00, not a line feed)"},
+        {"space before the line end", "2 40 89 \n" + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x20, not a line feed)"},
+        {"CR LF line end", "2 40 89\r\n" + r40 + rb40 + "abcdef", damaged + "header ends with a carriage return, not a line feed)"},
         {"seven bytes of header", "1 30 0\n", damaged + "index runs past the end of the file)"},
         {"index larger than the file", "100000 100000 5\n", damaged + "index runs past the end of the file)"},
         {"index past end", "2 40 91\n" + r40, damaged + "index runs past the end of the file)"},
@@ -463,14 +469,15 @@ TEST_F(Archives, MalformedArchivesAreRejected)
         testing::internal::CaptureStdout();
         EXPECT_EQ(bin_init("bad.sr"), -1);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "archive: bad.sr " + c.line + "\n");
-        EXPECT_EQ(c.line.rfind(ArchiveProblem(), 0), 0u) << ArchiveProblem();
+        const std::string problem = ArchiveProblem() ? ArchiveProblem() : "(no problem)";
+        EXPECT_EQ(c.line.rfind(problem, 0), 0u) << problem;
         testing::internal::CaptureStdout();
         EXPECT_EQ(bin_open("a.bin"), -1);
         EXPECT_FALSE(ArchiveReportMissingMember("Sound\\a.bin"));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
     // The same shapes, well formed, are accepted.
-    const std::string good = "2 40 88\n" + r40 + record("4 2 0 0 0", "b.bin", 40) + "abcdef";
+    const std::string good = "2 40 88\n" + r40 + rb40 + "abcdef";
     disc.archive("good.sr", std::vector<uint8_t>(good.begin(), good.end()));
     ASSERT_EQ(init("good.sr"), 2);
     EXPECT_EQ(ArchiveProblem(), nullptr);

@@ -210,8 +210,13 @@ bool hostCheckSettings(std::string& problem)
     return true;
 }
 
+void hostIgnoreFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
+
 void hostBeginRun()
 {
+    // First of all, before anything writes or sizes a file: even the lines
+    // below go to a standard output that may be a file.
+    hostIgnoreFileSizeLimit();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string problem;
     if (!hostCheckSettings(problem)) {

@@ -43,12 +43,21 @@ void hostReloadSettings();
 // that cannot be made, a pad script that cannot be read or has a bad line).
 bool hostCheckSettings(std::string& problem);
 
-// The start of a program of the set, before anything else: checks the
-// settings (a bad one ends the program with status 2 and its line on standard
-// error), makes standard output line-buffered, turns SIGTERM and SIGINT into
-// an orderly end of the run, takes over the field count of the run, and (in
-// the first program of a run) says which disc folder is in use.
+// The start of a program of the set, before anything else: ignores SIGXFSZ
+// (hostIgnoreFileSizeLimit), checks the settings (a bad one ends the program
+// with status 2 and its line on standard error), makes standard output
+// line-buffered, turns SIGTERM and SIGINT into an orderly end of the run,
+// takes over the field count of the run, and (in the first program of a run)
+// says which disc folder is in use.
 void hostBeginRun();
+
+// Under a file-size limit (ulimit -f) a file that would grow past it ends the
+// program with SIGXFSZ, silently. Ignored, the write or resize fails with
+// EFBIG instead and its file takes its fallback with a line of its own (GS
+// memory without its memory file, a capture that could not be written, a
+// card that refuses the save). Called first by every program, the stand-in
+// for the programs outside the set included.
+void hostIgnoreFileSizeLimit();
 
 // A capture writer is called once when the run ends through hostPowerOff or
 // the field limit, with the capture folder (only when TAK_CAPTURE is set).

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +116,29 @@ TEST_F(DamagedDiscRun, BoardProgramWithAGarbageArchiveSaysSoOnce) {
   EXPECT_EQ(diagnostics(result.output),
             "archive: Tivvery.sr is not an archive (no record count, record size and base at its start)\n");
   expectMessageScreen();
+}
+
+// The demo disc's archive with one byte of its header line damaged: the
+// base's last digit ("278x" reads 278), or the line end after it. Either
+// would put every member in the wrong place; the board says so instead.
+TEST_F(DamagedDiscRun, BoardProgramWithADamagedHeaderLineSaysSoOnce) {
+  std::ifstream in(fs::path(kBin) / ".." / "demo-disc" / "DATA" / "TIVVERY.SR", std::ios::binary);
+  const std::vector<uint8_t> archive{std::istreambuf_iterator<char>(in), {}};
+  const auto lineEnd = std::find(archive.begin(), archive.end(), uint8_t('\n'));
+  ASSERT_NE(lineEnd, archive.end());
+  ASSERT_TRUE(std::isdigit(*(lineEnd - 1)));
+  struct Case { const char* what; ptrdiff_t at; };
+  for (const Case& c : {Case{"last digit of the base", -1}, Case{"line end", 0}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> damaged = archive;
+    damaged[size_t(lineEnd - archive.begin() + c.at)] = 'x';
+    damage("TIVVERY.SR", damaged);
+    const HostChildResult result = run("TIVVERY");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(diagnostics(result.output),
+              "archive: Tivvery.sr is damaged (header base followed by byte 0x78, not a line feed)\n");
+    expectMessageScreen();
+  }
 }
 
 TEST_F(DamagedDiscRun, VeskalGameWithADamagedArchiveShowsTheMessageScreen) {

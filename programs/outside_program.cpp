@@ -5,6 +5,7 @@
 // VESKAL, or for a movie to the return path it was given.
 #include <cstdio>
 
+#include "host.h"
 #include "kernel.h"
 
 namespace {
@@ -12,6 +13,7 @@ constexpr const char* kVeskal = "cdrom0:\\VESKAL.ELF;1";
 }
 
 int main(int argc, char** argv) {
+  hostIgnoreFileSizeLimit();
   // argv[0] is this program's own path; the hand-off strings follow it.
   if (argc == 9) {
     LoadExecPS2(kVeskal, 8, argv + 1);

@@ -4,6 +4,7 @@ tak_test(programs_handoff_tests LABEL programs
     tivvery_run_test.cpp holmg_run_test.cpp vorq_run_test.cpp menu_run_test.cpp boards6809_run_test.cpp
     media_run_test.cpp
     damaged_disc_run_test.cpp
+    file_size_limit_run_test.cpp
     zoff_run_test.cpp
     gleddo_run_test.cpp
     gras_run_test.cpp

@@ -1,0 +1,85 @@
+// The programs under a file-size limit (ulimit -f, here 1 MiB) smaller than
+// GS memory's 4 MB memory file: each runs its fields to status 0, with GS
+// memory in ordinary memory and one line saying so, instead of ending at its
+// start on SIGXFSZ without a word.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "capture_reading.h"
+#include "forked_run.h"
+#include "process.h"
+#include "test_folder.h"
+
+namespace file_size_limit_run_test {
+namespace {
+
+const std::string kBin = TAK_BIN_DIR;
+constexpr rlim_t kLimit = 1 << 20;
+constexpr int kFields = 12;
+constexpr const char* kNoMemoryFile =
+    "GS: no memory file (File too large), GS memory will not survive a program switch\n";
+
+int countOf(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + line.size())) ++n;
+  return n;
+}
+
+// Runs `program` headless on the demo disc from a copy of this process that
+// has the file-size limit, which the program inherits. The copy prints the
+// program's output and ends with its status.
+testsupport::ForkedResult runLimited(const std::string& program, const std::filesystem::path& folder,
+                                     int fields = kFields) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "pads.txt") << "";
+  return testsupport::runForked([&]() -> int {
+    struct rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = std::min(kLimit, limit.rlim_max);
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+      std::printf("setrlimit failed\n");
+      return -1;
+    }
+    const HostChildResult result = capture::runFromDisc(kBin, program, folder, folder / "cards", fields);
+    std::fputs(result.output.c_str(), stdout);
+    std::fputs(result.errors.c_str(), stdout);
+    return result.status;
+  });
+}
+
+// Every program of the set, and the stand-in for those outside it (started
+// without hand-off strings it goes back to VESKAL, which then runs).
+TEST(FileSizeLimitRun, EveryProgramRunsWithGsMemoryInOrdinaryMemory) {
+  testsupport::TestFolder root;
+  for (const char* program : {"VESKAL", "VIVUD", "TIVVERY", "GRAS", "HEXW", "HOLMG", "WUDDLE", "GLEDDO", "ZOFF",
+                              "CRUNDEL", "VORQS", "WEXLO"}) {
+    SCOPED_TRACE(program);
+    const testsupport::ForkedResult run = runLimited(program, root / program);
+    EXPECT_EQ(run.status, 0) << (run.status == 128 + SIGXFSZ ? "ended by SIGXFSZ\n" : "") << run.output;
+    EXPECT_EQ(countOf(run.output, kNoMemoryFile), 1) << run.output;
+    EXPECT_FALSE(capture::readFile(root / program / "frame.png").empty());
+    EXPECT_GT(capture::readFile(root / program / "sound.wav").size(), capture::kWavHeaderBytes);
+  }
+}
+
+// A sound capture that outgrows the limit (340 fields of 3200 bytes) is lost
+// with one line; the run still ends as asked, with its picture.
+TEST(FileSizeLimitRun, ASoundCaptureThatOutgrowsTheLimitIsLostWithOneLine) {
+  testsupport::TestFolder root;
+  const testsupport::ForkedResult run = runLimited("VESKAL", root.path(), 340);
+  EXPECT_EQ(run.status, 0) << (run.status == 128 + SIGXFSZ ? "ended by SIGXFSZ\n" : "") << run.output;
+  EXPECT_EQ(countOf(run.output, "SPU2: unable to write " + (root / "sound.wav").string() + "\n"), 1) << run.output;
+  EXPECT_EQ(countOf(run.output, kNoMemoryFile), 1) << run.output;
+  EXPECT_FALSE(capture::readFile(root / "frame.png").empty());
+}
+
+}  // namespace
+}  // namespace file_size_limit_run_test
