@@ -1,5 +1,7 @@
 #include "wav_capture.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -117,9 +119,15 @@ bool WavCapture::finish()
 {
     if (!file_)
         return true;
+    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
+    // A write the disk refused (full, or over a file-size limit) leaves the
+    // samples that reached the file: the header gives their size, whole
+    // sample pairs only, never what was meant to be there.
+    struct stat info{};
+    if (!ok && fstat(fileno(file_), &info) == 0 && info.st_size >= kHeaderBytes)
+        dataBytes_ = std::min<uint64_t>(dataBytes_, uint64_t(info.st_size - kHeaderBytes) / kBytesPerPair * kBytesPerPair);
     uint8_t h[kHeaderBytes];
     makeHeader(h, uint32_t(dataBytes_));
-    bool ok = std::fflush(file_) == 0 && !std::ferror(file_);
     ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, kHeaderBytes, file_) == kHeaderBytes && ok;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;

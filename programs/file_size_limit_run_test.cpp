@@ -79,6 +79,13 @@ TEST(FileSizeLimitRun, ASoundCaptureThatOutgrowsTheLimitIsLostWithOneLine) {
   EXPECT_EQ(countOf(run.output, "SPU2: unable to write " + (root / "sound.wav").string() + "\n"), 1) << run.output;
   EXPECT_EQ(countOf(run.output, kNoMemoryFile), 1) << run.output;
   EXPECT_FALSE(capture::readFile(root / "frame.png").empty());
+  // What reached the file is a WAV file whose header tells its true length.
+  const std::vector<uint8_t> wav = capture::readFile(root / "sound.wav");
+  ASSERT_GT(wav.size(), capture::kWavHeaderBytes);
+  const uint32_t dataBytes = uint32_t(wav[40] | wav[41] << 8 | wav[42] << 16 | uint32_t(wav[43]) << 24);
+  EXPECT_GT(dataBytes, 0u);
+  EXPECT_LE(dataBytes, wav.size() - capture::kWavHeaderBytes);
+  EXPECT_GT(dataBytes + 4, wav.size() - capture::kWavHeaderBytes);
 }
 
 }  // namespace
