@@ -1,7 +1,9 @@
 // VORQS's game objects on the framework, started from an archive of our own
 // test program: the first start loads the ROM images through the board's
-// loader, the cheats and the page check before each drawing, the players in
-// play, and the sample player's own actions.
+// loader, GameDeInit gives the graphics stores back and the next start makes
+// them again, the cheats and the page check before each drawing, the players
+// in play, and the sample player's own actions.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 
 #include "CSound.h"
 #include "DFSound.h"
+#include "KeptStore.h"
 #include "SoundVorq.h"
 #include "VorqBoard.h"
 #include "VorqGame.h"
@@ -55,6 +58,29 @@ protected:
     gHeight = kScreenHeight;
     gPixSize = 1;
   }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) theGameCart.RunFrame();
+  }
+  // The three layers (play field; priority and motion objects; alphanumerics)
+  // one after the other.
+  std::vector<uint8_t> picture() {
+    std::vector<uint8_t> layers;
+    for (int mask : {1, 2, 4}) {
+      std::fill(surface.begin(), surface.end(), uint8_t(0));
+      theGameCart.UpdateDibs(mask);
+      layers.insert(layers.end(), surface.begin(), surface.end());
+    }
+    return layers;
+  }
+  // The three graphics stores, whole.
+  static std::vector<uint8_t> stores() {
+    std::vector<uint8_t> all(theGameCart.alphaTiles[0].pixel,
+                             theGameCart.alphaTiles[0].pixel + sizeof(wintile8) * kAlphaTiles);
+    all.insert(all.end(), theGameCart.playfieldTiles[0].pixel,
+               theGameCart.playfieldTiles[0].pixel + sizeof(wintile8) * kPlayfieldTiles);
+    all.insert(all.end(), theGameCart.motionStore.get(), theGameCart.motionStore.get() + kMotionStoreBytes);
+    return all;
+  }
   static bool playing(int id) {
     uint32_t s = 0;
     const CSound* sound = Sound65::Sound(id);
@@ -76,16 +102,46 @@ TEST_F(VorqGame, FirstStartLoadsBothRomImagesThroughTheBoardsLoader) {
   EXPECT_NE(theGameCart.planes[CGame::PlayField], nullptr);
 }
 
+// GameDeInit removes the planes and gives the three graphics stores back to
+// the shared store pool: the next store taken of each size is that store. A
+// start after it makes the stores again whatever the pool hands it (here the
+// same stores, written over), gives its work buffer back once they are
+// decoded, and draws as before.
+TEST_F(VorqGame, GameDeInitGivesTheStoresBackAndTheNextStartDrawsAsBefore) {
+  frames(20);  // the bricks, the ball and the texts are up
+  const std::vector<uint8_t> before = picture(), decoded = stores();
+  for (int layer = 0; layer < 3; ++layer) {
+    const auto first = before.begin() + ptrdiff_t(layer) * ptrdiff_t(surface.size());
+    ASSERT_TRUE(std::any_of(first, first + ptrdiff_t(surface.size()), [](uint8_t p) { return p != 0; })) << layer;
+  }
+  struct Store {
+    const void* at;
+    size_t bytes;
+  } const given[] = {{theGameCart.alphaTiles.get(), sizeof(wintile8) * kAlphaTiles},
+                     {theGameCart.playfieldTiles.get(), sizeof(wintile8) * kPlayfieldTiles},
+                     {theGameCart.motionStore.get(), size_t(kMotionStoreBytes)}};
+  theGameCart.GameDeInit();
+  EXPECT_EQ(theGameCart.alphaTiles, nullptr);
+  EXPECT_EQ(theGameCart.playfieldTiles, nullptr);
+  EXPECT_EQ(theGameCart.motionStore, nullptr);
+  EXPECT_EQ(theGameCart.priority, nullptr);
+  for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(theGameCart.planes[plane], nullptr) << plane;
+  for (const Store& s : given) {
+    const KeptStore<uint8_t> taken = MakeStore<uint8_t>(s.bytes);
+    EXPECT_EQ(static_cast<const void*>(taken.get()), s.at) << s.bytes;
+    std::memset(taken.get(), 0xA5, s.bytes);
+  }
+  const void* const work = MakeStore<uint8_t>(kMotionRomBytes).get();  // a store of the work buffer's size, given back
+  theGameCart.GameInit();
+  EXPECT_TRUE(stores() == decoded);
+  EXPECT_EQ(static_cast<const void*>(MakeStore<uint8_t>(kMotionRomBytes).get()), work)
+      << "the work buffer is given back";
+  EXPECT_TRUE(picture() == before);
+}
+
 // Every start decodes the graphics members into the same stores, whatever
 // start came before it; the motion store past the decoded tiles stays clear.
 TEST_F(VorqGame, AStartAfterOneWithChangedImagesDecodesAsTheFirst) {
-  const auto stores = [] {
-    std::vector<uint8_t> all(theGameCart.alphaTiles[0].pixel, theGameCart.alphaTiles[0].pixel + sizeof(wintile8) * kAlphaTiles);
-    all.insert(all.end(), theGameCart.playfieldTiles[0].pixel,
-               theGameCart.playfieldTiles[0].pixel + sizeof(wintile8) * kPlayfieldTiles);
-    all.insert(all.end(), theGameCart.motionStore.get(), theGameCart.motionStore.get() + kMotionStoreBytes);
-    return all;
-  };
   const std::vector<uint8_t> first = stores();
   for (const char* member : {"anrom.Vorq", "pfrom.Vorq", "mobrom.Vorq"}) {
     SCOPED_TRACE(member);
