@@ -5,6 +5,7 @@
 // in play, and the sample player's own actions.
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,6 @@
 namespace vorq {
 namespace gametest {
 
-constexpr int kPagedMark = 0x6001;  // a byte of bank 3 that the test program's paged ROM leaves 0
-
 class VorqGame : public ::testing::Test {
 protected:
   void SetUp() override { start(true); }
@@ -35,16 +34,21 @@ protected:
     gVideo = nullptr;
     soundtest::powerOffSound();
   }
-  // `changed`: a member whose bytes are all changed.
+  // `changed`: a member whose bytes are all changed. The paged ROM's banks,
+  // which the test program leaves alone, carry a pattern that differs from
+  // byte to byte and from bank to bank.
   void start(bool withProgram, const std::string& changed = "") {
     testsupport::ArchiveWriter archive;
+    written.clear();
     for (const vorqtest::ArchiveMember& m : vorqtest::vorqTestArchive()) {
       if (!withProgram && m.name == "fixedcpu.Vorq") continue;
       std::vector<uint8_t> bytes = m.bytes;
-      if (m.name == "pagedmmu.Vorq") bytes[kPagedMark] = 0x5A;
+      if (m.name == "pagedmmu.Vorq")
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 11 + (i >> 8) + (i >> 13) * 37);
       if (m.name == changed)
         for (uint8_t& b : bytes) b ^= 0x5A;
       archive.add(m.name, bytes, m.channels, m.rate, m.bits);
+      written[m.name] = bytes;
     }
     actAsBoardProgram(15);
     soundtest::powerOnSound(disc, archive);
@@ -88,16 +92,24 @@ protected:
     return s != 0;
   }
   testsupport::TempDisc disc;
+  std::map<std::string, std::vector<uint8_t>> written;  // the archive's members as written
   std::vector<uint8_t> surface;
   std::string output;
 };
 
+// The first start reads the program ROM and the paged ROM from the disc's
+// archive into the board's memory, every byte as the member holds it (the
+// banks past the paged ROM stay zero), and the board runs from its reset
+// vector.
 TEST_F(VorqGame, FirstStartLoadsBothRomImagesThroughTheBoardsLoader) {
   ASSERT_EQ(theGameCart.MissingBoard(), nullptr) << output;
-  EXPECT_TRUE(programRomLoaded);
-  const std::vector<uint8_t> rom = vorqtest::programRom();
-  EXPECT_EQ(std::memcmp(prog_space, rom.data(), rom.size()), 0);
-  EXPECT_EQ(page_space[kPagedMark], 0x5A);
+  const std::vector<uint8_t>& program = written.at("fixedcpu.Vorq");
+  ASSERT_EQ(program.size(), size_t(kProgramBytes));
+  EXPECT_TRUE(std::vector<uint8_t>(prog_space, prog_space + kProgramBytes) == program);
+  std::vector<uint8_t> banks = written.at("pagedmmu.Vorq");
+  ASSERT_EQ(banks.size(), size_t(kPagedRomFileBytes));
+  banks.resize(kPageSpaceBytes, 0);
+  EXPECT_TRUE(std::vector<uint8_t>(page_space, page_space + kPageSpaceBytes) == banks);
   EXPECT_EQ(machine::r[7], 0x8000);
   EXPECT_NE(theGameCart.planes[CGame::PlayField], nullptr);
 }
