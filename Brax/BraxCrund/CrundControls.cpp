@@ -37,7 +37,10 @@ void AssignHW() {
 void SetDifficulty(uint8_t lives, const uint8_t* settings) {
   static constexpr uint32_t out_table[3] = {1, 3, 10};
   int difficulty = settings ? settings[0] : 1;
-  // A saved byte outside 1-3 is taken as the nearest difficulty.
+  // The byte comes from outside the program (a hand-off from the program that
+  // started it, a saved settings block): one outside 1-3 is taken as the
+  // nearest difficulty rather than refused, as a bad byte must not stop the
+  // program, and no table entry outside the three is read.
   if (difficulty < 1) difficulty = 1;
   if (difficulty > 3) difficulty = 3;
   PUT_ADJ(13, out_table[difficulty - 1]);
@@ -81,6 +84,13 @@ void storePage(int p, const uint8_t* half) {
 // Today's table lives on page 0 and the all-time table on page 2, whichever
 // page the game shows in the window at the moment; before the game selects a
 // page, today's table is read from and written into the window as well.
+// Reading today's table from the window, whatever page it shows, would hand
+// out the adjustments and audits of page 1 as scores; writing it there would
+// put scores over them, or over the all-time table while page 2 is shown
+// (the window goes back to its bank page when the game selects another), and
+// the bank copy of page 2 is stale while the window shows it. So each half
+// goes to the live copy of its own page: the window while it shows that page,
+// else the bank page.
 int ReadHighScores(uint8_t* block, int len) {
   if (!block || !checkLength(len)) return 0;
   std::memcpy(block, livePage(0) + kTableOffset, kHalf);

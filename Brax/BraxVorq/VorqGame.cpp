@@ -148,16 +148,19 @@ CGameCart::~CGameCart() { GameDeInit(); }
 void CGameCart::GameInit() {
   ReleasePlanes();
   priority = nullptr;
-  // The stores and the ROM buffer stay from one start to the next: every
-  // start writes the stores whole, but for the motion store's tail past the
-  // decoded tiles, which nothing writes: it is cleared once.
+  // The stores come from the shared store pool, which holds those the last
+  // GameDeInit gave back: the next start takes the same memory back rather
+  // than new pages, but what it holds is not relied on. A start writes the
+  // tile stores whole and the motion store's decoded tiles; its tail past
+  // them, which nothing writes, is cleared.
+  if (!alphaTiles) alphaTiles = MakeStore<wintile8>(kAlphaTiles);
+  if (!playfieldTiles) playfieldTiles = MakeStore<wintile8>(kPlayfieldTiles);
   if (!motionStore) {
-    alphaTiles = std::make_unique_for_overwrite<wintile8[]>(kAlphaTiles);
-    playfieldTiles = std::make_unique_for_overwrite<wintile8[]>(kPlayfieldTiles);
-    motionStore = std::make_unique_for_overwrite<uint8_t[]>(kMotionStoreBytes);
+    motionStore = MakeStore<uint8_t>(kMotionStoreBytes);
     std::memset(motionStore.get() + kMotionDecodedBytes, 0, kMotionStoreBytes - kMotionDecodedBytes);
-    romBuffer = std::make_unique_for_overwrite<uint8_t[]>(kMotionRomBytes);  // the largest member
   }
+  // The work buffer: a graphics member as read (the motion ROM is the largest).
+  KeptStore<uint8_t> romBuffer = MakeStore<uint8_t>(kMotionRomBytes);
   auto load = loadMember ? loadMember : fload;
   uint8_t* const rom = romBuffer.get();
   // A member shorter than asked for leaves the rest zero; a decoder reads
@@ -176,6 +179,7 @@ void CGameCart::GameInit() {
   read("mobrom.Vorq", kMotionRomBytes);
   motionGraphics.Decode(rom, kMotionRomBytes, motionStore.get(), kMotionDecodedBytes,
                         [&] { decodeMotionRuns(motionStore.get(), rom); });
+  romBuffer.reset();  // decoded: back to the pool
   const PlaneSources sources{Playfield_RAM, Alphanumeric_RAM, memzone, &HSCREG, &VSCREG, &PPAGE0, &PPAGE1};
 
   auto* field = new VorqTilePlane;
@@ -207,6 +211,10 @@ void CGameCart::GameInit() {
 void CGameCart::GameDeInit() {
   ReleasePlanes();
   priority = nullptr;
+  // The planes that drew from the stores are gone: the stores go back to the pool.
+  alphaTiles.reset();
+  playfieldTiles.reset();
+  motionStore.reset();
 }
 
 void CGameCart::Cheat(int n) {

@@ -9,6 +9,7 @@
 #include "BraxSettings.h"
 #include "DecodedGraphics.h"
 #include "Game.h"
+#include "KeptStore.h"
 #include "VorqPlanes.h"
 
 namespace vorq {
@@ -40,21 +41,24 @@ public:
   void Cheat(int n) override;
   void ResetCheats() override;
   void ForgetCheck() override;
+  // Makes the three graphics stores, decodes the graphics members into them
+  // and builds the planes.
   void GameInit() override;
+  // Releases the planes and the three graphics stores.
   void GameDeInit() override;
 
   // Reads a graphics ROM member (the framework's fload; a bench may read
   // from memory instead).
   int (*loadMember)(const char* name, void* buffer, int size, int musthave) = nullptr;
-  // The decoded graphics, made at the first GameInit.
-  std::unique_ptr<wintile8[]> alphaTiles, playfieldTiles;
-  std::unique_ptr<uint8_t[]> motionStore;
+  // The decoded graphics: made by GameInit, given back to the shared store
+  // pool by GameDeInit (null between the two).
+  KeptStore<wintile8> alphaTiles, playfieldTiles;
+  KeptStore<uint8_t> motionStore;
   VorqPriorityPlane* priority = nullptr;  // plane 3, kept for ForgetCheck
   int32_t cheat_9 = 0, cheat_10 = 0, cheat_11 = 0;
   uint16_t seenPage0 = 0, seenPage1 = 0;
 
 private:
-  std::unique_ptr<uint8_t[]> romBuffer;  // a graphics member as read
   DecodedGraphics alphaGraphics, playfieldGraphics, motionGraphics;
 };
 

@@ -37,10 +37,15 @@ constexpr uint32_t kDSMaxFrequency = 200000;
 constexpr uint32_t kDSMaxBufferBytes = 16u << 20;  // keeps 8.8 positions within 32 bits
 
 // Play flags.
+// Wraps at its end and keeps its slot (without it the buffer plays once and
+// leaves the table, rewound).
 constexpr uint32_t kDSPlayLoop = 1;
+// In the table, not mixed: only the callback runs (a stream waiting for its
+// first fill, until ClearAwaitFill).
 constexpr uint32_t kDSPlayAwaitFill = 2;
-// MixTo's result for a buffer that its own callback released.
-constexpr int kDSReleasedInMix = -1;  // in the table, not mixed: only the callback runs
+// MixTo's result for a buffer that its own callback released: its slot is
+// already empty and nothing of it is read again.
+constexpr int kDSReleasedInMix = -1;
 // Pan bits.
 constexpr uint32_t kDSPanLeft = 1;
 constexpr uint32_t kDSPanRight = 2;

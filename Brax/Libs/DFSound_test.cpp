@@ -427,41 +427,84 @@ TEST_F(Mixer, CallbacksMayChangeTheChannelTable)
 }
 
 // A callback may release its own buffer: in the middle of its sound, at its
-// end, or while it waits for its first fill. The mix goes on without it
-// (the sanitizer build watches that nothing of it is read again).
+// end, or while it waits for its first fill, and may start another buffer,
+// which takes the freed slot. The callback runs once; the mix holds what the
+// buffer played before it and goes on with the buffers after it, and nothing
+// of the released buffer is touched again: its end-of-buffer event, which its
+// owner closed in the callback and another owner took again (the same
+// handle), stays clear.
 TEST_F(Mixer, ACallbackMayReleaseItsOwnBuffer)
 {
     struct Case {
         const char* what;
         uint32_t flags;
         size_t samples;
-        int16_t first;  // the first output frame
+        bool startsAnother;
+        std::vector<int16_t> first, second;  // two mixes of 4 frames
     };
     const Case cases[] = {
-        {"looped, in the middle", kDSPlayLoop, 100, 7},
-        {"one-shot, at its end", 0, 3, 7},
-        {"waiting for its fill", kDSPlayLoop | kDSPlayAwaitFill, 100, 0},
+        {"looped, in the middle", kDSPlayLoop, 100, false, {107, 107, 107, 107}, {100, 100, 100, 100}},
+        {"one-shot, at its end", 0, 3, false, {107, 107, 107, 100}, {100, 100, 100, 100}},
+        {"waiting for its fill", kDSPlayLoop | kDSPlayAwaitFill, 100, false, {100, 100, 100, 100},
+         {100, 100, 100, 100}},
+        {"one-shot, at its end, starting another", 0, 3, true, {107, 107, 107, 100},
+         {1100, 1101, 1102, 1103}},
     };
-    static DIRECTSOUNDBUFFER* self;
+    static struct {
+        DIRECTSOUNDBUFFER* self;
+        EventHandle event;
+        int calls;
+        bool startsAnother;
+        DIRECTSOUNDBUFFER* another;
+    } w;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        self = buffer(1, 48000, std::vector<int16_t>(c.samples, 7));
-        buffers.erase(std::find(buffers.begin(), buffers.end(), self));
-        self->SetCallback(
+        w = {buffer(1, 48000, std::vector<int16_t>(c.samples, 7)), s_CreateEvent(nullptr, 0, 0, nullptr), 0,
+             c.startsAnother, nullptr};
+        buffers.erase(std::find(buffers.begin(), buffers.end(), w.self));
+        const EventHandle handle = w.event;
+        const _DSBPOSITIONNOTIFY atEnd = {uint32_t(c.samples * 2 - 2), handle};
+        w.self->SetNotificationPositions(1, &atEnd);
+        w.self->SetCallback(
             [](void*) {
-                self->Release();
-                self = nullptr;
+                ++w.calls;
+                w.self->Release();
+                w.self = nullptr;
+                s_CloseHandle(w.event);
+                w.event = s_CreateEvent(nullptr, 0, 0, nullptr);
+                if (w.startsAnother) {
+                    WAVEFORMATEX f = {1, 1, 48000, 96000, 2, 16, 0};
+                    w.another = DFSound::CreateBuffer(&f, 200, nullptr);
+                    void* samples = nullptr;
+                    uint32_t bytes = 0;
+                    w.another->Lock(0, 200, &samples, &bytes, nullptr, nullptr, 0);
+                    const std::vector<int16_t> r = ramp(100, 1000);
+                    std::memcpy(samples, r.data(), bytes);
+                    w.another->Play(0, 0, 0);
+                }
             },
             nullptr);
-        self->Play(0, 0, c.flags);
+        w.self->Play(0, 0, c.flags);
         DIRECTSOUNDBUFFER* const other = buffer(1, 48000, std::vector<int16_t>(100, 100));
         other->Play(0, 0, kDSPlayLoop);
-        const Mixed first = mix(4);
-        EXPECT_EQ(self, nullptr) << "released";
-        EXPECT_EQ(first.left[0], c.first + 100) << "the buffer after it still mixed";
-        EXPECT_EQ(DIRECTSOUND::FindChannel(nullptr), 0) << "its slot is free";
-        EXPECT_EQ(mix(4).left, std::vector<int16_t>(4, 100));
+        EXPECT_EQ(mix(4).left, c.first);
+        EXPECT_EQ(w.self, nullptr) << "released";
+        ASSERT_EQ(w.event, handle) << "another owner has the handle";
+        EXPECT_EQ(EventState(handle), 0) << "not set by the released buffer";
+        if (w.another) {
+            buffers.push_back(w.another);
+            EXPECT_EQ(DIRECTSOUND::FindChannel(w.another), 0) << "the new buffer has the slot";
+            EXPECT_EQ(status(w.another), 1u);
+        } else {
+            EXPECT_EQ(DIRECTSOUND::FindChannel(nullptr), 0) << "its slot is free";
+        }
+        EXPECT_EQ(mix(4).left, c.second);
+        EXPECT_EQ(w.calls, 1);
+        EXPECT_EQ(EventState(handle), 0);
+        s_CloseHandle(handle);
         release(other);
+        if (w.another)
+            release(w.another);
     }
 }
 

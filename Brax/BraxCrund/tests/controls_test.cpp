@@ -1,5 +1,7 @@
 // CRUNDEL's input word and port, options, players in play, the high-score
 // exchange and the sound-command table.
+#include <algorithm>
+
 #include "Audit.h"
 #include "CrundControls.h"
 #include "crund_fixture.h"
@@ -47,6 +49,8 @@ TEST_F(Controls, PadsIntoTheActiveLowPort) {
   EXPECT_EQ(crund::inputs.inputWord, 0u);
 }
 
+// A difficulty byte outside 1-3 (a hand-off or a saved block may carry one)
+// takes the nearest difficulty, and the program goes on.
 TEST_F(Controls, DifficultyAndLivesIntoAdjustments) {
   struct Case { uint8_t setting; uint32_t adjustment; };
   for (const Case& c : {Case{1, 1}, Case{2, 3}, Case{3, 10}, Case{0, 1}, Case{7, 10}}) {
@@ -107,6 +111,36 @@ TEST_F(Controls, ExchangeUsesThePagesTheScoresLiveOn) {
   EXPECT_EQ(crund::ReadHighScores(back.data(), 100), 0);
   EXPECT_EQ(crund::LoadHighScores(block.data(), 321), 0);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("320 expected"), std::string::npos);
+}
+
+// Whatever page the game shows, the exchange keeps that page's own bytes
+// (page 1 holds the adjustments and the audits) and both tables: a load
+// writes the window only while it shows page 2, the all-time table's page,
+// and a read gives back the block, before and after the window goes back to
+// its bank page.
+TEST_F(Controls, ExchangeWithAnyPageShownKeepsThatPagesBytesAndBothTables) {
+  constexpr size_t kPage = crund::kCmosPageBytes;
+  std::vector<uint8_t> block(320);
+  for (int i = 0; i < 320; ++i) block[i] = uint8_t(7 * i + 1);
+  for (const uint32_t page : {1u, 2u, 3u}) {
+    SCOPED_TRACE(page);
+    crund::SYSCTRL(0x20);
+    crund::SYSCTRL(0x20 | page << 6);
+    uint8_t* const window = crund::cmosWindow();
+    for (size_t i = 0; i < kPage; ++i) window[i] = uint8_t(i ^ (i >> 8) ^ page);  // the game's bytes
+    std::vector<uint8_t> expected(window, window + kPage);
+    if (page == 2) std::copy(block.begin() + 160, block.end(), expected.begin() + 16);
+    ASSERT_EQ(crund::LoadHighScores(block.data(), 320), 1);
+    EXPECT_TRUE(std::vector<uint8_t>(window, window + kPage) == expected);
+    std::vector<uint8_t> back(320);
+    ASSERT_EQ(crund::ReadHighScores(back.data(), 320), 1);
+    EXPECT_EQ(back, block);
+    crund::SYSCTRL(0x20);  // page 0 shown: the window goes back to its bank page
+    EXPECT_TRUE(std::vector<uint8_t>(crund::cmosBankPage(int(page)), crund::cmosBankPage(int(page)) + kPage) ==
+                expected);
+    ASSERT_EQ(crund::ReadHighScores(back.data(), 320), 1);
+    EXPECT_EQ(back, block);
+  }
 }
 
 // Before the game has switched to any CMOS page, the window holds page 0 (from

@@ -108,9 +108,10 @@ TEST_F(Game, ADoCPURunsTheSkippedFramesAndThenOne) {
   EXPECT_EQ(gBraxFrameCounter, 529);
 }
 
-// A program ROM that draws the start-up logo's rows (the tables logoHeader and
-// logoLine, copied by a loop of its own into the bitmap): the next drawing
-// clears the bitmap and the next DoCPU runs the logo's 527 frames at once.
+// A program ROM that draws the rows the logo skip looks for (our stand-in
+// tables logoHeader and logoLine, copied by a loop of its own into the
+// bitmap): the next drawing clears the bitmap and the next DoCPU runs the
+// logo's 527 frames at once.
 TEST_F(Game, ALogoDrawnByTheProgramRunsItsFramesAtOnce) {
   constexpr uint32_t kTables = 0x10000;
   std::vector<uint8_t> rom(kProgramRomBytes, 0);

@@ -1,8 +1,11 @@
 // VORQS's game objects on the framework, started from an archive of our own
 // test program: the first start loads the ROM images through the board's
-// loader, the cheats and the page check before each drawing, the players in
-// play, and the sample player's own actions.
+// loader, GameDeInit gives the graphics stores back and the next start makes
+// them again, the cheats and the page check before each drawing, the players
+// in play, and the sample player's own actions.
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 
 #include "CSound.h"
 #include "DFSound.h"
+#include "KeptStore.h"
 #include "SoundVorq.h"
 #include "VorqBoard.h"
 #include "VorqGame.h"
@@ -23,8 +27,6 @@
 namespace vorq {
 namespace gametest {
 
-constexpr int kPagedMark = 0x6001;  // a byte of bank 3 that the test program's paged ROM leaves 0
-
 class VorqGame : public ::testing::Test {
 protected:
   void SetUp() override { start(true); }
@@ -32,16 +34,21 @@ protected:
     gVideo = nullptr;
     soundtest::powerOffSound();
   }
-  // `changed`: a member whose bytes are all changed.
+  // `changed`: a member whose bytes are all changed. The paged ROM's banks,
+  // which the test program leaves alone, carry a pattern that differs from
+  // byte to byte and from bank to bank.
   void start(bool withProgram, const std::string& changed = "") {
     testsupport::ArchiveWriter archive;
+    written.clear();
     for (const vorqtest::ArchiveMember& m : vorqtest::vorqTestArchive()) {
       if (!withProgram && m.name == "fixedcpu.Vorq") continue;
       std::vector<uint8_t> bytes = m.bytes;
-      if (m.name == "pagedmmu.Vorq") bytes[kPagedMark] = 0x5A;
+      if (m.name == "pagedmmu.Vorq")
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 11 + (i >> 8) + (i >> 13) * 37);
       if (m.name == changed)
         for (uint8_t& b : bytes) b ^= 0x5A;
       archive.add(m.name, bytes, m.channels, m.rate, m.bits);
+      written[m.name] = bytes;
     }
     actAsBoardProgram(15);
     soundtest::powerOnSound(disc, archive);
@@ -55,6 +62,29 @@ protected:
     gHeight = kScreenHeight;
     gPixSize = 1;
   }
+  static void frames(int n) {
+    for (int i = 0; i < n; ++i) theGameCart.RunFrame();
+  }
+  // The three layers (play field; priority and motion objects; alphanumerics)
+  // one after the other.
+  std::vector<uint8_t> picture() {
+    std::vector<uint8_t> layers;
+    for (int mask : {1, 2, 4}) {
+      std::fill(surface.begin(), surface.end(), uint8_t(0));
+      theGameCart.UpdateDibs(mask);
+      layers.insert(layers.end(), surface.begin(), surface.end());
+    }
+    return layers;
+  }
+  // The three graphics stores, whole.
+  static std::vector<uint8_t> stores() {
+    std::vector<uint8_t> all(theGameCart.alphaTiles[0].pixel,
+                             theGameCart.alphaTiles[0].pixel + sizeof(wintile8) * kAlphaTiles);
+    all.insert(all.end(), theGameCart.playfieldTiles[0].pixel,
+               theGameCart.playfieldTiles[0].pixel + sizeof(wintile8) * kPlayfieldTiles);
+    all.insert(all.end(), theGameCart.motionStore.get(), theGameCart.motionStore.get() + kMotionStoreBytes);
+    return all;
+  }
   static bool playing(int id) {
     uint32_t s = 0;
     const CSound* sound = Sound65::Sound(id);
@@ -62,30 +92,68 @@ protected:
     return s != 0;
   }
   testsupport::TempDisc disc;
+  std::map<std::string, std::vector<uint8_t>> written;  // the archive's members as written
   std::vector<uint8_t> surface;
   std::string output;
 };
 
+// The first start reads the program ROM and the paged ROM from the disc's
+// archive into the board's memory, every byte as the member holds it (the
+// banks past the paged ROM stay zero), and the board runs from its reset
+// vector.
 TEST_F(VorqGame, FirstStartLoadsBothRomImagesThroughTheBoardsLoader) {
   ASSERT_EQ(theGameCart.MissingBoard(), nullptr) << output;
-  EXPECT_TRUE(programRomLoaded);
-  const std::vector<uint8_t> rom = vorqtest::programRom();
-  EXPECT_EQ(std::memcmp(prog_space, rom.data(), rom.size()), 0);
-  EXPECT_EQ(page_space[kPagedMark], 0x5A);
+  const std::vector<uint8_t>& program = written.at("fixedcpu.Vorq");
+  ASSERT_EQ(program.size(), size_t(kProgramBytes));
+  EXPECT_TRUE(std::vector<uint8_t>(prog_space, prog_space + kProgramBytes) == program);
+  std::vector<uint8_t> banks = written.at("pagedmmu.Vorq");
+  ASSERT_EQ(banks.size(), size_t(kPagedRomFileBytes));
+  banks.resize(kPageSpaceBytes, 0);
+  EXPECT_TRUE(std::vector<uint8_t>(page_space, page_space + kPageSpaceBytes) == banks);
   EXPECT_EQ(machine::r[7], 0x8000);
   EXPECT_NE(theGameCart.planes[CGame::PlayField], nullptr);
+}
+
+// GameDeInit removes the planes and gives the three graphics stores back to
+// the shared store pool: the next store taken of each size is that store. A
+// start after it makes the stores again whatever the pool hands it (here the
+// same stores, written over), gives its work buffer back once they are
+// decoded, and draws as before.
+TEST_F(VorqGame, GameDeInitGivesTheStoresBackAndTheNextStartDrawsAsBefore) {
+  frames(20);  // the bricks, the ball and the texts are up
+  const std::vector<uint8_t> before = picture(), decoded = stores();
+  for (int layer = 0; layer < 3; ++layer) {
+    const auto first = before.begin() + ptrdiff_t(layer) * ptrdiff_t(surface.size());
+    ASSERT_TRUE(std::any_of(first, first + ptrdiff_t(surface.size()), [](uint8_t p) { return p != 0; })) << layer;
+  }
+  struct Store {
+    const void* at;
+    size_t bytes;
+  } const given[] = {{theGameCart.alphaTiles.get(), sizeof(wintile8) * kAlphaTiles},
+                     {theGameCart.playfieldTiles.get(), sizeof(wintile8) * kPlayfieldTiles},
+                     {theGameCart.motionStore.get(), size_t(kMotionStoreBytes)}};
+  theGameCart.GameDeInit();
+  EXPECT_EQ(theGameCart.alphaTiles, nullptr);
+  EXPECT_EQ(theGameCart.playfieldTiles, nullptr);
+  EXPECT_EQ(theGameCart.motionStore, nullptr);
+  EXPECT_EQ(theGameCart.priority, nullptr);
+  for (int plane = 0; plane < 4; ++plane) EXPECT_EQ(theGameCart.planes[plane], nullptr) << plane;
+  for (const Store& s : given) {
+    const KeptStore<uint8_t> taken = MakeStore<uint8_t>(s.bytes);
+    EXPECT_EQ(static_cast<const void*>(taken.get()), s.at) << s.bytes;
+    std::memset(taken.get(), 0xA5, s.bytes);
+  }
+  const void* const work = MakeStore<uint8_t>(kMotionRomBytes).get();  // a store of the work buffer's size, given back
+  theGameCart.GameInit();
+  EXPECT_TRUE(stores() == decoded);
+  EXPECT_EQ(static_cast<const void*>(MakeStore<uint8_t>(kMotionRomBytes).get()), work)
+      << "the work buffer is given back";
+  EXPECT_TRUE(picture() == before);
 }
 
 // Every start decodes the graphics members into the same stores, whatever
 // start came before it; the motion store past the decoded tiles stays clear.
 TEST_F(VorqGame, AStartAfterOneWithChangedImagesDecodesAsTheFirst) {
-  const auto stores = [] {
-    std::vector<uint8_t> all(theGameCart.alphaTiles[0].pixel, theGameCart.alphaTiles[0].pixel + sizeof(wintile8) * kAlphaTiles);
-    all.insert(all.end(), theGameCart.playfieldTiles[0].pixel,
-               theGameCart.playfieldTiles[0].pixel + sizeof(wintile8) * kPlayfieldTiles);
-    all.insert(all.end(), theGameCart.motionStore.get(), theGameCart.motionStore.get() + kMotionStoreBytes);
-    return all;
-  };
   const std::vector<uint8_t> first = stores();
   for (const char* member : {"anrom.Vorq", "pfrom.Vorq", "mobrom.Vorq"}) {
     SCOPED_TRACE(member);

@@ -2,8 +2,10 @@
 //
 // TivveryPlane (play field): the board's 8-bit bitmap RAM (512 bytes a row)
 // shown through the play-field palette, 336 x 240. When the bitmap's first 15
-// rows equal logoHeader and logoLine (the game's start-up logo) the bitmap is
-// cleared and the glue is asked to run 527 frames at once.
+// rows equal logoHeader and logoLine the bitmap is cleared and the glue is
+// asked to run 527 frames at once: the skip of the game's start-up logo. The
+// two tables stand in for the logo's rows, which are data of the game's
+// program ROM (not here): they hold a pattern of our own (below).
 //
 // H_SpritePlane (motion objects): object n (0-255) is four big-endian words at
 // motion RAM + 8n:
@@ -47,8 +49,9 @@ constexpr int kLogoFrameSkip = 527;
 // The rows the skip compares: rows 0-13 (logoHeader) and row 14 (logoLine),
 // the first 240 bytes of each. The game's own logo rows are data of its
 // program ROM, which is not here: these tables hold a pattern of our own
-// (pixel (row, column) = 0x20 + ((column / 8 + row) & 0x1F)), so the skip
-// never fires on the game's program until its rows are put in their place.
+// (pixel (row, column) = 0x20 + ((column / 8 + row) & 0x1F)), so with the
+// game's own ROM the skip never fires and the logo plays at its own pace
+// until those rows are supplied.
 constexpr uint8_t logoPixel(int row, int column) { return uint8_t(0x20 + ((column / 8 + row) & 0x1F)); }
 using LogoRow = std::array<uint8_t, kLogoWidth>;
 constexpr LogoRow makeLogoRow(int row) {
