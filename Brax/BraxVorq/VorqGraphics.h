@@ -32,7 +32,7 @@ constexpr int kPlayfieldTiles = 8192;
 constexpr int kAlphaRomBytes = 16384;
 constexpr int kPlayfieldRomBytes = 262144;
 constexpr int kMotionRomBytes = 1048576;
-constexpr int kMotionStoreBytes = 8388608;  // 16384 tiles of 16 x 16; the ROM fills the first 2 MB
+constexpr int kMotionStoreBytes = 8388608;  // 32768 tiles of 16 x 16 bytes; the ROM fills the first 2 MB
 constexpr int kMotionDecodedBytes = 2097152;
 
 // 2 bits per pixel.

@@ -1,8 +1,9 @@
 // Large stores that the framework's objects make anew at every start of a
 // game (the planes' pixel buffers, masks and priority maps, the sprite
-// caches' pools, the samples' memory). A store given back is kept, and the next one asked for of
-// the same size is that store instead of new memory, whose pages the host
-// would hand out one by one (and the address sanitizer would mark twice).
+// caches' pools, the samples' memory, HEXW's and VORQS's tile stores). A
+// store given back is kept, and the next one asked for of the same size is
+// that store instead of new memory, whose pages the host would hand out one
+// by one (and the address sanitizer would mark twice).
 #pragma once
 #include <cstddef>
 #include <cstdint>
