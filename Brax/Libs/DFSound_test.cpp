@@ -508,6 +508,35 @@ TEST_F(Mixer, ACallbackMayReleaseItsOwnBuffer)
     }
 }
 
+// A one-shot buffer whose callback, at its end, stops it and starts
+// another: the other takes the freed slot in the same mix, and the end of the
+// first does not empty the slot under it.
+TEST_F(Mixer, ACallbackThatStopsItsBufferAndStartsAnotherKeepsTheOtherPlaying)
+{
+    static struct {
+        DIRECTSOUNDBUFFER* first;
+        DIRECTSOUNDBUFFER* next;
+        int calls;
+    } w;
+    w = {buffer(1, 48000, std::vector<int16_t>(3, 7)), buffer(1, 48000, ramp(100, 1000)), 0};
+    const EventHandle handle = s_CreateEvent(nullptr, 0, 0, nullptr);
+    const _DSBPOSITIONNOTIFY atEnd = {4, handle};
+    w.first->SetNotificationPositions(1, &atEnd);
+    w.first->SetCallback(
+        [](void*) {
+            ++w.calls;
+            w.first->Stop();
+            w.next->Play(0, 0, 0);
+        },
+        nullptr);
+    w.first->Play(0, 0, 0);
+    EXPECT_EQ(mix(4).left, (std::vector<int16_t>{7, 7, 7, 0}));
+    EXPECT_EQ(w.calls, 1);
+    EXPECT_EQ(DIRECTSOUND::FindChannel(w.next), 0) << "the next buffer keeps the slot";
+    EXPECT_EQ(mix(4).left, (std::vector<int16_t>{1000, 1001, 1002, 1003}));
+    s_CloseHandle(handle);
+}
+
 TEST_F(Mixer, LockMustLieInsideTheBuffer)
 {
     DIRECTSOUNDBUFFER* b = buffer(1, 48000, std::vector<int16_t>(100, 0));
