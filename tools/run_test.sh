@@ -16,28 +16,27 @@ printf '#!/usr/bin/env bash\necho "cmake $*" >>"%s/log"\n' "$fake" >"$fake/path/
 printf '#!/usr/bin/env bash\necho "VESKAL" >>"%s/log"\n' "$fake" >"$fake/root/build/bin/VESKAL"
 chmod +x "$fake/root/tools/run" "$fake/root/tools/setup" "$fake/path/cmake" "$fake/root/build/bin/VESKAL"
 
+# tools/run with TAK_CARDS=$1 stops at once: status 2, one line on standard
+# error beginning with $2, nothing installed, built or started.
+expect_refused() {
+  local status=0
+  PATH="$fake/path:$PATH" TAK_CARDS="$1" "$fake/root/tools/run" >"$fake/out" 2>"$fake/err" || status=$?
+  cat "$fake/out" "$fake/err"
+  [ "$status" -eq 2 ]
+  [ ! -s "$fake/out" ]
+  [ "$(wc -l <"$fake/err")" -eq 1 ]
+  grep -q "^$2" "$fake/err"
+  [ ! -e "$fake/log" ]
+}
+
 # TAK_CARDS names a file.
 echo "not a card" >"$fake/cards-file"
-status=0
-PATH="$fake/path:$PATH" TAK_CARDS="$fake/cards-file" "$fake/root/tools/run" >"$fake/out" 2>"$fake/err" || status=$?
-cat "$fake/out" "$fake/err"
-[ "$status" -eq 2 ]
-[ ! -s "$fake/out" ]
-[ "$(wc -l <"$fake/err")" -eq 1 ]
-grep -q "^run: the memory-card folder $fake/cards-file is a file, not a folder" "$fake/err"
+expect_refused "$fake/cards-file" "run: the memory-card folder $fake/cards-file is a file, not a folder"
 [ "$(cat "$fake/cards-file")" = "not a card" ]
-[ ! -e "$fake/log" ]
 echo "run stopped at once on a card folder that is a file"
 
 # TAK_CARDS lies under a file: the folder cannot be made.
-status=0
-PATH="$fake/path:$PATH" TAK_CARDS="$fake/cards-file/cards" "$fake/root/tools/run" >"$fake/out" 2>"$fake/err" || status=$?
-cat "$fake/out" "$fake/err"
-[ "$status" -eq 2 ]
-[ ! -s "$fake/out" ]
-[ "$(wc -l <"$fake/err")" -eq 1 ]
-grep -q "^run: cannot make the memory card $fake/cards-file/cards/0 (Not a directory)" "$fake/err"
-[ ! -e "$fake/log" ]
+expect_refused "$fake/cards-file/cards" "run: cannot make the memory card $fake/cards-file/cards/0 (Not a directory)"
 echo "run stopped at once on a card folder that cannot be made"
 
 # TAK_CARDS names a folder without a card: port 0 is made and VESKAL starts.
