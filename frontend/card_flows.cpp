@@ -101,7 +101,13 @@ void StartLoad()
             SetFreeSpace(kNotInserted);
             EmulatorAutoSave = 0;
             SetupMenu(StartNoSave);
-        } else if (!usable) {
+        } else if (usable) {
+            // A card that can take a save came in under the no-card question
+            // (its No retries this load): the load is over, and so is the
+            // question, as after a finished automatic load.
+            if (menumode)
+                SetupMenu(MainOptions);
+        } else {
             memcard_file = uint8_t(lastWithCard - 1);
             SetFreeSpace(kInsufficientSpace);
             EmulatorAutoSave = 0;

@@ -13,6 +13,7 @@
 
 #include "bonus_clips.h"
 #include "card_flows.h"
+#include "card_save.h"
 #include "game_table.h"
 #include "handoff.h"
 #include "menu_catalogue.h"
@@ -95,6 +96,8 @@ public:
         passUntil([] { return newGame != kMenuGame; }, 300);
         EXPECT_EQ(newGame, 3);
     }
+    // The installed table's title, for failure messages.
+    static std::string shown() { return menumode ? menumode[0].text : "(icons)"; }
     void expectCardUnchanged(const Snapshot& before)
     {
         const Snapshot now = snapshot(cards);
@@ -681,5 +684,66 @@ TEST_P(UnlistableSaveFolderTest, SaysSoAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(FileOrOverfull, UnlistableSaveFolderTest, ::testing::Bool());
+
+// The question at start when no card can take a save ("not inserted", or
+// "insufficient space" on a full card) asks again on No while that holds. A
+// card that can take one by then ends it as a finished automatic load: back
+// to the icons with auto-save on, and a save on that card is loaded.
+enum class CardThen { Unchanged, Unformatted, Empty, Saved, Freed };
+struct NoCardCase {
+    const char* what;
+    bool fullAtStart;
+    CardThen then;
+    const char* said;
+};
+
+class NoCardQuestionTest : public MenuHandlerTest, public ::testing::WithParamInterface<NoCardCase> {};
+
+TEST_P(NoCardQuestionTest, EndsOnceACardCanTakeTheSave)
+{
+    const NoCardCase& c = GetParam();
+    const std::vector<uint8_t> saved = blockWithFraneLives(7);
+    if (c.fullAtStart) {
+        insertFormatted(0);
+        fillCard(0, 3);
+    }
+    DefaultLives[3] = 5;
+    EmulatorLastGame = 3;
+    startMenu(true);
+    passUntil([] { return menumode == StartNoSave; }, 100);
+    ASSERT_EQ(menumode, StartNoSave) << shown();
+    ASSERT_NE(std::strstr(FreeSpace, c.said), nullptr) << FreeSpace;
+    EXPECT_EQ(EmulatorAutoSave, 0);
+
+    switch (c.then) {
+    case CardThen::Unchanged: break;
+    case CardThen::Unformatted: insertUnformatted(0); break;
+    case CardThen::Empty: insertFormatted(0); break;
+    case CardThen::Saved: testsupport::writeCardSave(cards, 0, saved); break;
+    case CardThen::Freed: fs::remove(cards / "0" / "FILLER"); break;
+    }
+    choose("No");
+    passUntil([] { return menumode != StartNoSave && autosave_activity == 0 && memcard_mode == 0; }, 150);
+    if (c.then == CardThen::Unchanged) {
+        ASSERT_EQ(menumode, StartNoSave) << shown() << " asked again";
+        EXPECT_NE(std::strstr(FreeSpace, c.said), nullptr) << FreeSpace;
+        EXPECT_EQ(EmulatorAutoSave, 0);
+        return;
+    }
+    EXPECT_EQ(menumode, nullptr) << shown() << " back to the icons";
+    EXPECT_EQ(EmulatorAutoSave, 1);
+    EXPECT_EQ(DefaultLives[3], c.then == CardThen::Saved ? 7 : 5);
+}
+
+const NoCardCase kNoCardCases[] = {
+    {"NoCardStill", false, CardThen::Unchanged, "is not inserted into MEMORY CARD slot 1."},
+    {"UnformattedCardPutIn", false, CardThen::Unformatted, "is not inserted"},
+    {"EmptyCardPutIn", false, CardThen::Empty, "is not inserted"},
+    {"CardWithASavePutIn", false, CardThen::Saved, "is not inserted"},
+    {"FullCardStill", true, CardThen::Unchanged, "insufficient space on the memory card (PS2) in MEMORY CARD slot 1"},
+    {"FullCardFreed", true, CardThen::Freed, "insufficient space"},
+};
+INSTANTIATE_TEST_SUITE_P(Cards, NoCardQuestionTest, ::testing::ValuesIn(kNoCardCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
