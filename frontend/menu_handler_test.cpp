@@ -14,6 +14,8 @@
 #include "bonus_clips.h"
 #include "card_flows.h"
 #include "card_save.h"
+#include "frontend_power.h"
+#include "game_switch.h"
 #include "game_table.h"
 #include "handoff.h"
 #include "menu_catalogue.h"
@@ -22,6 +24,7 @@
 #include "menu_frame.h"
 #include "menu_handler.h"
 #include "menu_items.h"
+#include "recording_game.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"
@@ -744,6 +747,85 @@ const NoCardCase kNoCardCases[] = {
     {"FullCardFreed", true, CardThen::Freed, "insufficient space"},
 };
 INSTANTIATE_TEST_SUITE_P(Cards, NoCardQuestionTest, ::testing::ValuesIn(kNoCardCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Cross on a game while the card cannot take the save: the automatic save
+// says so, the card is freed (or exchanged for an unformatted one) and the
+// player chooses Retry. The menu leaves only once that work is over and no
+// card question is up, however long the question waits, so the game, or the
+// program that holds it, starts with the save complete on the card.
+struct LeaveCase {
+    const char* what;
+    int game;
+    bool unformatted;  // the card exchanged for an unformatted one: the format question
+};
+
+class LeaveAfterCardWorkTest : public MenuHandlerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveAfterCardWorkTest, WaitsForTheSaveAndItsQuestions)
+{
+    const LeaveCase& c = GetParam();
+    actAsVeskal();
+    recordProgramExecutions();
+    insertFormatted(0);
+    EmulatorLastGame = c.game;
+    startMenu(true);
+    passUntil([] { return autosave_activity == 0; }, 100);  // no save to load
+    fillCard(0, 3);
+
+    // An option changed on the full card: CANNOT SAVE, answered Cancel.
+    press(ControlCircle);
+    DefaultLives[3] = 9;
+    press(ControlTriangle);
+    passUntil([] { return menumode == NoStorageSpace; }, 100);
+    ASSERT_EQ(menumode, NoStorageSpace) << shown();
+    choose("Cancel");
+    pass();
+    ASSERT_EQ(menumode, nullptr) << shown();
+
+    // Cross on the game: the automatic save asks again.
+    press(ControlCross);
+    passUntil([] { return menumode == NoStorageSpace; }, 100);
+    ASSERT_EQ(menumode, NoStorageSpace) << shown();
+    pass();  // the question came up in the pass after the press: release first
+    fs::remove(cards / "0" / "FILLER");
+    if (c.unformatted) {
+        removeCardFolder(0);
+        insertUnformatted(0);
+    }
+    choose("Retry");
+    if (c.unformatted) {
+        for (int i = 0; i < 100 && newGame == kMenuGame; ++i)
+            pass();
+        ASSERT_EQ(newGame, kMenuGame) << "the game started over the format question";
+        ASSERT_EQ(menumode, FormatConfirm) << shown();
+        choose("Yes");
+    }
+    passUntil([] { return menumode == SaveSuccessful || newGame != kMenuGame; }, 400);
+    ASSERT_EQ(newGame, kMenuGame) << "left while the card was written:\n" << describe(snapshot(cards));
+    ASSERT_EQ(menumode, SaveSuccessful) << shown();
+    choose(" ");
+    press(ControlTriangle);  // the main options left: the leave goes on
+    passUntil([] { return newGame != kMenuGame; }, 100);
+    ASSERT_EQ(newGame, c.game);
+    EXPECT_EQ(memcard_mode, 0);
+    EXPECT_EQ(testsupport::readCardSave(cards, 0, kSaveBufferSize), blockWithFraneLives(9));
+    EXPECT_EQ(snapshot(saveDir(0)).size(), 5u) << describe(snapshot(saveDir(0)));
+
+    if (elfNames[c.game]) {
+        SetEmulatorGame();  // the main loop's next step: the hand-off
+        ASSERT_EQ(recordedExecutions().size(), 1u);
+        EXPECT_EQ(recordedExecutions()[0].path, elfNames[c.game]);
+    }
+}
+
+const LeaveCase kLeaveCases[] = {
+    {"GameOfThisProgram", 3, false},
+    {"GameOfAnotherProgram", 15, false},
+    {"GameOfAnotherProgramAfterTheFormatQuestion", 15, true},
+    {"GameOfThisProgramAfterTheFormatQuestion", 3, true},
+};
+INSTANTIATE_TEST_SUITE_P(Routes, LeaveAfterCardWorkTest, ::testing::ValuesIn(kLeaveCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
