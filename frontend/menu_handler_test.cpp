@@ -24,6 +24,7 @@
 #include "menu_frame.h"
 #include "menu_handler.h"
 #include "menu_items.h"
+#include "memcard.h"
 #include "recording_game.h"
 #include "settings_block.h"
 #include "shell.h"
@@ -826,6 +827,92 @@ const LeaveCase kLeaveCases[] = {
     {"GameOfThisProgramAfterTheFormatQuestion", 3, true},
 };
 INSTANTIATE_TEST_SUITE_P(Routes, LeaveAfterCardWorkTest, ::testing::ValuesIn(kLeaveCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A card exchanged while the overwrite question is up (or while the check
+// before it read the save): Yes answers for the card that was checked, so on
+// another card the checks start again; one put back after being pulled out is
+// asked about again too (the card layer cannot tell it from another).
+enum class Exchange { None, DifferentSave, NoSave, SameCardBack };
+struct ExchangeCase {
+    const char* what;
+    bool unreadable;  // the asked-about save could not be read
+    Exchange exchange;
+    bool duringCheck;  // exchanged while the check read the save, not under the question
+    bool askedAgain;
+};
+
+class CardExchangedUnderQuestionTest : public MenuHandlerTest,
+                                       public ::testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(CardExchangedUnderQuestionTest, YesHoldsOnlyForTheCardAskedAbout)
+{
+    const ExchangeCase& c = GetParam();
+    const std::vector<uint8_t> theirs = blockWithFraneLives(8), other = blockWithFraneLives(2);
+    testsupport::writeCardSave(cards, 0, theirs);
+    if (c.unreadable) {
+        const auto file = saveDir(0) / kSaveName;
+        std::vector<uint8_t> damaged = readFile(file);
+        damaged[100] ^= 0x55;
+        writeFile(file, damaged);
+    }
+    EmulatorLastGame = 3;
+    DefaultLives[3] = 5;
+    startMenu(false);
+    press(ControlCircle);
+    choose("Save scores and settings");
+    const auto exchange = [&] {
+        hostCardRemove(0);
+        if (c.exchange != Exchange::SameCardBack) {
+            removeCardFolder(0);
+            if (c.exchange == Exchange::DifferentSave)
+                testsupport::writeCardSave(cards, 0, other);
+            else
+                insertFormatted(0);
+        }
+        hostCardInsert(0);
+    };
+    if (c.duringCheck) {
+        // After the check opened the save, before it is read: the read fails.
+        for (int i = 0; i < 5; ++i)
+            pass();
+        exchange();
+        ::testing::internal::CaptureStdout();
+    }
+    untilCardStepEnds();
+    if (c.duringCheck) {
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("MemoryCard, Unable to read file"), std::string::npos) << said;
+    }
+    ASSERT_EQ(menumode, ReplaceConfirm) << shown();
+    pass();  // release the press that started the save
+    if (c.exchange != Exchange::None && !c.duringCheck)
+        exchange();
+    const Snapshot before = snapshot(cards);
+    choose("Yes");
+    untilCardStepEnds();
+    if (c.askedAgain) {
+        ASSERT_EQ(menumode, ReplaceConfirm) << shown();
+        expectCardUnchanged(before);
+        pass();  // release the press that answered
+        choose("Yes");
+        untilCardStepEnds();
+    }
+    ASSERT_EQ(menumode, SaveSuccessful) << shown();
+    EXPECT_EQ(testsupport::readCardSave(cards, 0, kSaveBufferSize), blockWithFraneLives(5));
+}
+
+const ExchangeCase kExchangeCases[] = {
+    {"NotExchanged", false, Exchange::None, false, false},
+    {"ExchangedForAnotherSave", false, Exchange::DifferentSave, false, true},
+    {"ExchangedForAnEmptyCard", false, Exchange::NoSave, false, false},
+    {"PulledOutAndPutBack", false, Exchange::SameCardBack, false, true},
+    {"UnreadableSaveNotExchanged", true, Exchange::None, false, false},
+    {"UnreadableSaveExchangedForAnotherSave", true, Exchange::DifferentSave, false, true},
+    // The question then says the save could not be read: it was not about this card.
+    {"ExchangedWhileTheCheckReadTheSave", false, Exchange::DifferentSave, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cards, CardExchangedUnderQuestionTest, ::testing::ValuesIn(kExchangeCases),
                          [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
