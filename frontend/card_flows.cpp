@@ -60,6 +60,24 @@ void clearUnlisted(int n)
 // tried, and a save over it is checked first.
 constexpr int kSomeSave = StorageFilePresent | StorageDamagedSave | StorageListingFailed;
 
+// The card that the overwrite check, and the question after it, are about:
+// its port and the card layer's change count when it was looked at.
+int checkedPort = -1;
+unsigned checkedChanges = 0;
+
+void rememberCheckedCard()
+{
+    checkedPort = memcard_file;
+    checkedChanges = StorageCardChanges(memcard_file);
+}
+
+// A card that was looked at (none before the first check) and then taken out,
+// exchanged or put into another port.
+bool checkedCardChanged()
+{
+    return checkedPort >= 0 && (checkedPort != memcard_file || checkedChanges != StorageCardChanges(memcard_file));
+}
+
 // The listed entry whose port was last used, or -1.
 int entryOfLastPort(int n)
 {
@@ -101,7 +119,13 @@ void StartLoad()
             SetFreeSpace(kNotInserted);
             EmulatorAutoSave = 0;
             SetupMenu(StartNoSave);
-        } else if (!usable) {
+        } else if (usable) {
+            // A card that can take a save came in under the no-card question
+            // (its No retries this load): the load is over, and so is the
+            // question, as after a finished automatic load.
+            if (menumode)
+                SetupMenu(MainOptions);
+        } else {
             memcard_file = uint8_t(lastWithCard - 1);
             SetFreeSpace(kInsufficientSpace);
             EmulatorAutoSave = 0;
@@ -173,6 +197,10 @@ void TryToSave()
     int entry = memcard_item < total_present && memcard_item < kPorts ? memcard_item : 0;
     memcard_file = uint8_t(slot[entry]);
     int status = StorageStatus(memcard_file, kBlockSize);
+    // The check, and Yes to the question after it, hold for the card they
+    // were about: on a card put in since, the checks start again.
+    if (previous == 4 && checkedCardChanged())
+        previous = 0;
     if (!(status & StorageDevicePresent)) {
         SetFreeSpace(kNotInserted);
         SetupMenu(Removed);
@@ -190,6 +218,7 @@ void TryToSave()
     }
     if (status & (StorageFilePresent | StorageDamagedSave)) {
         if (previous != 4) {
+            rememberCheckedCard();
             SetupMenu(OverwriteCheck);
             memcard_mode = 4;
             return;
@@ -246,5 +275,7 @@ void ResetCardFlows()
     memcard_mode = 0;
     autosave_activity = 0;
     autosave_held = 0;
+    checkedPort = -1;
+    checkedChanges = 0;
     std::memset(FreeSpace, 0, sizeof FreeSpace);
 }

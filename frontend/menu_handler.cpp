@@ -45,6 +45,15 @@ bool startsWith(const char* text, const char* prefix)
 
 bool cardPresent() { return (StorageStatus(memcard_file, kSaveBufferSize) & 2) != 0; }
 
+// The leave fades out, and the next game or program starts, only with the
+// card at rest: no automatic operation due or running, no card step running
+// and no card question (or any other table) up. A save the player retried
+// by hand thus finishes, or fails whole, before the next program runs.
+bool readyToLeave()
+{
+    return autosave_pending == 0 && autosave_activity == 0 && memcard_mode == 0 && menumode == nullptr;
+}
+
 // ---- icon screen ----------------------------------------------------------------
 
 int iconOfLastGame()
@@ -685,7 +694,7 @@ void MainMenuCPU(uint32_t controls)
     if (fade < 45) {
         if (++fade == 45)
             StartGamePreview();
-    } else if (autosave_pending == 0 && autosave_activity == 0 && leaving == 1) {
+    } else if (leaving == 1 && readyToLeave()) {
         if (fade < 90) {
             ++fade;
         } else {

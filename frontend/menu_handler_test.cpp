@@ -13,6 +13,9 @@
 
 #include "bonus_clips.h"
 #include "card_flows.h"
+#include "card_save.h"
+#include "frontend_power.h"
+#include "game_switch.h"
 #include "game_table.h"
 #include "handoff.h"
 #include "menu_catalogue.h"
@@ -21,6 +24,8 @@
 #include "menu_frame.h"
 #include "menu_handler.h"
 #include "menu_items.h"
+#include "memcard.h"
+#include "recording_game.h"
 #include "settings_block.h"
 #include "shell.h"
 #include "storage.h"
@@ -95,6 +100,8 @@ public:
         passUntil([] { return newGame != kMenuGame; }, 300);
         EXPECT_EQ(newGame, 3);
     }
+    // The installed table's title, for failure messages.
+    static std::string shown() { return menumode ? menumode[0].text : "(icons)"; }
     void expectCardUnchanged(const Snapshot& before)
     {
         const Snapshot now = snapshot(cards);
@@ -681,5 +688,231 @@ TEST_P(UnlistableSaveFolderTest, SaysSoAndWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(FileOrOverfull, UnlistableSaveFolderTest, ::testing::Bool());
+
+// The question at start when no card can take a save ("not inserted", or
+// "insufficient space" on a full card) asks again on No while that holds. A
+// card that can take one by then ends it as a finished automatic load: back
+// to the icons with auto-save on, and a save on that card is loaded.
+enum class CardThen { Unchanged, Unformatted, Empty, Saved, Freed };
+struct NoCardCase {
+    const char* what;
+    bool fullAtStart;
+    CardThen then;
+    const char* said;
+};
+
+class NoCardQuestionTest : public MenuHandlerTest, public ::testing::WithParamInterface<NoCardCase> {};
+
+TEST_P(NoCardQuestionTest, EndsOnceACardCanTakeTheSave)
+{
+    const NoCardCase& c = GetParam();
+    const std::vector<uint8_t> saved = blockWithFraneLives(7);
+    if (c.fullAtStart) {
+        insertFormatted(0);
+        fillCard(0, 3);
+    }
+    DefaultLives[3] = 5;
+    EmulatorLastGame = 3;
+    startMenu(true);
+    passUntil([] { return menumode == StartNoSave; }, 100);
+    ASSERT_EQ(menumode, StartNoSave) << shown();
+    ASSERT_NE(std::strstr(FreeSpace, c.said), nullptr) << FreeSpace;
+    EXPECT_EQ(EmulatorAutoSave, 0);
+
+    switch (c.then) {
+    case CardThen::Unchanged: break;
+    case CardThen::Unformatted: insertUnformatted(0); break;
+    case CardThen::Empty: insertFormatted(0); break;
+    case CardThen::Saved: testsupport::writeCardSave(cards, 0, saved); break;
+    case CardThen::Freed: fs::remove(cards / "0" / "FILLER"); break;
+    }
+    choose("No");
+    passUntil([] { return menumode != StartNoSave && autosave_activity == 0 && memcard_mode == 0; }, 150);
+    if (c.then == CardThen::Unchanged) {
+        ASSERT_EQ(menumode, StartNoSave) << shown() << " asked again";
+        EXPECT_NE(std::strstr(FreeSpace, c.said), nullptr) << FreeSpace;
+        EXPECT_EQ(EmulatorAutoSave, 0);
+        return;
+    }
+    EXPECT_EQ(menumode, nullptr) << shown() << " back to the icons";
+    EXPECT_EQ(EmulatorAutoSave, 1);
+    EXPECT_EQ(DefaultLives[3], c.then == CardThen::Saved ? 7 : 5);
+}
+
+const NoCardCase kNoCardCases[] = {
+    {"NoCardStill", false, CardThen::Unchanged, "is not inserted into MEMORY CARD slot 1."},
+    {"UnformattedCardPutIn", false, CardThen::Unformatted, "is not inserted"},
+    {"EmptyCardPutIn", false, CardThen::Empty, "is not inserted"},
+    {"CardWithASavePutIn", false, CardThen::Saved, "is not inserted"},
+    {"FullCardStill", true, CardThen::Unchanged, "insufficient space on the memory card (PS2) in MEMORY CARD slot 1"},
+    {"FullCardFreed", true, CardThen::Freed, "insufficient space"},
+};
+INSTANTIATE_TEST_SUITE_P(Cards, NoCardQuestionTest, ::testing::ValuesIn(kNoCardCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// Cross on a game while the card cannot take the save: the automatic save
+// says so, the card is freed (or exchanged for an unformatted one) and the
+// player chooses Retry. The menu leaves only once that work is over and no
+// card question is up, however long the question waits, so the game, or the
+// program that holds it, starts with the save complete on the card.
+struct LeaveCase {
+    const char* what;
+    int game;
+    bool unformatted;  // the card exchanged for an unformatted one: the format question
+};
+
+class LeaveAfterCardWorkTest : public MenuHandlerTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeaveAfterCardWorkTest, WaitsForTheSaveAndItsQuestions)
+{
+    const LeaveCase& c = GetParam();
+    actAsVeskal();
+    recordProgramExecutions();
+    insertFormatted(0);
+    EmulatorLastGame = c.game;
+    startMenu(true);
+    passUntil([] { return autosave_activity == 0; }, 100);  // no save to load
+    fillCard(0, 3);
+
+    // An option changed on the full card: CANNOT SAVE, answered Cancel.
+    press(ControlCircle);
+    DefaultLives[3] = 9;
+    press(ControlTriangle);
+    passUntil([] { return menumode == NoStorageSpace; }, 100);
+    ASSERT_EQ(menumode, NoStorageSpace) << shown();
+    choose("Cancel");
+    pass();
+    ASSERT_EQ(menumode, nullptr) << shown();
+
+    // Cross on the game: the automatic save asks again.
+    press(ControlCross);
+    passUntil([] { return menumode == NoStorageSpace; }, 100);
+    ASSERT_EQ(menumode, NoStorageSpace) << shown();
+    pass();  // the question came up in the pass after the press: release first
+    fs::remove(cards / "0" / "FILLER");
+    if (c.unformatted) {
+        removeCardFolder(0);
+        insertUnformatted(0);
+    }
+    choose("Retry");
+    if (c.unformatted) {
+        for (int i = 0; i < 100 && newGame == kMenuGame; ++i)
+            pass();
+        ASSERT_EQ(newGame, kMenuGame) << "the game started over the format question";
+        ASSERT_EQ(menumode, FormatConfirm) << shown();
+        choose("Yes");
+    }
+    passUntil([] { return menumode == SaveSuccessful || newGame != kMenuGame; }, 400);
+    ASSERT_EQ(newGame, kMenuGame) << "left while the card was written:\n" << describe(snapshot(cards));
+    ASSERT_EQ(menumode, SaveSuccessful) << shown();
+    choose(" ");
+    press(ControlTriangle);  // the main options left: the leave goes on
+    passUntil([] { return newGame != kMenuGame; }, 100);
+    ASSERT_EQ(newGame, c.game);
+    EXPECT_EQ(memcard_mode, 0);
+    EXPECT_EQ(testsupport::readCardSave(cards, 0, kSaveBufferSize), blockWithFraneLives(9));
+    EXPECT_EQ(snapshot(saveDir(0)).size(), 5u) << describe(snapshot(saveDir(0)));
+
+    if (elfNames[c.game]) {
+        SetEmulatorGame();  // the main loop's next step: the hand-off
+        ASSERT_EQ(recordedExecutions().size(), 1u);
+        EXPECT_EQ(recordedExecutions()[0].path, elfNames[c.game]);
+    }
+}
+
+const LeaveCase kLeaveCases[] = {
+    {"GameOfThisProgram", 3, false},
+    {"GameOfAnotherProgram", 15, false},
+    {"GameOfAnotherProgramAfterTheFormatQuestion", 15, true},
+    {"GameOfThisProgramAfterTheFormatQuestion", 3, true},
+};
+INSTANTIATE_TEST_SUITE_P(Routes, LeaveAfterCardWorkTest, ::testing::ValuesIn(kLeaveCases),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// A card exchanged while the overwrite question is up (or while the check
+// before it read the save): Yes answers for the card that was checked, so on
+// another card the checks start again; one put back after being pulled out is
+// asked about again too (the card layer cannot tell it from another).
+enum class Exchange { None, DifferentSave, NoSave, SameCardBack };
+struct ExchangeCase {
+    const char* what;
+    bool unreadable;  // the asked-about save could not be read
+    Exchange exchange;
+    bool duringCheck;  // exchanged while the check read the save, not under the question
+    bool askedAgain;
+};
+
+class CardExchangedUnderQuestionTest : public MenuHandlerTest,
+                                       public ::testing::WithParamInterface<ExchangeCase> {};
+
+TEST_P(CardExchangedUnderQuestionTest, YesHoldsOnlyForTheCardAskedAbout)
+{
+    const ExchangeCase& c = GetParam();
+    const std::vector<uint8_t> theirs = blockWithFraneLives(8), other = blockWithFraneLives(2);
+    testsupport::writeCardSave(cards, 0, theirs);
+    if (c.unreadable) {
+        const auto file = saveDir(0) / kSaveName;
+        std::vector<uint8_t> damaged = readFile(file);
+        damaged[100] ^= 0x55;
+        writeFile(file, damaged);
+    }
+    EmulatorLastGame = 3;
+    DefaultLives[3] = 5;
+    startMenu(false);
+    press(ControlCircle);
+    choose("Save scores and settings");
+    const auto exchange = [&] {
+        hostCardRemove(0);
+        if (c.exchange != Exchange::SameCardBack) {
+            removeCardFolder(0);
+            if (c.exchange == Exchange::DifferentSave)
+                testsupport::writeCardSave(cards, 0, other);
+            else
+                insertFormatted(0);
+        }
+        hostCardInsert(0);
+    };
+    if (c.duringCheck) {
+        // After the check opened the save, before it is read: the read fails.
+        for (int i = 0; i < 5; ++i)
+            pass();
+        exchange();
+        ::testing::internal::CaptureStdout();
+    }
+    untilCardStepEnds();
+    if (c.duringCheck) {
+        const std::string said = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(said.find("MemoryCard, Unable to read file"), std::string::npos) << said;
+    }
+    ASSERT_EQ(menumode, ReplaceConfirm) << shown();
+    pass();  // release the press that started the save
+    if (c.exchange != Exchange::None && !c.duringCheck)
+        exchange();
+    const Snapshot before = snapshot(cards);
+    choose("Yes");
+    untilCardStepEnds();
+    if (c.askedAgain) {
+        ASSERT_EQ(menumode, ReplaceConfirm) << shown();
+        expectCardUnchanged(before);
+        pass();  // release the press that answered
+        choose("Yes");
+        untilCardStepEnds();
+    }
+    ASSERT_EQ(menumode, SaveSuccessful) << shown();
+    EXPECT_EQ(testsupport::readCardSave(cards, 0, kSaveBufferSize), blockWithFraneLives(5));
+}
+
+const ExchangeCase kExchangeCases[] = {
+    {"NotExchanged", false, Exchange::None, false, false},
+    {"ExchangedForAnotherSave", false, Exchange::DifferentSave, false, true},
+    {"ExchangedForAnEmptyCard", false, Exchange::NoSave, false, false},
+    {"PulledOutAndPutBack", false, Exchange::SameCardBack, false, true},
+    {"UnreadableSaveNotExchanged", true, Exchange::None, false, false},
+    {"UnreadableSaveExchangedForAnotherSave", true, Exchange::DifferentSave, false, true},
+    // The question then says the save could not be read: it was not about this card.
+    {"ExchangedWhileTheCheckReadTheSave", false, Exchange::DifferentSave, true, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cards, CardExchangedUnderQuestionTest, ::testing::ValuesIn(kExchangeCases),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -65,6 +65,7 @@ struct ScriptState {
 };
 
 ScriptState s;
+unsigned cardChanges[2];
 
 // Paths the card commands receive; they must outlive the registration.
 char pathBuffer[160];
@@ -690,6 +691,8 @@ int StorageStatus(int port, int size)
     if (sceMcSync(0, &command, &result) != 1 || command != McFuncGetInfo)
         return unusableCard("sceMcSync, unable to complete command\n");
     if (result != 0)
+        ++cardChanges[port];  // gone, or put in since the last look
+    if (result != 0)
         reportSaveProblem(port, nullptr);  // no card, or a card not seen before
     if (result != 0 && result != -1 && result != -2)
         return flags | StorageInsufficientSpace;
@@ -742,6 +745,8 @@ int StorageStatus(int port, int size)
         flags |= StorageInsufficientSpace;
     return flags;
 }
+
+unsigned StorageCardChanges(int port) { return port == 0 || port == 1 ? cardChanges[port] : 0; }
 
 int StorageUpdate()
 {
@@ -868,6 +873,7 @@ void ResetStorageState()
     std::memset(FileList, 0, sizeof FileList);
     std::memset(IconSys, 0, sizeof IconSys);
     s = ScriptState();
+    cardChanges[0] = cardChanges[1] = 0;
     tempName[0] = 0;
     reportedProblem[0].clear();
     reportedProblem[1].clear();

@@ -93,6 +93,10 @@ extern int MC_WorkBuffSize;
 void StorageInit();
 void StorageRelease();
 int StorageStatus(int port, int size);
+// How often StorageStatus found no card in `port` or a card new to it (put in
+// since it last looked): what was found out about a card holds while this
+// count stays the same.
+unsigned StorageCardChanges(int port);
 int StorageSave(int port, const void* data, int size);
 int StorageLoad(int port, void* dest, int size);
 int StorageFormatDevice(int port);
