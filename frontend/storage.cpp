@@ -690,10 +690,10 @@ int StorageStatus(int port, int size)
         return unusableCard("sceMcGetInfo, Unable to register command\n");
     if (sceMcSync(0, &command, &result) != 1 || command != McFuncGetInfo)
         return unusableCard("sceMcSync, unable to complete command\n");
-    if (result != 0)
-        ++cardChanges[port];  // gone, or put in since the last look
-    if (result != 0)
-        reportSaveProblem(port, nullptr);  // no card, or a card not seen before
+    if (result != 0) {  // no card, or a card put in since the last look
+        ++cardChanges[port];
+        reportSaveProblem(port, nullptr);
+    }
     if (result != 0 && result != -1 && result != -2)
         return flags | StorageInsufficientSpace;
     flags |= StorageDevicePresent | StorageAllowsDelete;
