@@ -13,6 +13,10 @@
 namespace {
 
 constexpr int HeaderBytes = 256;
+// Far above any real archive's index (a few hundred records of some 40
+// bytes), yet an index at both limits costs only some 35 MB while it loads.
+constexpr unsigned MaxIndexRecords = 65536;
+constexpr unsigned MaxIndexBytes = 16u << 20;
 
 PlatFile* resfile = nullptr;            // the current archive's file
 int resnumrec = 0;                      // N
@@ -97,14 +101,22 @@ ArchiveHandle* openHandle(int h)
     return &handles[h];
 }
 
+template <typename T>
+void release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
 void closeArchive()
 {
     platfileClose(resfile);
     resfile = nullptr;
-    resindex.clear();
-    resnames.clear();
-    resupper.clear();
-    byName.clear();
+    // Given back, not kept for the next archive: a large index would
+    // otherwise stay on while the next one is read.
+    release(resindex);
+    release(resnames);
+    release(resupper);
+    release(byName);
     resnumrec = 0;
     resrecsize = 0;
     ++archiveSerial;
@@ -157,6 +169,16 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
         return indexFault("records of size 0");
     if (fileSize < 0 || indexEnd > uint64_t(fileSize))
         return indexFault("index runs past the end of the file");
+    // A sparse file can be as long as any header claims: nothing is taken
+    // for an index beyond what any real archive holds.
+    if (count > MaxIndexRecords || count * recordSize > MaxIndexBytes) {
+        static char tooLarge[128];  // read by reportFault, before the next bin_init
+        std::snprintf(tooLarge, sizeof tooLarge,
+                      "index too large: %llu records of %llu bytes; at most %u records, %u bytes",
+                      static_cast<unsigned long long>(count), static_cast<unsigned long long>(recordSize),
+                      MaxIndexRecords, MaxIndexBytes);
+        return indexFault(tooLarge);
+    }
 
     std::vector<char> raw(size_t(count * recordSize));
     if (!raw.empty()) {
@@ -167,6 +189,9 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
 
     out.count = int(count);
     out.recordSize = int(recordSize);
+    out.records.reserve(size_t(count));
+    out.nameOffsets.reserve(size_t(count));
+    out.names.reserve(raw.size());  // the names are shorter than their records
     for (uint64_t i = 0; i < count; ++i) {
         const int index = int(i);
         const char* record = raw.data() + i * recordSize;

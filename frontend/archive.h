@@ -11,9 +11,10 @@
 //
 // The index is checked as a whole before the archive becomes current. A file
 // whose start is not the three header numbers is not an archive; counts that
-// overflow, a name that runs out of its record, or a member of some bytes
-// that lies in the header or index (a base with a digit damaged reads short)
-// or past the end of the file make it damaged. Either rejects the archive with one line, the only line
+// overflow, an index of more than 65536 records or 16 MiB, a name that runs
+// out of its record, or a member of some bytes that lies in the header or
+// index (a base with a digit damaged reads short) or past the end of the file
+// make it damaged. Either rejects the archive with one line, the only line
 // about it: its members then fail to open without lines of their own
 // (ArchiveProblem says why).
 #pragma once

@@ -526,4 +526,33 @@ TEST_F(Archives, MalformedArchivesAreRejected)
     }
 }
 
+// An index larger than any archive's is refused before anything of it is
+// read or allocated, whatever the file holds: here sparse files long enough
+// for the index their header claims, all zeros past the header.
+TEST_F(Archives, AnIndexLargerThanAnyArchivesIsRefused)
+{
+    const std::string tooLarge = "is damaged (index too large: ";
+    const std::string limits = "; at most 65536 records, 16777216 bytes)";
+    struct Case { std::string header; uint64_t fileSize; std::string line; };
+    const Case cases[] = {
+        {"300000000 1 16\n", 300000100, tooLarge + "300000000 records of 1 bytes" + limits},
+        {"2147483000 1 0\n", 0x7FFFFFFF, tooLarge + "2147483000 records of 1 bytes" + limits},
+        {"65537 3 0\n", 300000, tooLarge + "65537 records of 3 bytes" + limits},
+        {"4096 4097 0\n", 16781400, tooLarge + "4096 records of 4097 bytes" + limits},
+        {"1 16777217 0\n", 16777300, tooLarge + "1 records of 16777217 bytes" + limits},
+        // At the limits the index is read, and its zeros hold no name.
+        {"65536 256 0\n", 16777300, "is damaged (record 0: name runs outside its record)"},
+        {"1 16777216 0\n", 16777300, "is damaged (record 0: name runs outside its record)"},
+    };
+    const std::filesystem::path file = disc.root() / "DATA" / "HUGE.SR";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        disc.archive("huge.sr", testsupport::bytesOf(c.header));
+        std::filesystem::resize_file(file, c.fileSize);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(bin_init("huge.sr"), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "archive: huge.sr " + c.line + "\n");
+    }
+}
+
 }  // namespace
