@@ -13,6 +13,10 @@
 namespace {
 
 constexpr int HeaderBytes = 256;
+// Far above any real archive's index (a few hundred records of some 40
+// bytes), yet an index at both limits costs only some 35 MB while it loads.
+constexpr unsigned MaxIndexRecords = 65536;
+constexpr unsigned MaxIndexBytes = 16u << 20;
 
 PlatFile* resfile = nullptr;            // the current archive's file
 int resnumrec = 0;                      // N
@@ -97,14 +101,22 @@ ArchiveHandle* openHandle(int h)
     return &handles[h];
 }
 
+template <typename T>
+void release(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
 void closeArchive()
 {
     platfileClose(resfile);
     resfile = nullptr;
-    resindex.clear();
-    resnames.clear();
-    resupper.clear();
-    byName.clear();
+    // Given back, not kept for the next archive: a large index would
+    // otherwise stay on while the next one is read.
+    release(resindex);
+    release(resnames);
+    release(resupper);
+    release(byName);
     resnumrec = 0;
     resrecsize = 0;
     ++archiveSerial;
@@ -147,29 +159,26 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
         return headerFault("header numbers overflow");
     if (at >= got)
         return headerFault("header does not end within its first 256 bytes");
-    // The byte after the base is the header's line end, a line feed, and the
-    // index starts right after it. Anything else there means the base is not
-    // the number that was written (a digit of it damaged into "278x" reads
-    // 278) or the index does not start where the header says, and every
-    // member would be read from the wrong place. A CR LF ending is refused as
-    // well: the line end is one byte, so after CR LF the index would be read
-    // one byte early, every record askew; skipping two bytes would be a
-    // format of its own, and no writer of ours ends the header so.
-    if (header[at] == '\r')
-        return indexFault("header ends with a carriage return, not a line feed");
-    if (header[at] != '\n') {
-        static char stray[64];  // read by reportFault, before the next bin_init
-        std::snprintf(stray, sizeof stray, "header base followed by byte 0x%02X, not a line feed",
-                      unsigned(uint8_t(header[at])));
-        return indexFault(stray);
-    }
+    // The one byte after the base is skipped, whatever it is: a line feed,
+    // the CR of a CR LF ending (the LF then leads the first record, as each
+    // record's line end leads the next), a space or anything else.
     const uint64_t count = fields[0], recordSize = fields[1], base = fields[2];
-    const uint64_t indexStart = uint64_t(at) + 1;
+    const uint64_t indexStart = uint64_t(at) + 1, indexEnd = indexStart + count * recordSize;
     const int32_t fileSize = platfileSize(f);
     if (count > 0 && recordSize == 0)
         return indexFault("records of size 0");
-    if (fileSize < 0 || indexStart + count * recordSize > uint64_t(fileSize))
+    if (fileSize < 0 || indexEnd > uint64_t(fileSize))
         return indexFault("index runs past the end of the file");
+    // A sparse file can be as long as any header claims: nothing is taken
+    // for an index beyond what any real archive holds.
+    if (count > MaxIndexRecords || count * recordSize > MaxIndexBytes) {
+        static char tooLarge[128];  // read by reportFault, before the next bin_init
+        std::snprintf(tooLarge, sizeof tooLarge,
+                      "index too large: %llu records of %llu bytes; at most %u records, %u bytes",
+                      static_cast<unsigned long long>(count), static_cast<unsigned long long>(recordSize),
+                      MaxIndexRecords, MaxIndexBytes);
+        return indexFault(tooLarge);
+    }
 
     std::vector<char> raw(size_t(count * recordSize));
     if (!raw.empty()) {
@@ -180,6 +189,9 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
 
     out.count = int(count);
     out.recordSize = int(recordSize);
+    out.records.reserve(size_t(count));
+    out.nameOffsets.reserve(size_t(count));
+    out.names.reserve(raw.size());  // the names are shorter than their records
     for (uint64_t i = 0; i < count; ++i) {
         const int index = int(i);
         const char* record = raw.data() + i * recordSize;
@@ -199,6 +211,10 @@ IndexFault readIndex(PlatFile* f, ParsedIndex& out)
         const uint64_t memberStart = base + values[0];
         if (values[1] > 0x7FFFFFFFu || memberStart + values[1] > uint64_t(fileSize))
             return indexFault("member lies past the end of the file", index);
+        // Where a digit of the base was damaged into another byte, the base
+        // reads short and the members land in the header or the index.
+        if (values[1] > 0 && memberStart < indexEnd)
+            return indexFault("member lies inside the header or index", index);
         out.records.push_back(ArchiveRecord{uint32_t(memberStart), int32_t(values[1]), nullptr,
                                             int32_t(values[2]), int32_t(values[3]),
                                             int32_t(values[4])});

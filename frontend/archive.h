@@ -3,19 +3,20 @@
 //
 // File format (unsigned decimal ASCII numbers, whitespace = space, tab, CR, LF):
 //   header   N R B   record count, record size, base offset of the members,
-//                    all within the first 256 bytes; a line feed right after
-//                    the last digit of B ends the header
+//                    all within the first 256 bytes; the one byte right after
+//                    the last digit of B, whatever it is, is skipped
 //   index    N records of R bytes: offset size p1 p2 p3, one separator byte,
 //            the name ending at the first space inside the record, filler
 //   members  member i at file offset B + offset, for size bytes
 //
 // The index is checked as a whole before the archive becomes current. A file
-// whose start is not the three header numbers is not an archive; a header
-// whose base is followed by anything but its line feed (a stray byte, a
-// space, a CR LF ending), counts that overflow, a name that runs out of its
-// record, or a member past the end of the file make it damaged. Either
-// rejects the archive with one line, the only line about it: its members
-// then fail to open without lines of their own (ArchiveProblem says why).
+// whose start is not the three header numbers is not an archive; counts that
+// overflow, an index of more than 65536 records or 16 MiB, a name that runs
+// out of its record, or a member of some bytes that lies in the header or
+// index (a base with a digit damaged reads short) or past the end of the file
+// make it damaged. Either rejects the archive with one line, the only line
+// about it: its members then fail to open without lines of their own
+// (ArchiveProblem says why).
 #pragma once
 #include <cstdint>
 

@@ -416,22 +416,49 @@ TEST_F(Archives, NoArchiveMeansNoMembers)
 }
 
 // One index record: the five numbers right-aligned in 23 columns, a
-// separator, the name, and padding up to `size` with a final line feed.
-std::string record(const std::string& numbers, const std::string& name, size_t size)
+// separator, the name, and padding up to `size` with the line end last.
+std::string record(const std::string& numbers, const std::string& name, size_t size,
+                   const std::string& lineEnd = "\n")
 {
     std::string r = std::string(23 - std::min<size_t>(23, numbers.size()), ' ') + numbers + ' ' + name;
-    r.resize(size - 1, ' ');
-    return r + '\n';
+    r.resize(size - lineEnd.size(), ' ');
+    return r + lineEnd;
+}
+
+// An archive of a.bin ("abcd") and b.bin ("ef") in 40-byte records, its
+// header "2 40 B" ended by `headerEnd`, each record by `lineEnd`. The index
+// starts one byte after B, so a second byte of the header's end leads the
+// first record and every record's last byte leads the next.
+std::string twoMembers(const std::string& headerEnd, const std::string& lineEnd = "\n")
+{
+    const std::string index = record("0 4 0 0 0", "a.bin", 40, lineEnd) + record("4 2 0 0 0", "b.bin", 40, lineEnd);
+    const std::string start = "2 40 ";
+    const size_t base = start.size() + 2 + headerEnd.size() + index.size();  // two digits
+    return start + std::to_string(base) + headerEnd + index + "abcdef";
+}
+
+// An archive written by our writer with one digit of its three-digit base
+// turned into the letter x.
+std::string baseDigitDamaged(size_t digit)
+{
+    std::vector<uint8_t> bytes =
+        ArchiveWriter().add("a.bin", "abcd").add("b.bin", "ef").add("c.bin", "ghi").build(150);
+    const std::string text(bytes.begin(), bytes.end());
+    const size_t base = text.find('\n') - 3;
+    EXPECT_EQ(text.substr(0, base), "3 150 ");
+    return text.substr(0, base + digit) + 'x' + text.substr(base + digit + 1);
 }
 
 // A file that does not start with the three header numbers is not an
-// archive; an archive whose base is not followed by the header's line feed,
-// or whose index does not fit the file, is damaged. Either is one line, and
-// no member of it opens.
+// archive; an archive whose index does not fit the file, or whose members
+// lie in its header or index (as they do when a digit of the base is
+// damaged), is damaged. Either is one line, and no member of it opens. Any
+// byte after the base is the header's separator: those archives read whole.
 TEST_F(Archives, MalformedArchivesAreRejected)
 {
     const std::string r40 = record("0 4 0 0 0", "a.bin", 40), rb40 = record("4 2 0 0 0", "b.bin", 40);
     const std::string notAnArchive = "is not an archive (", damaged = "is damaged (";
+    const std::string reads = "";  // the archive reads: a.bin is "abcd", b.bin "ef"
     std::string garbage(5000, '\0');
     for (size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = char(0x80 + (i * 37) % 101);
@@ -445,11 +472,18 @@ TEST_F(Archives, MalformedArchivesAreRejected)
         {"header count overflows", "4294967296 40 100\n", notAnArchive + "header numbers overflow)"},
         {"header never ends", std::string(300, ' '), notAnArchive + "no record count, record size and base at its start)"},
         {"header digits to the end", "1 1 " + std::string(249, ' ') + "777", notAnArchive + "header does not end within its first 256 bytes)"},
-        {"stray byte in the base's last digit", "2 40 8x\n" + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x78, not a line feed)"},
-        {"stray byte in place of the line end", "2 40 88x" + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x78, not a line feed)"},
-        {"NUL in place of the line end", "2 40 88" + std::string(1, '\0') + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x00, not a line feed)"},
-        {"space before the line end", "2 40 89 \n" + r40 + rb40 + "abcdef", damaged + "header base followed by byte 0x20, not a line feed)"},
-        {"CR LF line end", "2 40 89\r\n" + r40 + rb40 + "abcdef", damaged + "header ends with a carriage return, not a line feed)"},
+        {"separator line feed", twoMembers("\n"), reads},
+        {"separator CR of a CR LF header", twoMembers("\r\n"), reads},
+        {"separator space", twoMembers(" "), reads},
+        {"separator space before a line feed", twoMembers(" \n"), reads},
+        {"separator tab", twoMembers("\t"), reads},
+        {"separator NUL", twoMembers(std::string(1, '\0')), reads},
+        {"separator letter", twoMembers("x"), reads},
+        {"CR LF line ends throughout", twoMembers("\r\n", "\r\n"), reads},
+        {"stray byte in the base's last digit", "2 40 8x\n" + r40 + rb40 + "abcdef", damaged + "record 0: member lies inside the header or index)"},
+        {"base's first digit damaged", baseDigitDamaged(0), notAnArchive + "no record count, record size and base at its start)"},
+        {"base's middle digit damaged", baseDigitDamaged(1), damaged + "record 1: member lies inside the header or index)"},
+        {"base's last digit damaged", baseDigitDamaged(2), damaged + "record 0: member lies inside the header or index)"},
         {"seven bytes of header", "1 30 0\n", damaged + "index runs past the end of the file)"},
         {"index larger than the file", "100000 100000 5\n", damaged + "index runs past the end of the file)"},
         {"index past end", "2 40 91\n" + r40, damaged + "index runs past the end of the file)"},
@@ -462,10 +496,24 @@ TEST_F(Archives, MalformedArchivesAreRejected)
         {"member offset past the end", "2 40 88\n" + r40 + record("3 2 0 0 0", "b.bin", 40) + "abcd", damaged + "record 1: member lies past the end of the file)"},
         {"base past the end", "1 40 4000000000\n" + record("0 0 0 0 0", "a.bin", 40), damaged + "record 0: member lies past the end of the file)"},
         {"size beyond 31 bits", "1 40 48\n" + record("0 3000000000 0 0 0", "a.bin", 40), damaged + "record 0: member lies past the end of the file)"},
+        {"member's first byte the index's last", "2 40 87\n" + r40 + rb40 + "abcdef", damaged + "record 0: member lies inside the header or index)"},
+        {"empty member in the header", "3 40 8\n" + record("119 4 0 0 0", "a.bin", 40) + record("123 2 0 0 0", "b.bin", 40) + record("0 0 0 0 0", "c.bin", 40) + "abcdef", reads},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         disc.archive("bad.sr", std::vector<uint8_t>(c.bytes.begin(), c.bytes.end()));
+        if (c.line == reads) {
+            ASSERT_GE(init("bad.sr"), 2);
+            EXPECT_EQ(ArchiveProblem(), nullptr);
+            for (const auto& [name, text] : {std::pair{"a.bin", "abcd"}, std::pair{"b.bin", "ef"}}) {
+                const int h = bin_open(name);
+                char bytes[8] = {};
+                EXPECT_EQ(bin_read(h, bytes, 8), int(std::strlen(text))) << name;
+                EXPECT_STREQ(bytes, text) << name;
+                bin_close(h);
+            }
+            continue;
+        }
         testing::internal::CaptureStdout();
         EXPECT_EQ(bin_init("bad.sr"), -1);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "archive: bad.sr " + c.line + "\n");
@@ -476,15 +524,35 @@ TEST_F(Archives, MalformedArchivesAreRejected)
         EXPECT_FALSE(ArchiveReportMissingMember("Sound\\a.bin"));
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
-    // The same shapes, well formed, are accepted.
-    const std::string good = "2 40 88\n" + r40 + rb40 + "abcdef";
-    disc.archive("good.sr", std::vector<uint8_t>(good.begin(), good.end()));
-    ASSERT_EQ(init("good.sr"), 2);
-    EXPECT_EQ(ArchiveProblem(), nullptr);
-    int h = bin_open("b.bin");
-    char text[4] = {};
-    EXPECT_EQ(bin_read(h, text, 4), 2);
-    EXPECT_STREQ(text, "ef");
+}
+
+// An index larger than any archive's is refused before anything of it is
+// read or allocated, whatever the file holds: here sparse files long enough
+// for the index their header claims, all zeros past the header.
+TEST_F(Archives, AnIndexLargerThanAnyArchivesIsRefused)
+{
+    const std::string tooLarge = "is damaged (index too large: ";
+    const std::string limits = "; at most 65536 records, 16777216 bytes)";
+    struct Case { std::string header; uint64_t fileSize; std::string line; };
+    const Case cases[] = {
+        {"300000000 1 16\n", 300000100, tooLarge + "300000000 records of 1 bytes" + limits},
+        {"2147483000 1 0\n", 0x7FFFFFFF, tooLarge + "2147483000 records of 1 bytes" + limits},
+        {"65537 3 0\n", 300000, tooLarge + "65537 records of 3 bytes" + limits},
+        {"4096 4097 0\n", 16781400, tooLarge + "4096 records of 4097 bytes" + limits},
+        {"1 16777217 0\n", 16777300, tooLarge + "1 records of 16777217 bytes" + limits},
+        // At the limits the index is read, and its zeros hold no name.
+        {"65536 256 0\n", 16777300, "is damaged (record 0: name runs outside its record)"},
+        {"1 16777216 0\n", 16777300, "is damaged (record 0: name runs outside its record)"},
+    };
+    const std::filesystem::path file = disc.root() / "DATA" / "HUGE.SR";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        disc.archive("huge.sr", testsupport::bytesOf(c.header));
+        std::filesystem::resize_file(file, c.fileSize);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(bin_init("huge.sr"), -1);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "archive: huge.sr " + c.line + "\n");
+    }
 }
 
 }  // namespace

@@ -118,26 +118,41 @@ TEST_F(DamagedDiscRun, BoardProgramWithAGarbageArchiveSaysSoOnce) {
   expectMessageScreen();
 }
 
-// The demo disc's archive with one byte of its header line damaged: the
-// base's last digit ("278x" reads 278), or the line end after it. Either
-// would put every member in the wrong place; the board says so instead.
-TEST_F(DamagedDiscRun, BoardProgramWithADamagedHeaderLineSaysSoOnce) {
+// The demo disc's archive with one byte of its header line damaged. A
+// letter for the base's last digit ("4572" read as 457) would put every
+// member inside the index: the board says so instead. The byte after the
+// base is skipped whatever it is: with a letter for the line end the program
+// runs as on the intact disc.
+TEST_F(DamagedDiscRun, BoardProgramWithADamagedHeaderLine) {
   std::ifstream in(fs::path(kBin) / ".." / "demo-disc" / "DATA" / "TIVVERY.SR", std::ios::binary);
   const std::vector<uint8_t> archive{std::istreambuf_iterator<char>(in), {}};
   const auto lineEnd = std::find(archive.begin(), archive.end(), uint8_t('\n'));
   ASSERT_NE(lineEnd, archive.end());
   ASSERT_TRUE(std::isdigit(*(lineEnd - 1)));
-  struct Case { const char* what; ptrdiff_t at; };
-  for (const Case& c : {Case{"last digit of the base", -1}, Case{"line end", 0}}) {
+  const HostChildResult intact = run("TIVVERY");
+  ASSERT_EQ(intact.status, 0) << intact.output;
+  ASSERT_EQ(diagnostics(intact.output), "");
+  const std::vector<uint8_t> picture = capture::readFile(folder / "capture" / "frame.png");
+  const std::vector<uint8_t> sound = capture::readFile(folder / "capture" / "sound.wav");
+  struct Case { const char* what; ptrdiff_t at; const char* line; };
+  const Case cases[] = {
+      {"last digit of the base", -1, "archive: Tivvery.sr is damaged (record 0: member lies inside the header or index)\n"},
+      {"line end", 0, ""},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> damaged = archive;
     damaged[size_t(lineEnd - archive.begin() + c.at)] = 'x';
     damage("TIVVERY.SR", damaged);
     const HostChildResult result = run("TIVVERY");
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_EQ(diagnostics(result.output),
-              "archive: Tivvery.sr is damaged (header base followed by byte 0x78, not a line feed)\n");
-    expectMessageScreen();
+    EXPECT_EQ(diagnostics(result.output), c.line);
+    if (*c.line) {
+      expectMessageScreen();
+    } else {
+      EXPECT_TRUE(capture::readFile(folder / "capture" / "frame.png") == picture) << "picture kept in " << folder;
+      EXPECT_TRUE(capture::readFile(folder / "capture" / "sound.wav") == sound);
+    }
   }
 }
 
