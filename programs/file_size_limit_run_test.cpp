@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,13 +34,10 @@ int countOf(const std::string& text, const std::string& line) {
   return n;
 }
 
-// Runs `program` headless on the demo disc from a copy of this process that
-// has the file-size limit, which the program inherits. The copy prints the
-// program's output and ends with its status.
-testsupport::ForkedResult runLimited(const std::string& program, const std::filesystem::path& folder,
-                                     int fields = kFields) {
-  std::filesystem::create_directories(folder);
-  std::ofstream(folder / "pads.txt") << "";
+// Starts a run from a copy of this process that has the file-size limit,
+// which the programs inherit. The copy prints the run's output and ends with
+// its status.
+testsupport::ForkedResult underTheLimit(const std::function<HostChildResult()>& run) {
   return testsupport::runForked([&]() -> int {
     struct rlimit limit{};
     getrlimit(RLIMIT_FSIZE, &limit);
@@ -48,11 +46,19 @@ testsupport::ForkedResult runLimited(const std::string& program, const std::file
       std::printf("setrlimit failed\n");
       return -1;
     }
-    const HostChildResult result = capture::runFromDisc(kBin, program, folder, folder / "cards", fields);
+    const HostChildResult result = run();
     std::fputs(result.output.c_str(), stdout);
     std::fputs(result.errors.c_str(), stdout);
     return result.status;
   });
+}
+
+// Runs `program` headless on the demo disc under the limit.
+testsupport::ForkedResult runLimited(const std::string& program, const std::filesystem::path& folder,
+                                     int fields = kFields) {
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "pads.txt") << "";
+  return underTheLimit([&] { return capture::runFromDisc(kBin, program, folder, folder / "cards", fields); });
 }
 
 // Every program of the set, and the stand-in for those outside it (started
@@ -86,6 +92,22 @@ TEST(FileSizeLimitRun, ASoundCaptureThatOutgrowsTheLimitIsLostWithOneLine) {
   EXPECT_GT(dataBytes, 0u);
   EXPECT_LE(dataBytes, wav.size() - capture::kWavHeaderBytes);
   EXPECT_GT(dataBytes + 4, wav.size() - capture::kWavHeaderBytes);
+}
+
+// VESKAL's menu starts HOLMG's game: the settings block it parks has no
+// memory file to travel in, and HOLMG says that none came with the hand-off
+// instead of claiming to have restored it.
+TEST(FileSizeLimitRun, AHandOffSaysThatNoSettingsBlockCameWithIt) {
+  testsupport::TestFolder root;
+  std::ofstream(root / "pads.txt") << capture::kVeskalStartsTheGame;
+  const testsupport::ForkedResult run = underTheLimit([&] {
+    return capture::runVeskal(kBin, HandoffValues{0, 0, 16, 14, 1, 0}, root.path(),
+                              capture::kVeskalStartsTheGameFields + kFields);
+  });
+  EXPECT_EQ(run.status, 0) << (run.status == 128 + SIGXFSZ ? "ended by SIGXFSZ\n" : "") << run.output;
+  EXPECT_EQ(countOf(run.output, kNoMemoryFile), 2) << run.output;
+  EXPECT_EQ(countOf(run.output, "Handoff, HOLMG accepted game 16, no settings block came with it\n"), 1) << run.output;
+  EXPECT_EQ(run.output.find("settings block restored"), std::string::npos) << run.output;
 }
 
 }  // namespace
