@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -747,9 +746,6 @@ int portOfFile(int fd)
 
 int sceMcInit()
 {
-    // Under a file-size limit a card write fails like one on a full card
-    // instead of ending the program mid-save.
-    std::signal(SIGXFSZ, SIG_IGN);
     return 0;
 }
 

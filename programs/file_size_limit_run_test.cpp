@@ -3,7 +3,9 @@
 // memory in ordinary memory and one line saying so, instead of ending at its
 // start on SIGXFSZ without a word.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -16,6 +18,7 @@
 
 #include "capture_reading.h"
 #include "forked_run.h"
+#include "gs.h"
 #include "process.h"
 #include "test_folder.h"
 
@@ -108,6 +111,34 @@ TEST(FileSizeLimitRun, AHandOffSaysThatNoSettingsBlockCameWithIt) {
   EXPECT_EQ(countOf(run.output, kNoMemoryFile), 2) << run.output;
   EXPECT_EQ(countOf(run.output, "Handoff, HOLMG accepted game 16, no settings block came with it\n"), 1) << run.output;
   EXPECT_EQ(run.output.find("settings block restored"), std::string::npos) << run.output;
+}
+
+// The stand-in for the programs outside the set started by hand, its output
+// going to a file that has reached the limit: the line it prints is lost
+// when it flushes it, and it still goes back to VESKAL, which runs to its
+// end, instead of ending there on the limit's signal.
+TEST(FileSizeLimitRun, TheOutsideProgramWritingPastTheLimitStillGoesBackToVeskal) {
+  testsupport::TestFolder root;
+  std::ofstream(root / "pads.txt") << "";
+  const std::filesystem::path log = root / "output.txt";
+  std::ofstream(log).close();
+  std::filesystem::resize_file(log, kLimit);
+  const testsupport::ForkedResult run = underTheLimit([&] {
+    const int output = open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (output < 0 || dup2(output, STDOUT_FILENO) < 0) return HostChildResult{-1, 0, 0.0, {}, {}};
+    for (const auto& [name, value] : capture::headlessOnTheDemoDisc(root.path(), root / "cards", kFields))
+      setenv(name.c_str(), value.c_str(), 1);
+    unsetenv(kGsMemoryVariable);
+    // As from a shell, with the limit's signal at its default.
+    std::signal(SIGXFSZ, SIG_DFL);
+    const std::string program = kBin + "/WEXLO";
+    char* const argv[] = {const_cast<char*>("cdrom0:\\WEXLO.ELF;1"), nullptr};
+    execv(program.c_str(), argv);
+    return HostChildResult{-1, 0, 0.0, {}, {}};
+  });
+  EXPECT_EQ(run.status, 0) << (run.status == 128 + SIGXFSZ ? "ended by SIGXFSZ" : "");
+  EXPECT_EQ(std::filesystem::file_size(log), kLimit);
+  EXPECT_FALSE(capture::readFile(root / "frame.png").empty()) << "VESKAL ran";
 }
 
 }  // namespace
