@@ -350,6 +350,7 @@ private:
 
 // A state as bytes, so that a script keeps each distinct state once.
 using StateKey = std::array<uint8_t, 1 + 4 * 8>;
+static_assert(sizeof(HostPadInput) == 8, "keyOf takes every member of a pad's state");
 
 StateKey keyOf(const HostPadsInput& in)
 {
