@@ -125,8 +125,12 @@ HandoffVerdict ApplyHandoff(int argc, char** argv) {
     std::memcpy(SaveBuffer, parkedImage, kSaveBufferSize);
     std::memcpy(LastBuffer, parkedImage + kSaveBufferSize, kSaveBufferSize);
   }
-  std::printf("Handoff, %s accepted game %d%s\n", thisProgram.name, newGame,
-              from_black == 1 ? ", settings block restored" : "");
+  // Without the memory file of the program before, GS memory is fresh and
+  // the block taken from it is blank.
+  const char* settings = from_black != 1       ? ""
+                         : gsMemoryCameOver() ? ", settings block restored"
+                                              : ", no settings block came with it";
+  std::printf("Handoff, %s accepted game %d%s\n", thisProgram.name, newGame, settings);
   return verdict;
 }
 

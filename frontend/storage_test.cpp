@@ -15,6 +15,7 @@
 
 #include "card_fixture.h"
 #include "forked_run.h"
+#include "host.h"
 #include "memcard.h"
 #include "settings_block.h"
 
@@ -710,12 +711,14 @@ public:
 
     // The old save, then the new one on a disk that refuses it, in a forked
     // copy of the test (the tmpfs of the full disk and the limit stay with
-    // the copy). The copy prints "result N" and copies the save folder to
+    // the copy), which starts as the programs do by ignoring the limit's
+    // signal. The copy prints "result N" and copies the save folder to
     // `after` once the refusal is lifted. A copy that dies of the limit's
     // signal ends with 128 + SIGXFSZ.
     testsupport::ForkedResult trySave(const RefusedSave& c, const fs::path& after)
     {
         return testsupport::runForked([&]() -> int {
+            hostIgnoreFileSizeLimit();
             const fs::path port = cards / "0";
             fs::create_directories(port);
             if (c.how == Refusal::FullDisk && !testsupport::mountPrivateTmpfs(port.string(), 256))

@@ -36,6 +36,11 @@ uint8_t* gsLocalMemory();
 // Power-on: fresh zeroed memory, registers, double buffer, picture and field
 // counter reset. Tests call it in SetUp.
 void gsPowerOn();
+// True when GS memory is the memory file that the program which executed this
+// one left: only then does it hold what that program parked there. False when
+// it started fresh (power-on, or the memory file did not come over: none could
+// be made, as under a small file-size limit, or TAK_GS_MEMORY named none).
+bool gsMemoryCameOver();
 
 // ---- The picture --------------------------------------------------------------
 

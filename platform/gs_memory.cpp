@@ -18,6 +18,7 @@ namespace {
 
 uint8_t* memory = nullptr;
 bool memoryIsMapped = false;  // false: the calloc fallback
+bool memoryCameOver = false;  // the memory file of the program before
 int memoryFd = -1;
 
 // The descriptor named in the environment, when it is a 4 MB memory file.
@@ -79,10 +80,12 @@ bool createFresh()
 void gsMapMemory(bool fresh)
 {
     unmap();
+    memoryCameOver = false;
     if (!fresh) {
         int fd = inheritedDescriptor();
         if (fd >= 0 && mapDescriptor(fd)) {
             memoryFd = fd;
+            memoryCameOver = true;
             return;
         }
     }
@@ -114,6 +117,12 @@ uint8_t* gsMemory()
     if (!memory)
         gsMapMemory(false);
     return memory;
+}
+
+bool gsMemoryCameOver()
+{
+    gsMemory();
+    return memoryCameOver;
 }
 
 uint8_t* gsLocalMemory()

@@ -202,7 +202,7 @@ bool hostCheckSettings(std::string& problem)
         problem = "TAK_CAPTURE=\"" + capture + "\": cannot write captures there (" + why + ")";
         return false;
     }
-    std::vector<HostPadScriptLine> script;
+    HostPadScript script;
     if (!hostPadScript().empty() && !hostLoadPadScript(hostPadScript(), script, why)) {
         problem = "TAK_PADS=\"" + hostPadScript() + "\": " + why;
         return false;

@@ -1,5 +1,6 @@
 #include "memcard.h"
 
+#include "fresh_file.h"
 #include "host.h"
 
 #include <fcntl.h>
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include <algorithm>
 #include <cstdio>
@@ -333,18 +333,10 @@ void countCompletion()
 // made only where nothing is, never through a link.
 std::FILE* createPartial(const fs::path& partial, OpenFile& f)
 {
-    if (unlink(partial.c_str()) != 0 && errno != ENOENT)
-        return nullptr;
-    const int fd = open(partial.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return nullptr;
     struct stat info{};
-    std::FILE* file = fstat(fd, &info) == 0 ? fdopen(fd, "w+b") : nullptr;
-    if (!file) {
-        close(fd);
-        unlink(partial.c_str());
+    std::FILE* file = hostCreateFreshFile(partial.c_str(), &info);
+    if (!file)
         return nullptr;
-    }
     f.device = info.st_dev;
     f.inode = info.st_ino;
     return file;
@@ -754,9 +746,6 @@ int portOfFile(int fd)
 
 int sceMcInit()
 {
-    // Under a file-size limit a card write fails like one on a full card
-    // instead of ending the program mid-save.
-    std::signal(SIGXFSZ, SIG_IGN);
     return 0;
 }
 

@@ -103,7 +103,8 @@ static_assert(sizeof(McDirEntry) == 64, "directory entries are 64 bytes");
 constexpr int McCardClusters = 8192;  // 8 MB in 1 KB clusters
 constexpr int McClusterBytes = 1024;
 
-// Also makes a file-size limit fail card writes instead of ending the program.
+// A card write over a file-size limit fails like one on a full card once the
+// program ignores the limit's signal (hostIgnoreFileSizeLimit, host.h).
 int sceMcInit();
 // Result 0 (card seen before), -1 (new formatted card), -2 (new unformatted
 // card) or McNoCard. type 2 = PS2 card, freeClusters, format 1 = formatted.

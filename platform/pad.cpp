@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 #include "host.h"
 #include "pad_window.h"
@@ -75,7 +78,8 @@ struct PadsState {
     long inputField = -1;  // last field whose input has been taken
     bool started = false;  // inputField is valid
     bool scriptLoaded = false;
-    std::vector<HostPadScriptLine> script;
+    HostPadScript script;
+    HostPadScriptCursor cursor;
     bool windowReady = false;
 };
 
@@ -120,7 +124,7 @@ const HostPadsInput& currentInput()
             loadScript();
         long first = pads.started ? std::max(pads.inputField + 1, field - kMaxCatchUpFields) : field;
         for (long f = first; f <= field; ++f) {
-            pads.input = hostPadScriptField(pads.script, f);
+            pads.input = hostPadScriptAt(pads.script, pads.cursor, f);
             take(pads.input);
         }
     }
@@ -182,7 +186,7 @@ constexpr size_t kQuotedBytes = 40;
 
 // `text` in double quotes for a diagnostic: at most kQuotedBytes of it
 // ("..." after a cut), anything but printable ASCII as \xNN.
-std::string quoted(const std::string& text)
+std::string quoted(std::string_view text)
 {
     std::string out = "\"";
     for (size_t i = 0; i < text.size() && i < kQuotedBytes; ++i) {
@@ -247,20 +251,23 @@ bool readPadScriptFile(const std::string& path, std::string& text, std::string& 
     return problem.empty();
 }
 
-bool parseNumber(const std::string& text, long low, long high, long& value)
+bool parseNumber(std::string_view text, long low, long high, long& value)
 {
     if (text.empty() || text.size() > 9)
         return false;
-    for (char c : text)
+    long n = 0;
+    for (char c : text) {
         if (c < '0' || c > '9')
             return false;
-    value = std::stol(text);
+        n = n * 10 + (c - '0');
+    }
+    value = n;
     return value >= low && value <= high;
 }
 
 // Applies one "P:ITEM,ITEM" or "tap:on" word to `field` (holds) and
 // `connections` (kept across lines). Returns an error text or "".
-std::string applyWord(const std::string& word, HostPadsInput& field, HostPadsInput& connections)
+std::string applyWord(std::string_view word, HostPadsInput& field, HostPadsInput& connections)
 {
     if (word == "tap:on" || word == "tap:off") {
         connections.multitap = word == "tap:on";
@@ -272,10 +279,13 @@ std::string applyWord(const std::string& word, HostPadsInput& field, HostPadsInp
         return "unknown word " + quoted(word);
     HostPadInput& held = field.pad[pad - 1];
     HostPadInput& conn = connections.pad[pad - 1];
-    std::stringstream items(word.substr(colon + 1));
-    std::string item;
+    const std::string_view items = word.substr(colon + 1);
     bool any = false;
-    while (std::getline(items, item, ',')) {
+    // Items between commas; a comma at the end starts no item.
+    for (size_t start = 0; start < items.size();) {
+        const size_t comma = std::min(items.find(',', start), items.size());
+        const std::string_view item = items.substr(start, comma - start);
+        start = comma + 1;
         any = true;
         if (item == "plug" || item == "unplug") {
             conn.plugged = item == "plug";
@@ -318,30 +328,78 @@ std::string applyWord(const std::string& word, HostPadsInput& field, HostPadsInp
     return "";
 }
 
+// The words of one line, separated by whitespace as a stream reads them.
+class Words {
+public:
+    explicit Words(std::string_view line) : rest_(line) {}
+    bool next(std::string_view& word)
+    {
+        constexpr std::string_view kSpace = " \t\n\v\f\r";
+        const size_t start = rest_.find_first_not_of(kSpace);
+        if (start == std::string_view::npos)
+            return false;
+        const size_t end = std::min(rest_.find_first_of(kSpace, start), rest_.size());
+        word = rest_.substr(start, end - start);
+        rest_.remove_prefix(end);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+// A state as bytes, so that a script keeps each distinct state once.
+using StateKey = std::array<uint8_t, 1 + 4 * 8>;
+static_assert(sizeof(HostPadInput) == 8, "keyOf takes every member of a pad's state");
+
+StateKey keyOf(const HostPadsInput& in)
+{
+    StateKey key{};
+    key[0] = in.multitap;
+    for (int p = 0; p < 4; ++p) {
+        const HostPadInput& pad = in.pad[p];
+        const uint8_t bytes[8] = {pad.plugged, pad.digitalOnly, uint8_t(pad.buttons), uint8_t(pad.buttons >> 8),
+                                  pad.lx,      pad.ly,          pad.rx,               pad.ry};
+        std::copy(std::begin(bytes), std::end(bytes), key.begin() + 1 + 8 * p);
+    }
+    return key;
+}
+
+struct StateKeyHash {
+    size_t operator()(const StateKey& key) const
+    {
+        uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+        for (uint8_t b : key)
+            h = (h ^ b) * 0x100000001b3ull;
+        return size_t(h);
+    }
+};
+
 }  // namespace
 
-std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
-                                                  std::vector<std::string>& errors)
+HostPadScript hostParsePadScript(const std::string& text, std::vector<std::string>& errors)
 {
     // About 46 hours of fields at 60 a second.
     constexpr long kMaxRepeat = 10000000;
-    std::vector<HostPadScriptLine> lines;
+    HostPadScript script;
+    script.lines.reserve(size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    std::unordered_map<StateKey, uint32_t, StateKeyHash> stateIndex;
     HostPadsInput connections;
-    std::stringstream textLines(text);
-    std::string line;
     int number = 0;
-    while (std::getline(textLines, line)) {
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        Words words(std::string_view(text).substr(at, end - at));
+        at = end + 1;
         ++number;
-        std::stringstream words(line);
-        std::string word;
-        if (!(words >> word) || word[0] == '#')
+        std::string_view word;
+        if (!words.next(word) || word[0] == '#')
             continue;
         long repeat = 1;
         std::string error;
         if (word[0] == '*') {
             if (!parseNumber(word.substr(1), 1, kMaxRepeat, repeat))
                 error = "bad repeat " + quoted(word);
-            else if (!(words >> word))
+            else if (!words.next(word))
                 error = "nothing after the repeat";
         }
         HostPadsInput nextConnections = connections;
@@ -354,7 +412,7 @@ std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
                 other = true;
                 error = applyWord(word, field, nextConnections);
             }
-            if (!(words >> word))
+            if (!words.next(word))
                 break;
         }
         if (error.empty() && dash && other)
@@ -374,12 +432,15 @@ std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
             errors.push_back("line " + std::to_string(number) + ": " + error);
             repeat = 1;
         }
-        lines.push_back({repeat, result});
+        const auto [known, added] = stateIndex.try_emplace(keyOf(result), uint32_t(script.states.size()));
+        if (added)
+            script.states.push_back(result);
+        script.lines.push_back({uint32_t(repeat), known->second});
     }
-    return lines;
+    return script;
 }
 
-bool hostLoadPadScript(const std::string& path, std::vector<HostPadScriptLine>& script, std::string& problem)
+bool hostLoadPadScript(const std::string& path, HostPadScript& script, std::string& problem)
 {
     std::string text;
     if (!readPadScriptFile(path, text, problem))
@@ -393,19 +454,29 @@ bool hostLoadPadScript(const std::string& path, std::vector<HostPadScriptLine>& 
     return true;
 }
 
-HostPadsInput hostPadScriptField(const std::vector<HostPadScriptLine>& script, long field)
+HostPadsInput hostPadScriptAt(const HostPadScript& script, HostPadScriptCursor& cursor, long field)
 {
-    for (const HostPadScriptLine& line : script) {
-        if (field < line.fields)
-            return line.input;
-        field -= line.fields;
+    if (field < cursor.lineStart)
+        cursor = HostPadScriptCursor{};
+    const size_t count = script.lines.size();
+    while (cursor.line < count && field - cursor.lineStart >= long(script.lines[cursor.line].fields)) {
+        cursor.lineStart += script.lines[cursor.line].fields;
+        ++cursor.line;
     }
-    HostPadsInput rest = script.empty() ? HostPadsInput{} : script.back().input;
+    if (cursor.line < count)
+        return script.states[script.lines[cursor.line].state];
+    HostPadsInput rest = count == 0 ? HostPadsInput{} : script.states[script.lines.back().state];
     for (HostPadInput& p : rest.pad) {
         p.buttons = 0;
         p.lx = p.ly = p.rx = p.ry = 128;
     }
     return rest;
+}
+
+HostPadsInput hostPadScriptField(const HostPadScript& script, long field)
+{
+    HostPadScriptCursor fromTheStart;
+    return hostPadScriptAt(script, fromTheStart, field);
 }
 
 void hostPadsPowerOn()

@@ -136,13 +136,38 @@ struct HostPadScriptLine {
     long fields;
     HostPadsInput input;
 };
+// A parsed pad script, small however many lines it has: each line that is a
+// field is 8 bytes (how many fields it holds, and which state), and each
+// distinct state the script holds is kept once.
+struct HostPadScript {
+    struct Line {
+        uint32_t fields;  // 1 to 10000000
+        uint32_t state;   // index into states
+    };
+    std::vector<Line> lines;
+    std::vector<HostPadsInput> states;
+
+    HostPadScriptLine line(size_t index) const
+    {
+        return {long(lines[index].fields), states[lines[index].state]};
+    }
+};
 // Parses a pad script, one entry per line that is a field. Malformed lines
 // give one diagnostic each in `errors` and hold nothing for one field.
-std::vector<HostPadScriptLine> hostParsePadScript(const std::string& text,
-                                                  std::vector<std::string>& errors);
+HostPadScript hostParsePadScript(const std::string& text, std::vector<std::string>& errors);
 // Reads and parses the pad script at `path`; false, with the first problem
 // (unreadable file, malformed line) in `problem`, when it cannot be used.
-bool hostLoadPadScript(const std::string& path, std::vector<HostPadScriptLine>& script, std::string& problem);
-// What the script holds in `field` (counted from 0); after its last line,
-// nothing held with the connections as last set.
-HostPadsInput hostPadScriptField(const std::vector<HostPadScriptLine>& script, long field);
+bool hostLoadPadScript(const std::string& path, HostPadScript& script, std::string& problem);
+// Where a walk through a pad script is. The fields of a run only go forward,
+// so a walk that keeps its place costs the same for every field however long
+// the script is; a field before the place starts the walk over.
+struct HostPadScriptCursor {
+    size_t line = 0;
+    long lineStart = 0;  // the first field of `line`
+};
+// What the script holds in `field` (counted from 0), walking on from
+// `cursor`; after its last line, nothing held with the connections as last
+// set.
+HostPadsInput hostPadScriptAt(const HostPadScript& script, HostPadScriptCursor& cursor, long field);
+// The same, walked from the script's first line.
+HostPadsInput hostPadScriptField(const HostPadScript& script, long field);

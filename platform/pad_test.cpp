@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include <SDL.h>
 
@@ -21,6 +22,17 @@ protected:
         hostPadsPowerOn();
         scePadInit(0);
         sceMtapInit();
+    }
+    // A program's start with the pad script at `path`: pad 1 opened on the
+    // multitap and polled once (it is being found).
+    static void openPadOneWithScript(const std::string& path)
+    {
+        setenv("TAK_PADS", path.c_str(), 1);
+        hostReloadSettings();
+        hostPadsPowerOn();
+        sceMtapPortOpen(0);
+        scePadPortOpen(0, 0, nullptr);
+        scePadGetState(0, 0);
     }
     HostPadsInput input;
 };
@@ -160,8 +172,8 @@ TEST(PadScript, LinesRepeatsHoldsAndConnections)
         "1:l1,r1,l2,r2,l3,r3,select,square,triangle,circle,down,left,right\n",
         errors);
     EXPECT_TRUE(errors.empty());
-    ASSERT_EQ(script.size(), 4u);
-    EXPECT_EQ(script[0].fields, 2);
+    ASSERT_EQ(script.lines.size(), 4u);
+    EXPECT_EQ(script.line(0).fields, 2);
     auto field = [&](long f) { return hostPadScriptField(script, f); };
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(field(i).pad[0].buttons, kPadStart | kPadCross);
@@ -199,10 +211,10 @@ TEST(PadScript, MalformedLinesHoldNothingAndSayWhere)
         auto script = hostParsePadScript(std::string("1:up\n") + line + "\n", errors);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0].rfind("line 2: ", 0), 0u) << errors[0];
-        ASSERT_EQ(script.size(), 2u);
-        EXPECT_EQ(script[1].fields, 1);
-        EXPECT_EQ(script[1].input.pad[0].buttons, 0);
-        EXPECT_TRUE(script[1].input.pad[1].plugged);  // its connection change is dropped
+        ASSERT_EQ(script.lines.size(), 2u);
+        EXPECT_EQ(script.line(1).fields, 1);
+        EXPECT_EQ(script.line(1).input.pad[0].buttons, 0);
+        EXPECT_TRUE(script.line(1).input.pad[1].plugged);  // its connection change is dropped
     }
 }
 
@@ -210,10 +222,14 @@ TEST(PadScript, LongRepeatsCostOneLine)
 {
     std::vector<std::string> errors;
     auto script = hostParsePadScript("*10000000 1:up\n1:down\n", errors);
-    ASSERT_EQ(script.size(), 2u);
+    ASSERT_EQ(script.lines.size(), 2u);
     EXPECT_EQ(hostPadScriptField(script, 9999999).pad[0].buttons, kPadUp);
     EXPECT_EQ(hostPadScriptField(script, 10000000).pad[0].buttons, kPadDown);
     EXPECT_EQ(hostPadScriptField(script, 10000001).pad[0].buttons, 0);
+    // A walk asked for an earlier field than its place starts over.
+    HostPadScriptCursor cursor;
+    EXPECT_EQ(hostPadScriptAt(script, cursor, 10000001).pad[0].buttons, 0);
+    EXPECT_EQ(hostPadScriptAt(script, cursor, 9999999).pad[0].buttons, kPadUp);
     hostParsePadScript("*10000001 1:up\n", errors);
     EXPECT_EQ(errors.size(), 1u);
 }
@@ -229,12 +245,7 @@ TEST_F(PadTest, HeadlessScriptFollowsTheFieldCount)
         fputs("-\n", f);
     fputs("1:cross\n1:unplug\n", f);
     fclose(f);
-    setenv("TAK_PADS", path.c_str(), 1);
-    hostReloadSettings();
-    hostPadsPowerOn();
-    sceMtapPortOpen(0);
-    scePadPortOpen(0, 0, nullptr);
-    scePadGetState(0, 0);
+    openPadOneWithScript(path);
     EXPECT_EQ(scePadGetState(0, 0), kPadStateStable);
     unsigned char data[32];
     scePadRead(0, 0, data);
@@ -243,6 +254,55 @@ TEST_F(PadTest, HeadlessScriptFollowsTheFieldCount)
     EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);
     hostFieldEnded();  // after the script: the pad stays unplugged
     EXPECT_EQ(scePadGetState(0, 0), kPadStateDisconnected);
+    unsetenv("TAK_PADS");
+    hostReloadSettings();
+}
+
+// The pad library keeps its place in the script: read field by field from
+// whatever field the program starts at (one that another program of the run
+// executed starts at the run's count), every field shows what the script
+// holds there, across repeats and past its end. The same script written one
+// line a field says what each field holds.
+TEST_F(PadTest, HeadlessScriptGivesEveryFieldItsLineFromAnyStartField)
+{
+    const testsupport::TestFolder folder;
+    const std::string path = (folder / "pads.txt").string();
+    struct Line {
+        int repeat;
+        const char* words;
+    };
+    const Line kLines[] = {{3, "1:up"}, {1, "1:cross,lx=0"}, {4, "-"}, {2, "1:start,ry=255"}, {1, "1:circle,rx=7"}};
+    std::string repeated, oneALine;
+    for (const Line& l : kLines) {
+        repeated += "*" + std::to_string(l.repeat) + " " + l.words + "\n";
+        for (int i = 0; i < l.repeat; ++i)
+            oneALine += std::string(l.words) + "\n";
+    }
+    std::vector<std::string> errors;
+    const HostPadScript expected = hostParsePadScript(oneALine, errors);
+    const long length = long(expected.lines.size());
+    // Inside a repeat, at a line's first field, at the end and past it.
+    for (long start : {0L, 2L, 4L, 6L, 11L, 13L}) {
+        SCOPED_TRACE(start);
+        const long scriptStart = hostFieldsElapsed();
+        std::ofstream(path) << (scriptStart > 0 ? "*" + std::to_string(scriptStart) + " -\n" : "") << repeated;
+        for (long f = 0; f < start; ++f)
+            hostFieldEnded();
+        openPadOneWithScript(path);
+        ASSERT_EQ(scePadGetState(0, 0), kPadStateStable);
+        for (long f = start; f < length + 3; ++f) {
+            SCOPED_TRACE(f);
+            const HostPadInput held = f < length ? expected.line(size_t(f)).input.pad[0] : HostPadInput{};
+            unsigned char data[32];
+            ASSERT_EQ(scePadRead(0, 0, data), 32);
+            EXPECT_EQ(uint16_t(~(data[2] << 8 | data[3])), held.buttons);
+            EXPECT_EQ(data[4], held.rx);
+            EXPECT_EQ(data[5], held.ry);
+            EXPECT_EQ(data[6], held.lx);
+            EXPECT_EQ(data[7], held.ly);
+            hostFieldEnded();
+        }
+    }
     unsetenv("TAK_PADS");
     hostReloadSettings();
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fresh_file.h"
+
 bool pngWrite(const char* path, const uint32_t* pixels, int width, int height)
 {
     if (!path || !pixels || width <= 0 || height <= 0)
@@ -25,8 +27,12 @@ bool pngWrite(const char* path, const uint32_t* pixels, int width, int height)
     image.format = PNG_FORMAT_RGB;
 
     std::string temporary = std::string(path) + ".part";
-    bool ok = png_image_write_to_file(&image, temporary.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    std::FILE* file = hostCreateFreshFile(temporary.c_str());
+    if (!file)
+        return false;
+    bool ok = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
     png_image_free(&image);
+    ok = std::fclose(file) == 0 && ok;
     if (!ok || std::rename(temporary.c_str(), path) != 0) {
         std::remove(temporary.c_str());
         return false;

@@ -4,7 +4,8 @@
 #include <cstdint>
 
 // Writes `pixels` (width x height, 32-bit with bytes red, green, blue, unused
-// in memory order) to `path`, through a temporary file renamed into place, so
-// a failed write leaves no partial picture. Returns false when the file
-// cannot be written.
+// in memory order) to `path`, through a new temporary file renamed into
+// place, so a failed write leaves no partial picture and a link planted at
+// either name is replaced, never written through. Returns false when the
+// file cannot be written.
 bool pngWrite(const char* path, const uint32_t* pixels, int width, int height);

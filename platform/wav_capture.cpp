@@ -1,9 +1,13 @@
 #include "wav_capture.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "fresh_file.h"
 
 namespace {
 
@@ -61,6 +65,21 @@ long long existingData(std::FILE* f)
     return data % kBytesPerPair == 0 ? data : -1;
 }
 
+// The file an earlier program of the run made at `path`, to append to: a
+// regular file with no other name. Anything else there (a link planted to a
+// file outside the capture folder) is never written through.
+std::FILE* openOwnCapture(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat info{};
+    std::FILE* f = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 ? fdopen(fd, "r+b") : nullptr;
+    if (!f)
+        close(fd);
+    return f;
+}
+
 }  // namespace
 
 bool WavCapture::open(const std::string& path, bool carryOn)
@@ -70,7 +89,7 @@ bool WavCapture::open(const std::string& path, bool carryOn)
     dataBytes_ = 0;
     full_ = false;
     if (carryOn) {
-        if (std::FILE* f = std::fopen(path.c_str(), "r+b")) {
+        if (std::FILE* f = openOwnCapture(path)) {
             long long data = existingData(f);
             if (data >= 0 && std::fseek(f, 0, SEEK_END) == 0) {
                 file_ = f;
@@ -80,7 +99,7 @@ bool WavCapture::open(const std::string& path, bool carryOn)
             std::fclose(f);
         }
     }
-    file_ = std::fopen(path.c_str(), "wb");
+    file_ = hostCreateFreshFile(path.c_str());
     if (!file_)
         return false;
     uint8_t h[kHeaderBytes];

@@ -17,7 +17,8 @@ public:
 
     // Starts writing `path`. With `carryOn`, a file that an earlier program of
     // the run left (with this format) is appended to; otherwise, or when the
-    // file is missing or not such a file, a new one is started. False when
+    // file is missing or not such a file, a new one is started in its place
+    // (a link at the name is replaced, never written through). False when
     // the file cannot be written.
     bool open(const std::string& path, bool carryOn);
     bool isOpen() const { return file_ != nullptr; }

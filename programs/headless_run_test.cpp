@@ -14,6 +14,7 @@
 #include "png_reader.h"
 #include "process.h"
 #include "test_folder.h"
+#include "wav_capture.h"
 
 namespace headless_run_test {
 namespace {
@@ -173,6 +174,59 @@ TEST_F(HeadlessRun, ABoardProgramStartedByHandShowsItsOwnGamesLoadingScreen) {
     const std::vector<uint8_t> rgb = readPngRgb((folder / "frame.png").string(), width, height);
     ASSERT_EQ(rgb.size(), 640u * 448u * 3u);
     EXPECT_EQ(fnv1a(rgb), c.picture) << std::hex << fnv1a(rgb) << ": picture kept in " << folder;
+  }
+}
+
+// Links planted in the capture folder, each to a file outside it, never make
+// a capture write there: every capture file is made anew in the link's place,
+// also by a program that carries on the run's sound.wav (TAK_FIELDS_RUN set).
+// The files outside are sound captures of ours, which a carried-on run would
+// append to.
+TEST_F(HeadlessRun, LinksPlantedInTheCaptureFolderAreReplacedNotWrittenThrough) {
+  namespace fs = std::filesystem;
+  constexpr int kLinkFields = 12;
+  struct Case {
+    const char* what;
+    bool symbolic;
+    bool continuesRun;
+  };
+  const Case kCases[] = {{"symbolic", true, false},
+                         {"hard", false, false},
+                         {"symbolic, run carried on", true, true},
+                         {"hard, run carried on", false, true}};
+  const int16_t samples[] = {0x1234, -0x1234};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = capture / c.what / "capture", outside = capture / c.what / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    std::ofstream(folder / "pads.txt") << "";
+    const char* names[] = {"sound.wav", "frame.png", "frame.png.part"};
+    for (const char* name : names) {
+      WavCapture wav;
+      ASSERT_TRUE(wav.open((outside / name).string(), false));
+      wav.append(samples, 2);
+      ASSERT_TRUE(wav.finish());
+      if (c.symbolic)
+        fs::create_symlink(outside / name, folder / name);
+      else
+        fs::create_hard_link(outside / name, folder / name);
+    }
+    const std::vector<uint8_t> outsideBytes = readFile(outside / "sound.wav");
+    HostEnvironment environment = headlessOnTheDemoDisc(folder, folder / "cards", kLinkFields);
+    environment.push_back({"TAK_FIELDS_RUN", c.continuesRun ? "0" : ""});
+    const HostChildResult result = hostRunChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, environment);
+    ASSERT_EQ(result.status, 0) << result.output;
+
+    for (const char* name : names) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(readFile(outside / name) == outsideBytes) << "the file outside was written";
+      EXPECT_FALSE(fs::is_symlink(folder / name));
+    }
+    EXPECT_FALSE(fs::exists(folder / "frame.png.part"));
+    uint32_t width = 0, height = 0;
+    EXPECT_EQ(readPngRgb((folder / "frame.png").string(), width, height).size(), 640u * 448u * 3u);
+    EXPECT_EQ(readFile(folder / "sound.wav").size(), kWavHeaderBytes + kLinkFields * kSoundBytesPerField);
   }
 }
 

@@ -13,6 +13,8 @@ constexpr const char* kVeskal = "cdrom0:\\VESKAL.ELF;1";
 }
 
 int main(int argc, char** argv) {
+  // A program of the set passes the ignored signal on through execv; started
+  // by hand, the stand-in must ignore it itself before it prints.
   hostIgnoreFileSizeLimit();
   // argv[0] is this program's own path; the hand-off strings follow it.
   if (argc == 9) {

@@ -24,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> errors;
-    const std::vector<HostPadScriptLine> script = hostParsePadScript(text, errors);
-    FuzzCheck(errors.size() <= script.size(), "at most one diagnostic per line");
+    const HostPadScript script = hostParsePadScript(text, errors);
+    FuzzCheck(errors.size() <= script.lines.size(), "at most one diagnostic per line");
     long total = 0;
-    for (const HostPadScriptLine& line : script) {
+    for (const HostPadScript::Line& line : script.lines) {
         FuzzCheck(line.fields >= 1 && line.fields <= 10000000, "a line holds 1 to 10000000 fields");
         total += line.fields;
     }
