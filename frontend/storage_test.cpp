@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "card_fixture.h"
 #include "forked_run.h"
 #include "memcard.h"
+#include "output_lines.h"
 #include "settings_block.h"
 
 namespace fs = std::filesystem;
@@ -37,15 +37,7 @@ std::vector<uint8_t> blockPattern(uint8_t seed)
     return b;
 }
 
-// Lines of `output` that begin with `prefix`.
-int linesStartingWith(const std::string& output, const std::string& prefix)
-{
-    int count = 0;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        count += line.compare(0, prefix.size(), prefix) == 0;
-    return count;
-}
+using testsupport::linesStartingWith;
 
 class StorageTest : public CardFixture {};
 
