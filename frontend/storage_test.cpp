@@ -855,27 +855,35 @@ TEST_F(StorageTest, PlantedLinksNeverMakeASaveWriteOutsideTheCard)
 }
 
 // The save's files go by their exact names: a stray file whose name differs
-// only in case is not one of them and stops no save.
+// only in case is not one of them and stops no save. A stray link is listed
+// as a file never closed, so an "ICON.SYS" link, listed before "icon.sys",
+// would fail the save's last check if that check ignored case.
 TEST_F(StorageTest, StrayNamesDifferingInCaseStopNoSave)
 {
     const auto oldBlock = blockPattern(120), newBlock = blockPattern(121);
     const int complete = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete |
                          StorageFilePresent;
-    for (const char* stray : {"ICON.SYS", "Static.ico", "BISLUS-47312XX.TMP"}) {
-        SCOPED_TRACE(stray);
+    const fs::path linked = root / "linked";
+    writeFile(linked, {1, 2, 3});
+    struct Case {
+        const char* stray;
+        bool link;
+    };
+    const Case cases[] = {{"ICON.SYS", false}, {"Static.ico", false}, {"BISLUS-47312XX.TMP", false},
+                          {"ICON.SYS", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stray) + (c.link ? " (a link)" : ""));
         removeCardFolder(0);
         insertFormatted(0);
         ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
-        writeFile(saveDir(0) / stray, {1, 2, 3});
+        if (c.link)
+            fs::create_symlink(linked, saveDir(0) / c.stray);
+        else
+            writeFile(saveDir(0) / c.stray, {1, 2, 3});
         EXPECT_EQ(StorageStatus(0, kSaveBufferSize), complete);
-        ::testing::internal::CaptureStdout();
-        EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageDone);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 0) << out;
-        std::vector<uint8_t> loaded(kSaveBufferSize);
-        EXPECT_EQ(loadBlock(0, loaded.data()), kStorageDone);
-        EXPECT_EQ(loaded, newBlock);
-        EXPECT_EQ(readFile(saveDir(0) / stray), (std::vector<uint8_t>{1, 2, 3}));
+        expectSavedWithoutALine(newBlock);
+        EXPECT_EQ(fs::is_symlink(saveDir(0) / c.stray), c.link);
+        EXPECT_EQ(readFile(saveDir(0) / c.stray), (std::vector<uint8_t>{1, 2, 3}));
     }
 }
 
