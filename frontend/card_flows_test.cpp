@@ -21,7 +21,8 @@ namespace {
 // Damaged: a save whose icon.sys is gone. Unlisted: a file where the save
 // folder belongs, so the folder cannot be listed. Copied: a save on a card
 // folder without the formatted marker, as copied from another machine's card.
-enum class Card { None, Unformatted, Empty, Full, Saved, SavedFull, Damaged, Unlisted, Copied };
+// Blocked: a save whose icon.sys is a folder, which no save can replace.
+enum class Card { None, Unformatted, Empty, Full, Saved, SavedFull, Damaged, Unlisted, Copied, Blocked };
 
 const char* const kNotInserted1 = "_nMemory card (PS2) is not inserted into MEMORY CARD slot 1.";
 const char* const kNoRoom2 =
@@ -57,7 +58,8 @@ public:
         case Card::Saved:
         case Card::SavedFull:
         case Card::Damaged:
-        case Card::Copied: {
+        case Card::Copied:
+        case Card::Blocked: {
             insertFormatted(port);
             std::vector<uint8_t> other(kSaveBufferSize, uint8_t(0x40 + port));
             EXPECT_EQ(saveBlock(port, other.data()), kStorageDone);
@@ -67,6 +69,10 @@ public:
                 std::filesystem::remove(saveDir(port) / "icon.sys");
             if (card == Card::Copied)
                 std::filesystem::remove(cards / std::to_string(port) / ".tak-formatted");
+            if (card == Card::Blocked) {
+                std::filesystem::remove(saveDir(port) / "icon.sys");
+                std::filesystem::create_directories(saveDir(port) / "icon.sys" / "sub");
+            }
             break;
         }
         case Card::Unlisted:
@@ -156,6 +162,8 @@ TEST_F(CardFlowsTest, StartLoadByCardState)
         {"manual, damaged save", Card::Damaged, Card::None, 0, 0, Loading, 1, 0, 0, 1, nullptr},
         {"auto, damaged save", Card::None, Card::Damaged, 0, 1, Loading, 1, 1, 0, 1, nullptr},
         {"auto, save folder unlisted", Card::Unlisted, Card::None, 0, 1, Loading, 1, 0, 0, 1, nullptr},
+        {"manual, a folder where a file of the save belongs", Card::None, Card::Blocked, 0, 0, Loading, 1, 1, 0, 1,
+         nullptr},
         {"auto, damaged and complete saves", Card::Damaged, Card::Saved, 1, 1, SelectAutoLoad, 0, 1, 1, 1, nullptr},
         // A card that holds a save is formatted, marker or not: its save is
         // loaded, never offered for formatting.
@@ -189,6 +197,10 @@ TEST_F(CardFlowsTest, StartSaveByCardState)
         {"auto, damaged save", Card::None, Card::Damaged, 0, 1, OverwriteCheck, 4, 1, 0, 1, nullptr},
         {"manual, save folder unlisted", Card::Unlisted, Card::None, 0, 0, SaveError, 0, 0, 0, 1, nullptr},
         {"auto, save folder unlisted", Card::None, Card::Unlisted, 0, 1, SaveError, 0, 1, 0, 1, nullptr},
+        {"manual, a folder where a file of the save belongs", Card::Blocked, Card::None, 0, 0, SaveError, 0, 0, 0, 1,
+         nullptr},
+        {"auto, a folder where a file of the save belongs", Card::None, Card::Blocked, 0, 1, SaveError, 0, 1, 0, 1,
+         nullptr},
         {"manual, save copied without the marker", Card::Copied, Card::None, 0, 0, OverwriteCheck, 4, 0, 0, 1, nullptr},
         {"auto, save copied without the marker", Card::None, Card::Copied, 0, 1, OverwriteCheck, 4, 1, 0, 1, nullptr},
     };

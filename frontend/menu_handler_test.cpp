@@ -667,9 +667,11 @@ TEST_P(UnlistableSaveFolderTest, SaysSoAndWritesNothing)
     const Snapshot before = snapshot(cards);
 
     const std::string said = startWithFraneLives(5);
-    const std::string line = "MemoryCard, Save folder " + saveDir(0).string() +
-                             (overfull ? " lists 32 entries, all that a listing holds"
-                                       : " cannot be listed (it is a file or a link, or cannot be read)");
+    const std::string line =
+        (overfull ? "MemoryCard, Save folder " : "sceMcGetDir, Undetermined error code: save folder ") +
+        saveDir(0).string() +
+        (overfull ? " lists 32 entries, all that a listing holds"
+                  : " cannot be listed (it is a file or a link, or cannot be read)");
     EXPECT_NE(said.find(line), std::string::npos) << said;
     if (overfull) {
         EXPECT_EQ(DefaultLives[3], 8) << "the save file itself is read";

@@ -438,10 +438,13 @@ void reportSaveProblem(int port, const char* problem)
     std::printf("%s", problem);
 }
 
-// A line about the save folder of the card in `port`, naming the folder.
-std::string saveFolderLine(int port, const char* what)
+// A line about the save folder of the card in `port`: `lead`, the folder,
+// then `what`.
+std::string saveFolderLine(int port, const char* lead, const char* what)
 {
-    return std::string("MemoryCard, Save folder ") + hostCardFolder(port) + "/" + kSaveName + " " + what + "\n";
+    std::string line = lead;
+    line.append(" ").append(hostCardFolder(port)).append("/").append(kSaveName).append(" ").append(what).append("\n");
+    return line;
 }
 
 // Index of `entry` among the five files of the save, or -1. The save's files
@@ -456,13 +459,22 @@ int fileOfSave(const char* entry)
 }
 
 // What a listing of the save folder says about the save: complete, damaged
-// (some of the five files), or unseen (the listing filled its table, so
-// files may lie beyond it).
-int saveFolderState(int port, int listed, const bool (&present)[5], int count)
+// (some of the five files), unseen (the listing filled its table, so files
+// may lie beyond it), or blocked (`folderAtFile`, a folder where one of its
+// files belongs, which no save can replace).
+int saveFolderState(int port, int listed, const bool (&present)[5], int count, const char* folderAtFile)
 {
     if (listed >= kDirEntries) {
-        reportSaveProblem(port, saveFolderLine(port, "lists 32 entries, all that a listing holds, so files of the "
-                                                    "save may be unseen: its save is left alone").c_str());
+        reportSaveProblem(port, saveFolderLine(port, "MemoryCard, Save folder",
+                                               "lists 32 entries, all that a listing holds, so files of the save "
+                                               "may be unseen: its save is left alone").c_str());
+        return StorageListingFailed;
+    }
+    if (folderAtFile) {
+        char what[128];
+        std::snprintf(what, sizeof what, "holds a folder named %s where a file of the save belongs: its save is "
+                      "left alone", folderAtFile);
+        reportSaveProblem(port, saveFolderLine(port, "MemoryCard, Save folder", what).c_str());
         return StorageListingFailed;
     }
     if (count == 5 || count == 0) {
@@ -712,23 +724,31 @@ int StorageStatus(int port, int size)
     } else if (result < 0) {
         // The save folder is there but cannot be listed: a save may be in
         // it, so the card is neither empty nor writable.
-        char why[96];
+        char why[128];
         if (result == McIoError)
-            std::snprintf(why, sizeof why, "cannot be listed (it is a file or a link, or cannot be read)");
+            std::snprintf(why, sizeof why, "cannot be listed (it is a file or a link, or cannot be read): its "
+                          "save is left alone");
         else
-            std::snprintf(why, sizeof why, "cannot be listed (the card answered %d)", result);
-        reportSaveProblem(port, saveFolderLine(port, (std::string(why) + ": its save is left alone").c_str()).c_str());
+            std::snprintf(why, sizeof why, "cannot be listed (the card answered %d): its save is left alone",
+                          result);
+        reportSaveProblem(port,
+                          saveFolderLine(port, "sceMcGetDir, Undetermined error code: save folder", why).c_str());
         return flags | StorageListingFailed;
     } else {
         used = 2;
         bool present[5] = {};
         int count = 0;
+        char folderAtFile[33] = {};
         int listed = result < kDirEntries ? result : kDirEntries;
         for (int i = 0; i < listed; ++i) {
             char entry[33];
             std::memcpy(entry, s.DirFileList[i].entryName, 32);
             entry[32] = 0;
             const int k = fileOfSave(entry);
+            if ((k >= 0 || isLeftoverTemp(entry)) && (s.DirFileList[i].attrFile & McAttrSubdir)) {
+                std::memcpy(folderAtFile, entry, sizeof entry);
+                continue;
+            }
             // The temporary file of an interrupted save is removed by the
             // next save: its space counts as free.
             if (k >= 0 || isLeftoverTemp(entry))
@@ -739,7 +759,7 @@ int StorageStatus(int port, int size)
             }
         }
         used += (count + 1) / 2;
-        flags |= saveFolderState(port, listed, present, count);
+        flags |= saveFolderState(port, listed, present, count, folderAtFile[0] ? folderAtFile : nullptr);
     }
     if (freeClusters < needed - used)
         flags |= StorageInsufficientSpace;

@@ -33,6 +33,7 @@ enum : int {
     StorageDamagedSave = 128,
     // The save folder could not be listed whole (the listing failed, or it
     // filled the 32 entries a listing holds): a save may be there unseen.
+    // Also set when a folder stands where one of its files belongs.
     StorageListingFailed = 256,
 };
 

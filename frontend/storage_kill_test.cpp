@@ -6,6 +6,8 @@
 // run makes 50).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "disc_builder.h"
+#include "output_lines.h"
 #include "process.h"
 #include "storage.h"
 
@@ -52,17 +55,28 @@ std::vector<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
+const std::vector<std::string> kFiles = {"BISLUS-47312xx", "copy.ico", "delete.ico", "icon.sys", "static.ico"};
+
+// A disc with the icons and a formatted card in port 0, for the saver.
+struct SaverDisc {
+    testsupport::TempDisc disc;
+    fs::path cards = disc.root() / "cards";
+    HostEnvironment environment = {{"TAK_DISC", disc.path()}, {"TAK_CARDS", cards.string()}};
+
+    SaverDisc()
+    {
+        disc.file("ICONS/STATIC.ICO", testsupport::patternBytes(1500, 1));
+        disc.file("ICONS/COPY.ICO", testsupport::patternBytes(700, 2));
+        disc.file("ICONS/DELETE.ICO", testsupport::patternBytes(2049, 3));
+        disc.file("cards/0/.tak-formatted", {});
+    }
+};
+
 TEST(SaveKilled, EveryKillLeavesThePreviousOrTheNewSaveIntact)
 {
-    testsupport::TempDisc disc;
-    disc.file("ICONS/STATIC.ICO", testsupport::patternBytes(1500, 1));
-    disc.file("ICONS/COPY.ICO", testsupport::patternBytes(700, 2));
-    disc.file("ICONS/DELETE.ICO", testsupport::patternBytes(2049, 3));
-    const fs::path cards = disc.root() / "cards";
-    disc.file("cards/0/.tak-formatted", {});
-    const HostEnvironment environment = {{"TAK_DISC", disc.path()}, {"TAK_CARDS", cards.string()}};
-    const std::vector<std::string> kFiles = {"BISLUS-47312xx", "copy.ico", "delete.ico", "icon.sys",
-                                             "static.ico"};
+    const SaverDisc saverDisc;
+    const fs::path& cards = saverDisc.cards;
+    const HostEnvironment& environment = saverDisc.environment;
 
     HostChildResult first = hostRunChild(kSaver, {"card-saver", "loop", "0", "1"}, environment);
     ASSERT_EQ(first.status, 0) << first.output;
@@ -95,6 +109,77 @@ TEST(SaveKilled, EveryKillLeavesThePreviousOrTheNewSaveIntact)
         EXPECT_EQ(namesIn(cards / "0" / kSaveName), kFiles);
         EXPECT_EQ(namesIn(cards / "0"), (std::vector<std::string>{".tak-formatted", kSaveName}));
         next = loaded + 2;
+    }
+}
+
+// Waits until the child has stopped (true) or ended (false), and leaves
+// either for hostFinishChild to collect.
+bool waitUntilStopped(const HostChild& child)
+{
+    siginfo_t info{};
+    while (::waitid(P_PID, id_t(child.pid), &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
+        if (errno != EINTR)
+            return false;
+    return info.si_code == CLD_STOPPED;
+}
+
+// A program that starts, or saves, while another is part way through its
+// save leaves the other's partial file alone, and the other's save completes
+// whole. The second save meanwhile fails at the file the first is writing,
+// with one line, and spoils nothing. The first saver stops itself after a
+// step of its script: one with icon.sys written but not closed, one with the
+// save file.
+TEST(SaveInProgress, AnotherProgramLeavesItAlone)
+{
+    const SaverDisc saverDisc;
+    const fs::path saveFolder = saverDisc.cards / "0" / kSaveName;
+    const HostEnvironment& environment = saverDisc.environment;
+    ASSERT_EQ(hostRunChild(kSaver, {"card-saver", "loop", "1", "1"}, environment).status, 0);
+
+    struct Case {
+        const char* name;
+        const char* stopAfter;  // the step
+        const char* partial;    // the partial file being written then
+        std::vector<std::string> other;
+        int otherStatus;
+        const char* otherLine;  // its one line, or null for none
+    };
+    const std::vector<std::string> look = {"card-saver", "look"}, save = {"card-saver", "loop", "100", "1"};
+    const Case cases[] = {
+        {"a start during icon.sys", "7", ".icon.sys.partial", look, 0, nullptr},
+        {"a start during the save file", "45", ".BISLUS-47312xx.tmp.partial", look, 0, nullptr},
+        {"a save during icon.sys", "7", ".icon.sys.partial", save, 1, "MemoryCard, Unable to open file\n"},
+        {"a save during the save file", "45", ".BISLUS-47312xx.tmp.partial", save, 1,
+         "MemoryCard, Unable to open file\n"},
+    };
+    long generation = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = "saved " + std::to_string(generation) + "\n";
+        HostChild saver =
+            hostStartChild(kSaver, {"card-saver", "loop", std::to_string(generation), "1", c.stopAfter}, environment);
+        const bool reached = hostChildWaitForOutput(saver, "\nstep " + std::string(c.stopAfter) + "\n", 20);
+        const bool stopped = reached && waitUntilStopped(saver);
+        EXPECT_TRUE(stopped) << saver.result.output;
+        EXPECT_TRUE(fs::is_regular_file(saveFolder / c.partial)) << "the step writes " << c.partial;
+        if (stopped) {
+            const HostChildResult other = hostRunChild(kSaver, c.other, environment);
+            EXPECT_EQ(other.status, c.otherStatus) << other.output;
+            EXPECT_EQ(testsupport::linesStartingWith(other.output, "MemoryCard, "), c.otherLine ? 1 : 0) << other.output;
+            if (c.otherLine) {
+                EXPECT_NE(other.output.find(c.otherLine), std::string::npos) << other.output;
+            }
+        }
+        hostSignalChild(saver, stopped ? SIGCONT : SIGKILL);
+        const HostChildResult first = hostFinishChild(saver);
+        EXPECT_EQ(first.status, 0) << first.output;
+        EXPECT_NE(first.output.find(saved), std::string::npos) << first.output;
+
+        const HostChildResult check = hostRunChild(kSaver, {"card-saver", "check"}, environment);
+        EXPECT_EQ(check.status, 0) << check.output;
+        EXPECT_EQ(lastNumber(check.output, "loaded"), generation) << check.output;
+        EXPECT_EQ(namesIn(saveFolder), kFiles);
+        generation += 2;
     }
 }
 

@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "card_fixture.h"
 #include "forked_run.h"
 #include "host.h"
 #include "memcard.h"
+#include "output_lines.h"
 #include "settings_block.h"
 
 namespace fs = std::filesystem;
@@ -38,17 +38,23 @@ std::vector<uint8_t> blockPattern(uint8_t seed)
     return b;
 }
 
-// Lines of `output` that begin with `prefix`.
-int linesStartingWith(const std::string& output, const std::string& prefix)
-{
-    int count = 0;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
-        count += line.compare(0, prefix.size(), prefix) == 0;
-    return count;
-}
+using testsupport::linesStartingWith;
 
-class StorageTest : public CardFixture {};
+class StorageTest : public CardFixture {
+public:
+    // Saves `block` to port 0 without a line from the card layer, and loads
+    // it back.
+    void expectSavedWithoutALine(const std::vector<uint8_t>& block)
+    {
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(saveBlock(0, block.data()), kStorageDone);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 0) << out;
+        std::vector<uint8_t> loaded(kSaveBufferSize);
+        EXPECT_EQ(loadBlock(0, loaded.data()), kStorageDone);
+        EXPECT_EQ(loaded, block);
+    }
+};
 
 TEST_F(StorageTest, SaveWritesByteExactFiles)
 {
@@ -429,13 +435,14 @@ TEST_F(StorageTest, UnexpectedCardAnswersReportAnUnusableCard)
     const int unlisted = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete |
                          StorageListingFailed;
     struct Case {
-        const char* message;
+        std::string message;
         std::function<void()> fault;
         int flags;
     };
     const Case cases[] = {
         {"sceMcSync, unable to complete command\n", [] { hostCardLoseCommands(1); }, unusable},
-        {"BISLUS-47312xx cannot be listed (the card answered -7): its save is left alone\n",
+        {"sceMcGetDir, Undetermined error code: save folder " + (cards / "0" / kSaveName).string() +
+             " cannot be listed (the card answered -7): its save is left alone\n",
          [] { hostCardFailNext(McFuncGetDir, -7); }, unlisted},
         {"sceMcGetInfo, Unable to register command\n",
          [] { sceMcMkdir(0, 0, "/X"); }, unusable},  // a command is outstanding
@@ -623,6 +630,10 @@ TEST_F(StorageTest, IncompleteOrUnlistableSaveFoldersAreNeitherMissingNorComplet
     };
     std::vector<Case> cases;
     const std::string folderLine = "MemoryCard, Save folder " + (cards / "0" / kSaveName).string();
+    const std::string unlistedLine = "sceMcGetDir, Undetermined error code: save folder " +
+                                     (cards / "0" / kSaveName).string() +
+                                     " cannot be listed (it is a file or a link, or cannot be read): its save is "
+                                     "left alone\n";
     for (const char* file : {"icon.sys", "static.ico", "copy.ico", "delete.ico", kSaveName})
         cases.push_back({std::string("without ") + file,
                          [this, &block, file] {
@@ -633,8 +644,7 @@ TEST_F(StorageTest, IncompleteOrUnlistableSaveFoldersAreNeitherMissingNorComplet
     cases.push_back({"an empty save folder", [this] { fs::create_directory(saveDir(0)); }, card, ""});
     cases.push_back({"a file where the save folder belongs",
                      [this] { writeFile(saveDir(0), {1, 2, 3}); }, card | StorageListingFailed,
-                     folderLine + " cannot be listed (it is a file or a link, or cannot be read): its save is "
-                                  "left alone\n"});
+                     unlistedLine});
     // A save folder that is a link is not followed: what it names may lie
     // outside the card.
     cases.push_back({"a link where the save folder belongs",
@@ -644,8 +654,7 @@ TEST_F(StorageTest, IncompleteOrUnlistableSaveFoldersAreNeitherMissingNorComplet
                          fs::create_directory_symlink(saveDir(1), saveDir(0));
                      },
                      card | StorageListingFailed,
-                     folderLine + " cannot be listed (it is a file or a link, or cannot be read): its save is "
-                                  "left alone\n"});
+                     unlistedLine});
     // A partial file left beside the save never stands in for a missing file.
     cases.push_back({"a partial file for a missing icon.sys",
                      [this, &block] {
@@ -849,27 +858,85 @@ TEST_F(StorageTest, PlantedLinksNeverMakeASaveWriteOutsideTheCard)
 }
 
 // The save's files go by their exact names: a stray file whose name differs
-// only in case is not one of them and stops no save.
+// only in case is not one of them and stops no save. A stray link is listed
+// as a file never closed, so an "ICON.SYS" link, listed before "icon.sys",
+// would fail the save's last check if that check ignored case.
 TEST_F(StorageTest, StrayNamesDifferingInCaseStopNoSave)
 {
     const auto oldBlock = blockPattern(120), newBlock = blockPattern(121);
     const int complete = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete |
                          StorageFilePresent;
-    for (const char* stray : {"ICON.SYS", "Static.ico", "BISLUS-47312XX.TMP"}) {
-        SCOPED_TRACE(stray);
+    const fs::path linked = root / "linked";
+    writeFile(linked, {1, 2, 3});
+    struct Case {
+        const char* stray;
+        bool link;
+    };
+    const Case cases[] = {{"ICON.SYS", false}, {"Static.ico", false}, {"BISLUS-47312XX.TMP", false},
+                          {"ICON.SYS", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stray) + (c.link ? " (a link)" : ""));
         removeCardFolder(0);
         insertFormatted(0);
         ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
-        writeFile(saveDir(0) / stray, {1, 2, 3});
+        if (c.link)
+            fs::create_symlink(linked, saveDir(0) / c.stray);
+        else
+            writeFile(saveDir(0) / c.stray, {1, 2, 3});
         EXPECT_EQ(StorageStatus(0, kSaveBufferSize), complete);
+        expectSavedWithoutALine(newBlock);
+        EXPECT_EQ(fs::is_symlink(saveDir(0) / c.stray), c.link);
+        EXPECT_EQ(readFile(saveDir(0) / c.stray), (std::vector<uint8_t>{1, 2, 3}));
+    }
+}
+
+// Whatever stands at one of the card's own hidden partial names of the save
+// (here a folder holding a file) is a leftover of the card's: it steps aside
+// and the save goes on, without a line.
+TEST_F(StorageTest, LeftoversAtTheCardsPartialNamesStopNoSave)
+{
+    const auto oldBlock = blockPattern(130), newBlock = blockPattern(131);
+    const std::vector<std::string> files = {"BISLUS-47312xx", "copy.ico", "delete.ico", "icon.sys", "static.ico"};
+    for (const char* partial : {".icon.sys.partial", ".delete.ico.partial", ".BISLUS-47312xx.tmp.partial"}) {
+        SCOPED_TRACE(partial);
+        removeCardFolder(0);
+        insertFormatted(0);
+        ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+        fs::create_directories(saveDir(0) / partial / "sub");
+        writeFile(saveDir(0) / partial / "sub" / "inside", {7});
+        expectSavedWithoutALine(newBlock);
+        std::vector<std::string> visible;
+        for (const auto& entry : fs::directory_iterator(saveDir(0)))
+            if (entry.path().filename().string()[0] != '.')
+                visible.push_back(entry.path().filename().string());
+        std::sort(visible.begin(), visible.end());
+        EXPECT_EQ(visible, files);
+    }
+}
+
+// A folder where one of the save's files belongs (the temporary save file
+// too) cannot be replaced by a save: one line names it, once however often
+// the card is asked, and the card reports a save it cannot use, so the
+// flows write nothing there.
+TEST_F(StorageTest, AFolderWhereAFileOfTheSaveBelongsIsNamedOnce)
+{
+    const auto block = blockPattern(140);
+    const int flags = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete |
+                      StorageListingFailed;
+    for (const char* name : {"icon.sys", "copy.ico", "BISLUS-47312xx", "BISLUS-47312xx.tmp"}) {
+        SCOPED_TRACE(name);
+        removeCardFolder(0);
+        insertFormatted(0);
+        ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+        fs::remove(saveDir(0) / name);
+        fs::create_directories(saveDir(0) / name / "sub");
         ::testing::internal::CaptureStdout();
-        EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageDone);
+        const int first = StorageStatus(0, kSaveBufferSize), again = StorageStatus(0, kSaveBufferSize);
         const std::string out = ::testing::internal::GetCapturedStdout();
-        EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 0) << out;
-        std::vector<uint8_t> loaded(kSaveBufferSize);
-        EXPECT_EQ(loadBlock(0, loaded.data()), kStorageDone);
-        EXPECT_EQ(loaded, newBlock);
-        EXPECT_EQ(readFile(saveDir(0) / stray), (std::vector<uint8_t>{1, 2, 3}));
+        EXPECT_EQ(first, flags);
+        EXPECT_EQ(again, flags);
+        EXPECT_EQ(out, "MemoryCard, Save folder " + saveDir(0).string() + " holds a folder named " + name +
+                           " where a file of the save belongs: its save is left alone\n");
     }
 }
 

@@ -10,6 +10,11 @@ std::FILE* hostCreateFreshFile(const char* path, struct stat* made)
 {
     if (unlink(path) != 0 && errno != ENOENT)
         return nullptr;
+    return hostCreateNewFile(path, made);
+}
+
+std::FILE* hostCreateNewFile(const char* path, struct stat* made)
+{
     // O_EXCL: a link put back at the name in between fails the open.
     const int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)

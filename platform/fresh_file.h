@@ -13,3 +13,7 @@ struct stat;
 // tell it apart from anything put at its name later). nullptr, with nothing
 // made, when it cannot be.
 std::FILE* hostCreateFreshFile(const char* path, struct stat* made = nullptr);
+
+// The same where nothing stands at `path`: nothing is removed, and a name
+// already taken fails it with errno EEXIST.
+std::FILE* hostCreateNewFile(const char* path, struct stat* made = nullptr);

@@ -4,6 +4,7 @@
 #include "host.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -328,18 +329,100 @@ void countCompletion()
     }
 }
 
-// A partial file made for this write alone: whatever stands at its name (the
-// partial file of an earlier writer, a link) goes first, and the new file is
-// made only where nothing is, never through a link.
-std::FILE* createPartial(const fs::path& partial, OpenFile& f)
+// The descriptor and the name still lead to one file: nobody removed or
+// replaced the name since the descriptor was opened.
+bool nameStillLeadsTo(int fd, const fs::path& name)
+{
+    struct stat opened{}, named{};
+    return fstat(fd, &opened) == 0 && lstat(name.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+// A writer holds a lock on its partial file from its creation until the file
+// is renamed or removed; the kernel drops it when the writer dies. Only a
+// look at a leftover holds another program's file, for a moment. False where
+// the lock is held elsewhere; a file system without locks counts as locked.
+bool lockFile(int fd, bool wait)
+{
+    int r;
+    while ((r = flock(fd, LOCK_EX | (wait ? 0 : LOCK_NB))) != 0 && errno == EINTR) {
+    }
+    return r == 0 || errno != EWOULDBLOCK;
+}
+
+enum class Leftover { None, Cleared, Busy, Stuck };
+
+// A folder at a partial name is no write's own: an empty one goes, one
+// holding anything steps aside whole under a free hidden name, for nothing in
+// it is the card's to throw away (should the name be taken meanwhile, the
+// rename replaces at most an empty folder).
+bool stepAside(const fs::path& partial)
+{
+    if (rmdir(partial.c_str()) == 0)
+        return true;
+    for (int n = 1; n <= 99; ++n) {
+        const fs::path aside = partial.string() + ".aside" + std::to_string(n);
+        if (entryType(aside) == fs::file_type::not_found)
+            return rename(partial.c_str(), aside.c_str()) == 0;
+    }
+    return false;
+}
+
+// Clears the card's own hidden partial name of what a writer that is gone
+// left there: its partial file, a link, a FIFO, a folder (see stepAside). A
+// partial file that another program is writing now (it holds the lock)
+// stays: Busy. Nothing is followed through a link.
+Leftover clearPartialName(const fs::path& partial)
 {
     struct stat info{};
-    std::FILE* file = hostCreateFreshFile(partial.c_str(), &info);
-    if (!file)
-        return nullptr;
-    f.device = info.st_dev;
-    f.inode = info.st_ino;
-    return file;
+    if (lstat(partial.c_str(), &info) != 0)
+        return errno == ENOENT ? Leftover::None : Leftover::Stuck;
+    if (S_ISDIR(info.st_mode))
+        return stepAside(partial) ? Leftover::Cleared : Leftover::Stuck;
+    const int fd = S_ISREG(info.st_mode) ? open(partial.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) : -1;
+    if (S_ISREG(info.st_mode) && fd < 0 && errno == ENOENT)
+        return Leftover::None;
+    if (fd >= 0) {
+        // Held while the name goes, so its writer cannot come back to it.
+        const bool leftover = lockFile(fd, false) && nameStillLeadsTo(fd, partial);
+        const bool removed = leftover && unlink(partial.c_str()) == 0;
+        close(fd);
+        return removed ? Leftover::Cleared : leftover ? Leftover::Stuck : Leftover::Busy;
+    }
+    // Not a regular file, or one that cannot be opened to look at its lock.
+    return unlink(partial.c_str()) == 0 ? Leftover::Cleared : Leftover::Stuck;
+}
+
+// A partial file made for this write alone: a leftover at its name goes
+// first, and the new file is made only where nothing is, never through a
+// link. Another program writing the same file keeps its partial file, and
+// this write fails (McBusy) so that its save is not spoilt.
+int createPartial(const fs::path& partial, OpenFile& f)
+{
+    // A look at leftovers by another program can take the name between the
+    // make and the lock: then the file is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Leftover leftover = clearPartialName(partial);
+        if (leftover == Leftover::Busy)
+            return McBusy;
+        if (leftover == Leftover::Stuck)
+            return McNotFound;
+        struct stat info{};
+        std::FILE* file = hostCreateNewFile(partial.c_str(), &info);
+        if (!file && errno == EEXIST)
+            continue;
+        if (!file)
+            return McNotFound;
+        if (!lockFile(fileno(file), true) || !nameStillLeadsTo(fileno(file), partial)) {
+            std::fclose(file);
+            continue;
+        }
+        f.file = file;
+        f.device = info.st_dev;
+        f.inode = info.st_ino;
+        return McOk;
+    }
+    return McBusy;
 }
 
 // Opens a finished file for reading: a regular file only, never through a
@@ -420,11 +503,12 @@ int doOpen(int port, const std::string& name, int mode)
             return McNotFound;
         if (exists)
             f.replaces = clustersOf(fs::file_size(finalPath, ec));
-        f.file = createPartial(f.partialPath, f);
-        if (f.file && !(mode & McCreate) && !copyFinished(finalPath, f.file)) {
+        if (const int made = createPartial(f.partialPath, f); made != McOk)
+            return made;
+        if (!(mode & McCreate) && !copyFinished(finalPath, f.file)) {
+            unlink(f.partialPath.c_str());  // before the close ends its lock
             std::fclose(f.file);
             f.file = nullptr;
-            unlink(f.partialPath.c_str());
         }
     }
     if (!f.file)
@@ -443,6 +527,9 @@ int doClose(int fd)
         return McNoCard;
     }
     bool ok = f->writing ? !f->failed && syncFile(f->file) : true;
+    // A copy of the descriptor keeps the partial file's lock until it is
+    // renamed or removed.
+    const int locked = f->writing ? fcntl(fileno(f->file), F_DUPFD_CLOEXEC, 0) : -1;
     ok = std::fclose(f->file) == 0 && ok;
     f->file = nullptr;
     int result = McOk;
@@ -456,6 +543,8 @@ int doClose(int fd)
         if (!ok || !own || ec || !syncFolder(fs::path(f->finalPath).parent_path()))
             result = McNoSpace;
     }
+    if (locked >= 0)
+        close(locked);
     dropFile(*f);
     return result;
 }
@@ -644,7 +733,7 @@ int doDelete(int port, const std::string& name)
     }
     // A link goes itself, never what it names.
     bool finalGone = fs::remove(p, ec);
-    bool partialGone = fs::remove(partialOf(p), ec);
+    bool partialGone = clearPartialName(partialOf(p)) == Leftover::Cleared;
     return finalGone || partialGone ? McOk : McNotFound;
 }
 
@@ -698,10 +787,11 @@ int doUnformat(int port)
     return McOk;
 }
 
-// A partial file that no writer of this program holds is what a writer that
-// died before its close left behind (the host process was killed): it is
-// never the card's content, only takes space, and a card seen for the first
-// time drops it (a link at a partial name too).
+// A partial file that no writer holds is what a writer that died before its
+// close left behind (the host process was killed): it is never the card's
+// content, only takes space, and a card seen for the first time drops it
+// (and whatever else stands at a partial name, see clearPartialName). One
+// that a writer of this or another program holds stays.
 void dropLeftoverPartials(int port)
 {
     std::error_code ec;
@@ -709,11 +799,11 @@ void dropLeftoverPartials(int port)
     for (auto it = fs::recursive_directory_iterator(portFolder(port), ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const fs::path& p = it->path();
-        if (isPartialName(p.filename().string()) && entryType(p) != fs::file_type::directory && !writerOf(p))
+        if (isPartialName(p.filename().string()) && !writerOf(p))
             leftovers.push_back(p);
     }
     for (const fs::path& p : leftovers)
-        fs::remove(p, ec);
+        clearPartialName(p);
 }
 
 int infoResult(int port, int* type, int* freeCount, int* format)

@@ -2,8 +2,9 @@
 //
 // Each port is a folder under hostCardsRoot(): "0/" and "1/". A missing folder
 // is an empty port; a folder holding the marker file ".tak-formatted", or
-// holding anything at all (a save copied from another card), is a formatted
-// card, an empty folder an unformatted one. Card paths such as "/DIR/FILE"
+// anything whose name does not begin with '.' (a save copied from another
+// card), is a formatted card; an empty folder, or one holding hidden entries
+// only, an unformatted one. Card paths such as "/DIR/FILE"
 // map onto files below the port folder, by their exact names. The card holds
 // 8 MB in 1 KB clusters: every file takes its size rounded up to whole
 // clusters, every directory one cluster.
@@ -14,15 +15,28 @@
 // command completes on a later poll (see hostCardSetLatency). With mode 0 the
 // poll completes the command at once.
 //
-// A file opened for writing is written to a hidden partial file beside it and
-// renamed into place when it is closed, so a card pulled out during a write
-// keeps the previous file. A file whose write, flush, sync or close failed,
-// or a write the card had no room for, is never renamed into place: its close
-// fails and drops the partial file. Hidden names (the marker, partial files)
-// are never listed, and a partial file never stands in for its file; one
-// that no writer holds, left by a host process killed while writing, is
-// removed when the card is first seen (its first sceMcGetInfo after start or
-// insertion), and a new write removes whatever stands at its partial name.
+// A file opened for writing is written to a hidden partial file beside it
+// (".FILE.partial") and renamed into place when it is closed, so a card
+// pulled out during a write keeps the previous file. A file whose write,
+// flush, sync or close failed, or a write the card had no room for, is never
+// renamed into place: its close fails and drops the partial file. Hidden
+// names (the marker, partial files) are never listed, but for a file this
+// program is writing and has not closed, which lists under its own name as
+// an unclosed file until a finished file of that name exists; a partial file
+// never stands in for its file.
+//
+// Several programs may use one card folder at once. The writer holds a lock
+// on its partial file (flock) from its creation until it is renamed or
+// removed, and the kernel drops the lock when the writer dies. What stands at
+// a partial name that no live writer holds is a leftover: a partial file of a
+// writer that was killed, a link, a FIFO, a folder. Leftovers are cleared
+// when the card is first seen (its first sceMcGetInfo after start or
+// insertion), by a new write of the file and by a delete of it: a folder
+// holding anything steps aside whole under another hidden name
+// (".FILE.partial.asideN"), everything else is removed. A partial file that
+// another program is writing stays: a second writer of the same file fails
+// its open with McBusy and that program's save fails, so the first one's save
+// completes whole (the player saves again once it is done).
 // Space is counted as on a card that rewrites a file in place: a file being
 // rewritten takes the larger of its old and new size.
 //
@@ -65,6 +79,7 @@ enum McResult : int {
     McOk = 0,
     McNewFormattedCard = -1,    // sceMcGetInfo: a card not seen before, formatted
     McUnformatted = -2,         // sceMcGetInfo (new unformatted card), sceMcGetDir, file commands
+    McBusy = -3,                // sceMcOpen: another program is writing the file now
     McNotFound = -4,            // missing file or directory; sceMcMkdir: directory exists
     McIoError = -5,             // the card could not read a directory (sceMcGetDir)
     McNoSpace = -8,             // a write that does not fit

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -466,6 +468,111 @@ TEST_F(MemcardTest, ACardHoldingFilesCountsAsFormatted)
         McDirEntry table[4];
         EXPECT_EQ(run(sceMcGetDir(0, 0, "/NONE/*", 0, 4, table), McFuncGetDir),
                   c.format ? McNotFound : McUnformatted);
+    }
+}
+
+
+// Another program writing a file of this card holds a lock on its partial
+// file (here the test holds it, as that program would). Neither the first
+// sight of the card nor a write or a delete of the same file removes it; the
+// write is refused at once. Once the lock is gone (its writer died) the next
+// first sight removes the file.
+TEST_F(MemcardTest, APartialFileAnotherProgramIsWritingIsLeftAlone)
+{
+    formattedCard(0);
+    const fs::path d = root / "0" / "D";
+    fs::create_directories(d);
+    std::ofstream(d / "F") << "old";
+    std::ofstream(d / ".F.partial") << "theirs";
+    const int theirs = ::open((d / ".F.partial").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(theirs, 0);
+    ASSERT_EQ(::flock(theirs, LOCK_EX), 0);
+
+    int type = 0, freeClusters = 0, format = 0;
+    const auto firstSight = [&] {
+        hostCardReset();
+        hostCardSetLatency(0);
+        return run(sceMcGetInfo(0, 0, &type, &freeClusters, &format), McFuncGetInfo);
+    };
+    struct Case {
+        const char* name;
+        std::function<int()> touch;
+        int result;
+    };
+    const Case cases[] = {
+        {"first sight", firstSight, McNewFormattedCard},
+        {"a write of the same file", [&] { return run(sceMcOpen(0, 0, "/D/F", McCreate | McWrite), McFuncOpen); },
+         McBusy},
+        {"a delete of the same file", [&] { return run(sceMcDelete(0, 0, "/D/F"), McFuncDelete); }, McOk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.touch(), c.result);
+        EXPECT_EQ(contentOf(d / ".F.partial"), "theirs");
+    }
+    EXPECT_FALSE(fs::exists(d / "F")) << "the finished file was deleted";
+
+    ::close(theirs);
+    EXPECT_EQ(firstSight(), McNewFormattedCard);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d / ".F.partial"))) << "its writer is gone";
+}
+
+// What stands at a partial name that no writer holds is the card's own
+// leftover and gives way, at a write of its file and when the card is first
+// seen: an empty folder or a FIFO goes, a folder holding anything steps aside
+// whole under another hidden name, which is never listed.
+TEST_F(MemcardTest, LeftoversAtPartialNamesStepAside)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+        bool holdsFiles;
+    };
+    const Case cases[] = {
+        {"an empty folder", [](const fs::path& p) { fs::create_directory(p); }, false},
+        {"a folder holding files",
+         [](const fs::path& p) {
+             fs::create_directories(p / "sub");
+             std::ofstream(p / "sub" / "inside") << "kept";
+         },
+         true},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, false},
+    };
+    const fs::path d = root / "0" / "D";
+    for (const Case& c : cases) {
+        for (const bool atFirstSight : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (atFirstSight ? ", first sight" : ", a write"));
+            fs::remove_all(root / "0");
+            hostCardReset();
+            hostCardSetLatency(0);
+            formattedCard(0);
+            fs::create_directories(d);
+            c.plant(d / ".F.partial");
+            if (atFirstSight) {
+                int type = 0, freeClusters = 0, format = 0;
+                EXPECT_EQ(run(sceMcGetInfo(0, 0, &type, &freeClusters, &format), McFuncGetInfo),
+                          McNewFormattedCard);
+            } else {
+                const int fd = run(sceMcOpen(0, 0, "/D/F", McCreate | McWrite), McFuncOpen);
+                EXPECT_GE(fd, 0);
+                if (fd >= 0) {
+                    EXPECT_EQ(run(sceMcWrite(fd, "new", 3), McFuncWrite), 3);
+                    EXPECT_EQ(run(sceMcClose(fd), McFuncClose), 0);
+                }
+                EXPECT_EQ(contentOf(d / "F"), "new");
+            }
+            EXPECT_FALSE(fs::exists(fs::symlink_status(d / ".F.partial")));
+            int kept = 0;
+            for (const auto& entry : fs::recursive_directory_iterator(d)) {
+                const fs::path inD = fs::relative(entry.path(), d);
+                if (entry.path().filename() == "inside" && inD.begin()->string()[0] == '.' &&
+                    contentOf(entry.path()) == "kept")
+                    ++kept;
+            }
+            EXPECT_EQ(kept, c.holdsFiles ? 1 : 0) << "what the folder held is kept";
+            McDirEntry table[8];
+            EXPECT_EQ(run(sceMcGetDir(0, 0, "/D/*", 0, 8, table), McFuncGetDir), atFirstSight ? 2 : 3);
+        }
     }
 }
 

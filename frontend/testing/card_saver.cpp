@@ -1,16 +1,22 @@
 // card-saver: saves generations of a recognisable settings block on the
 // memory card of port 0 (TAK_CARDS), for the test that kills it mid-save.
 //
-//   card-saver loop FIRST [COUNT]  saves generations FIRST, FIRST + 1, ...
-//                                  (COUNT of them, or until killed); prints
-//                                  "ready" first, "step N" after each step of
-//                                  the card script (one a frame, as the menu
-//                                  runs them) and "saved N" after each save
+//   card-saver loop FIRST [COUNT [STOP]]
+//                                  saves generations FIRST, FIRST + 1, ...
+//                                  (COUNT of them, or until killed; -1 = no
+//                                  end); prints "ready" first, "step N" after
+//                                  each step of the card script (one a frame,
+//                                  as the menu runs them) and "saved N" after
+//                                  each save; after step STOP it stops itself
+//                                  (SIGSTOP) until it is continued
+//   card-saver look                starts as a program does (the cards are
+//                                  seen) and prints "status N" for port 0
 //   card-saver check               loads the save as a program start does,
 //                                  prints "loaded N" when it is generation N
 //                                  intact (else "damaged" or "missing", status
 //                                  1), then saves generation N + 1
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -48,6 +54,7 @@ bool intact(const uint8_t* block, uint32_t& generation)
 
 bool announceSteps = false;
 long steps = 0;
+long stopAfter = -1;
 
 int finish(int result)
 {
@@ -56,6 +63,8 @@ int finish(int result)
         if (announceSteps) {
             std::printf("step %ld\n", ++steps);
             std::fflush(stdout);
+            if (steps == stopAfter)
+                std::raise(SIGSTOP);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
     }
@@ -100,12 +109,17 @@ int main(int argc, char** argv)
     hostCardSetLatency(0);
     if (mode == "check")
         return check();
+    if (mode == "look") {
+        std::printf("status %d\n", StorageStatus(0, kSaveBufferSize));
+        return 0;
+    }
     if (mode != "loop" || argc < 3) {
-        std::printf("usage: card-saver loop FIRST [COUNT] | card-saver check\n");
+        std::printf("usage: card-saver loop FIRST [COUNT [STOP]] | card-saver check | card-saver look\n");
         return 2;
     }
     uint32_t generation = uint32_t(std::strtoul(argv[2], nullptr, 10));
     long count = argc > 3 ? std::strtol(argv[3], nullptr, 10) : -1;
+    stopAfter = argc > 4 ? std::strtol(argv[4], nullptr, 10) : -1;
     announceSteps = true;
     std::printf("ready\n");
     std::fflush(stdout);
