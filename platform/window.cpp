@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "host.h"
@@ -48,6 +49,11 @@ bool windowOpen()
         giveUp("SDL video start");
         return false;
     }
+    // With no display server to reach, SDL falls back to a driver that shows
+    // nothing: the player would otherwise see no window and no reason.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+        std::printf("Window: no display answered (SDL's %s driver): nothing is shown and no keys are read\n", driver);
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The television picture is 4:3: 640 x 448 lines shown as 640 x 480.
     window = SDL_CreateWindow("Tolven Arcade Keepsakes", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 960,

@@ -153,6 +153,26 @@ TEST_F(HostRun, AHeadlessRunForWantOfADisplaySaysSo) {
   }
 }
 
+// A windowed run that no display server answers gets one of SDL's drivers
+// that show nothing (forced here, so that a display on this machine changes
+// nothing), and says so. Sound and SDL's own files stay in the test's folder.
+TEST_F(HostRun, AWindowThatNoDisplayShowsSaysSo) {
+  for (const char* driver : {"offscreen", "dummy"}) {
+    SCOPED_TRACE(driver);
+    Environment env = environment({{"TAK_VIDEO", "window"}, {"TAK_CAPTURE", ""}});
+    env.insert(env.end(), {{"SDL_VIDEODRIVER", driver},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"HOME", folder.path().string()},
+                           {"XDG_CONFIG_HOME", (folder / "config").string()},
+                           {"XDG_CACHE_HOME", (folder / "cache").string()}});
+    const HostChildResult result = hostRunChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, env);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    const std::string line =
+        std::string("Window: no display answered (SDL's ") + driver + " driver): nothing is shown and no keys are read\n";
+    EXPECT_NE(result.output.find(line), std::string::npos) << result.output;
+  }
+}
+
 TEST_F(HostRun, StopSignalEndsTheRunInOrderWithBothCaptures) {
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
