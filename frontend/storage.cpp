@@ -605,12 +605,12 @@ int LoadFile(const char* name, void** data, unsigned* size)
     char path[80];
     std::snprintf(path, sizeof path, "cdrom0:\\%s;1", upper);
     std::printf("Loading: %s\n", path);
-    // A missing or unreadable disc file leaves an empty image: the program
-    // goes on, and a save then carries an empty icon.
+    // A disc file that is missing or unreadable leaves an empty image: the
+    // program goes on, and a save then carries an empty icon.
     // Every failure line names the file.
     int fd = sceOpen(path, SCE_RDONLY);
     if (fd < 0) {
-        std::printf("LoadFile, Unable to open file %s\n", path);
+        std::printf("LoadFile, Unable to open file %s%s\n", path, cdOpenRefusal(fd).c_str());
         return -1;
     }
     int length = sceLseek(fd, 0, SCE_SEEK_END);
