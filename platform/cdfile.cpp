@@ -10,6 +10,7 @@
 
 #include "cd.h"
 #include "disc.h"
+#include "host.h"
 
 namespace {
 
@@ -69,8 +70,10 @@ int sceRead(int fd, void* buffer, int n)
     while (got < n) {
         ssize_t r = read(host, static_cast<char*>(buffer) + got, size_t(n - got));
         if (r < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
+                hostEndRunIfStopped();
                 continue;
+            }
             return got > 0 ? got : -errno;
         }
         if (r == 0)
