@@ -60,15 +60,14 @@ int textureSide(int pixels)
     return side;
 }
 
-// The platform file of `path`, tried a few times as the disc may be slow.
+// The platform file of `path`, tried a few times as the disc may be slow;
+// the last refusal when every try failed.
 int openPicture(const char* path)
 {
-    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
-        int fd = sceOpen(path, SCE_RDONLY);
-        if (fd >= 0)
-            return fd;
-    }
-    return -1;
+    int fd = -1;
+    for (int attempt = 0; attempt < kOpenAttempts && fd < 0; ++attempt)
+        fd = sceOpen(path, SCE_RDONLY);
+    return fd;
 }
 
 // Reads exactly n bytes at offset; false on a short or failed read.
@@ -188,7 +187,7 @@ int LoadBitmap(const char* path)
     UnloadBitmap();
     int fd = openPicture(path);
     if (fd < 0) {
-        std::printf("LoadBitmap, unable to open %s\n", path);
+        std::printf("LoadBitmap, unable to open %s%s\n", path, cdOpenRefusal(fd).c_str());
         return 0;
     }
     uint8_t header[kHeaderBufferBytes] = {};

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,6 +196,27 @@ TEST_F(PictureLoader, RefusedPicturesPrintOneLineAndLeaveNoPicture)
     testing::internal::CaptureStdout();
     EXPECT_EQ(LoadBitmap("cdrom0:\\PICTURES\\TST\\NONE.BMP;1"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "LoadBitmap, unable to open cdrom0:\\PICTURES\\TST\\NONE.BMP;1\n");
+}
+
+// A picture the file layer refuses is tried again as a slow disc would be,
+// and says so once, with the reason; the picture shown before is gone.
+TEST_F(PictureLoader, RefusedFilesSayWhyOnceAndLeaveNoPicture)
+{
+    BmpRecipe recipe;
+    recipe.width = 8;
+    recipe.height = 8;
+    recipe.bitsPerPixel = 24;
+    for (const testsupport::UnreadableEntry& e : testsupport::kUnreadableEntries) {
+        SCOPED_TRACE(e.what);
+        ASSERT_EQ(load(makeBmp(recipe)), 1);
+        disc.unreadable("PICTURES/TST/TST-1.BMP", e.kind);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(LoadBitmap(kPath), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("LoadBitmap, unable to open ") + kPath + e.reason + "\n");
+        EXPECT_EQ(gallerySurface, nullptr);
+        std::filesystem::remove_all(disc.root() / "PICTURES" / "TST" / "TST-1.BMP");
+    }
 }
 
 TEST_F(PictureLoader, DamagedFilesNeverReadOutOfBounds)

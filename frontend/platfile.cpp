@@ -91,7 +91,7 @@ PlatFile* platfileOpen(const char* name)
     }
     int fd = f ? sceOpen(path, SCE_RDONLY) : -1;
     if (fd < 0) {
-        std::printf("Could not open %s\n", path);
+        std::printf("Could not open %s%s\n", path, f ? cdOpenRefusal(fd).c_str() : "");
         return nullptr;
     }
     sceCdlFILE record;

@@ -75,6 +75,26 @@ TEST_F(PlatFileLayer, FiveSlotsThenNone)
     EXPECT_EQ(platfileOpen("other.sr"), open[2]);
 }
 
+// A disc file the file layer refuses prints one line naming it and why, and
+// fails as a missing file does, taking no slot; the largest file it can read
+// opens with its size.
+TEST_F(PlatFileLayer, RefusedFilesSayWhyAndTakeNoSlot)
+{
+    for (const testsupport::UnreadableEntry& e : testsupport::kUnreadableEntries) {
+        SCOPED_TRACE(e.what);
+        disc.unreadable("DATA/ODD.SR", e.kind);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(platfileOpen("odd.sr"), nullptr);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("Could not open cdrom0:\\DATA\\ODD.SR;1") + e.reason + "\n");
+    }
+    disc.sparseFile("DATA/ODD.SR", 0x7FFFFFFF);
+    PlatFile* largest = platfileOpen("odd.sr");
+    ASSERT_NE(largest, nullptr);
+    EXPECT_EQ(platfileSize(largest), 0x7FFFFFFF);
+    for (int i = 1; i < PlatFileSlots; ++i)
+        EXPECT_NE(platfileOpen("main.sr"), nullptr) << i;
+}
+
 TEST_F(PlatFileLayer, OverlongNameIsRefusedWithoutOverflow)
 {
     std::string name(300, 'a');

@@ -618,27 +618,34 @@ int LoadFile(const char* name, void** data, unsigned* size)
     char path[80];
     std::snprintf(path, sizeof path, "cdrom0:\\%s;1", upper);
     std::printf("Loading: %s\n", path);
-    // A missing or unreadable disc file leaves an empty image: the program
-    // goes on, and a save then carries an empty icon.
+    // A disc file that is missing, unreadable or too large leaves an empty
+    // image: the program goes on, and a save then carries an empty icon.
     // Every failure line names the file.
     int fd = sceOpen(path, SCE_RDONLY);
     if (fd < 0) {
-        std::printf("LoadFile, Unable to open file %s\n", path);
+        std::printf("LoadFile, Unable to open file %s%s\n", path, cdOpenRefusal(fd).c_str());
         return -1;
     }
+    // The images go onto the card byte for byte: one larger than the whole
+    // card could never be saved, and would only cost its size in memory.
+    constexpr int kLargestFile = McCardClusters * McClusterBytes;
     int length = sceLseek(fd, 0, SCE_SEEK_END);
     void* buffer = nullptr;
     const char* failure = nullptr;
+    std::string detail;
     if (length < 0 || sceLseek(fd, 0, SCE_SEEK_SET) != 0)
         failure = "LoadFile, Unable to read data";
-    else if (!(buffer = std::malloc(length > 0 ? size_t(length) : 1)))
+    else if (length > kLargestFile) {
+        failure = "LoadFile, Too large for the memory card";
+        detail = " (" + std::to_string(length) + " bytes; the card holds " + std::to_string(kLargestFile) + ")";
+    } else if (!(buffer = std::malloc(length > 0 ? size_t(length) : 1)))
         failure = "LoadFile, Out of memory";
     else if (length > 0 && sceRead(fd, buffer, length) != length)
         failure = "LoadFile, Unable to read data";
     if (sceClose(fd) < 0 && !failure)
         failure = "sceClose, Unable to close file";
     if (failure) {
-        std::printf("%s %s\n", failure, path);
+        std::printf("%s %s%s\n", failure, path, detail.c_str());
         std::free(buffer);
         return -1;
     }

@@ -109,8 +109,8 @@ void StorageStatusLog(int flags);
 void StorageTest();
 
 // Reads a whole disc file ("Icons\static.ico") into a fresh buffer. Returns 0,
-// or -1 after its diagnostic line when the file cannot be read (the image is
-// then empty: null and size 0).
+// or -1 after its diagnostic line when the file cannot be read or is larger
+// than the memory card (the image is then empty: null and size 0).
 int LoadFile(const char* name, void** data, unsigned* size);
 // ASCII to full-width Shift-JIS, two bytes a character, high byte first; dst
 // holds at least 64 bytes; at most 32 characters are converted. A character

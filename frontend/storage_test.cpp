@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "card_fixture.h"
+#include "disc_builder.h"
 #include "forked_run.h"
 #include "host.h"
 #include "memcard.h"
@@ -527,6 +528,49 @@ TEST_F(StorageTest, MissingIconLeavesAnEmptyImage)
     auto block = blockPattern(8);
     EXPECT_EQ(saveBlock(0, block.data()), kStorageDone);
     EXPECT_EQ(fs::file_size(saveDir(0) / "copy.ico"), 0u);
+}
+
+// An icon the file layer refuses, or one larger than the whole card, says so
+// in one line and leaves an empty image, as a missing icon does; an icon the
+// card can hold is read whole. Sparse files: their sizes cost no disc space.
+TEST_F(StorageTest, IconsTheCardCannotTakeLeaveAnEmptyImageWithOneLine)
+{
+    const std::string path = "cdrom0:\\ICONS\\STATIC.ICO;1";
+    const std::string tooLarge = "LoadFile, Too large for the memory card " + path;
+    const unsigned card = McCardClusters * McClusterBytes;
+    struct Case {
+        std::string what;
+        std::function<void(testsupport::DiscBuilder&)> make;
+        std::string line;
+        unsigned size;
+    };
+    std::vector<Case> cases;
+    for (const testsupport::UnreadableEntry& e : testsupport::kUnreadableEntries)
+        cases.push_back({e.what, [&e](testsupport::DiscBuilder& d) { d.unreadable("ICONS/STATIC.ICO", e.kind); },
+                         "LoadFile, Unable to open file " + path + e.reason + "\n", 0});
+    for (unsigned bytes : {300000000u, card + 1})
+        cases.push_back({std::to_string(bytes) + " bytes",
+                         [bytes](testsupport::DiscBuilder& d) { d.sparseFile("ICONS/STATIC.ICO", bytes); },
+                         tooLarge + " (" + std::to_string(bytes) + " bytes; the card holds 8388608)\n", 0});
+    cases.push_back({"as large as the card", [&](testsupport::DiscBuilder& d) { d.sparseFile("ICONS/STATIC.ICO", card); },
+                     "", card});
+    testsupport::DiscBuilder builder(disc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(builder);
+        ResetStorageState();
+        ::testing::internal::CaptureStdout();
+        StorageInit();
+        std::istringstream lines(::testing::internal::GetCapturedStdout());
+        std::string printed;
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("LoadFile", 0) == 0)
+                printed += line + "\n";
+        EXPECT_EQ(printed, c.line);
+        EXPECT_EQ(StaticIconSize, c.size);
+        EXPECT_EQ(StaticIcon == nullptr, c.size == 0);
+        EXPECT_EQ(CopyIconSize, kCopyIcon.size());
+    }
 }
 
 TEST(StorageText, AsciiToJisTitle)

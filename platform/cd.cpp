@@ -2,7 +2,6 @@
 // asynchronous reads that complete on a later tick.
 #include "cd.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,7 +86,8 @@ bool readRunSector(const SectorRun& run, uint32_t lsn, uint8_t* out)
     std::memset(out, 0, CdSectorSize);
     if (run.hostPath.empty())
         return true;
-    int fd = open(run.hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    int fd = hostOpenDiscFile(run.hostPath, size);
     if (fd < 0)
         return false;
     off_t at = off_t(lsn - run.lsn) * CdSectorSize;

@@ -15,6 +15,7 @@
 // zeros when they follow a file's run, and fail when the read starts there.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int CdSectorSize = 2048;
 
@@ -73,8 +74,16 @@ enum { SCE_RDONLY = 0x0001, SCE_WRONLY = 0x0002, SCE_RDWR = 0x0003 };
 enum { SCE_SEEK_SET = 0, SCE_SEEK_CUR = 1, SCE_SEEK_END = 2 };
 constexpr int SceFileDescriptors = 32;
 
-// Returns a descriptor (>= 0) or a negative error.
+// Returns a descriptor (>= 0) or a negative error, without blocking:
+// -ENOENT for a missing file, -ENODEV for a name that is not a regular file (a
+// folder, a device, a FIFO), -EFBIG for a file of 2^31 bytes or more (the
+// layer's offsets and sizes are signed 32-bit, so it could not be read whole),
+// another errno for a file that cannot be read.
 int sceOpen(const char* name, int flags);
+// Why sceOpen refused, to follow the caller's "could not open" line and path:
+// " (not a regular file)", " (too large for the file layer)" or " (cannot be
+// read: <why>)"; empty for a missing file, which the line says all about.
+std::string cdOpenRefusal(int sceOpenResult);
 // Bytes read (0 at the end) or a negative error.
 int sceRead(int fd, void* buffer, int n);
 // New position or a negative error.

@@ -1,10 +1,12 @@
 #include "cd.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "disc.h"
@@ -14,6 +16,7 @@
 namespace {
 
 using testsupport::TempDisc;
+using testsupport::Unreadable;
 const auto pattern = testsupport::patternBytes;
 
 int callbackCalls = 0;
@@ -232,6 +235,58 @@ TEST_F(CdDrive, FileLayerRefusesBadRequests)
     EXPECT_EQ(sceOpen("cdrom0:\\DATA\\..\\..\\etc\\passwd", SCE_RDONLY), -ENOENT);
     EXPECT_EQ(sceOpen("cdrom0:\\DATA\\NOPE.SR;1", SCE_RDONLY), -ENOENT);
     EXPECT_EQ(sceOpen(nullptr, SCE_RDONLY), -ENOENT);
+}
+
+// What the file layer cannot read whole is refused at once with its reason:
+// a FIFO must not wait for a writer (the alarm ends a test program that
+// blocks), and a file of 2^31 bytes or more would overflow the layer's sizes.
+TEST_F(CdDrive, FileLayerRefusesWhatItCannotReadWholeWithoutBlocking)
+{
+    alarm(60);
+    for (const testsupport::UnreadableEntry& e : testsupport::kUnreadableEntries) {
+        SCOPED_TRACE(e.what);
+        disc.unreadable("DATA/ODD.SR", e.kind);
+        const int fd = sceOpen("cdrom0:\\DATA\\ODD.SR;1", SCE_RDONLY);
+        EXPECT_LT(fd, 0);
+        EXPECT_EQ(cdOpenRefusal(fd), e.reason);
+    }
+    alarm(0);
+    std::filesystem::create_symlink("LOOP.SR", disc.root() / "DATA" / "LOOP.SR");
+    EXPECT_EQ(cdOpenRefusal(sceOpen("\\DATA\\LOOP.SR", SCE_RDONLY)),
+              " (cannot be read: Too many levels of symbolic links)");
+    EXPECT_EQ(cdOpenRefusal(sceOpen("\\DATA\\NOPE.SR", SCE_RDONLY)), "") << "a missing file's line says all";
+
+    // The largest file it can read, and a link to a regular file, open.
+    disc.sparseFile("DATA/ODD.SR", 0x7FFFFFFF);
+    int fd = sceOpen("\\DATA\\ODD.SR", SCE_RDONLY);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(sceLseek(fd, 0, SCE_SEEK_END), 0x7FFFFFFF);
+    std::filesystem::create_symlink(disc.root() / "DATA" / "MAIN.SR", disc.root() / "DATA" / "LINKED.SR");
+    fd = sceOpen("\\DATA\\LINKED.SR", SCE_RDONLY);
+    ASSERT_GE(fd, 0);
+    std::vector<uint8_t> buffer(200);
+    EXPECT_EQ(sceRead(fd, buffer.data(), 200), 200);
+    EXPECT_EQ(0, std::memcmp(buffer.data(), mainBytes.data(), 200));
+}
+
+// A disc file that stops being a regular file after its search fails its
+// sector reads, without waiting on a FIFO or reading a device's bytes.
+TEST_F(CdDrive, SectorReadOfAFileNoLongerRegularFailsWithoutBlocking)
+{
+    for (Unreadable kind : {Unreadable::Fifo, Unreadable::LinkToDevZero}) {
+        SCOPED_TRACE(int(kind));
+        std::filesystem::remove(disc.root() / "DATA" / "MAIN.SR");
+        disc.file("DATA/MAIN.SR", mainBytes);
+        sceCdlFILE main = search("\\DATA\\MAIN.SR;1");
+        disc.unreadable("DATA/MAIN.SR", kind);
+        std::vector<uint8_t> buffer(CdSectorSize, 0xEE);
+        ASSERT_EQ(sceCdRead(main.lsn, 1, buffer.data(), &mode), 1);
+        alarm(60);
+        EXPECT_EQ(sceCdSync(0), 0);
+        alarm(0);
+        EXPECT_EQ(sceCdGetError(), SCECdErREAD);
+        EXPECT_EQ(buffer, std::vector<uint8_t>(CdSectorSize, 0xEE));
+    }
 }
 
 TEST_F(CdDrive, DescriptorTableIsBoundedAndResetCloses)

@@ -1,14 +1,16 @@
 // Disc file layer stand-in: console file descriptors over host files of the
 // disc folder. Descriptors index a table of our own, so a bad descriptor
 // can never reach a host file the program did not open.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "cd.h"
 #include "disc.h"
+#include "host.h"
 
 namespace {
 
@@ -35,11 +37,26 @@ int sceOpen(const char* name, int flags)
         ++slot;
     if (slot == SceFileDescriptors)
         return -EMFILE;
-    int host = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    uint64_t size = 0;
+    int host = hostOpenDiscFile(hostPath, size);
     if (host < 0)
-        return -errno;
+        return host;
+    if (size > uint64_t(INT32_MAX)) {
+        close(host);
+        return -EFBIG;
+    }
     hostFiles[slot] = host + 1;
     return slot;
+}
+
+std::string cdOpenRefusal(int sceOpenResult)
+{
+    switch (sceOpenResult) {
+    case -ENODEV: return " (not a regular file)";
+    case -EFBIG: return " (too large for the file layer)";
+    case -ENOENT: return "";
+    default: return sceOpenResult < 0 ? std::string(" (cannot be read: ") + std::strerror(-sceOpenResult) + ")" : "";
+    }
 }
 
 int sceRead(int fd, void* buffer, int n)
@@ -53,8 +70,10 @@ int sceRead(int fd, void* buffer, int n)
     while (got < n) {
         ssize_t r = read(host, static_cast<char*>(buffer) + got, size_t(n - got));
         if (r < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
+                hostEndRunIfStopped();
                 continue;
+            }
             return got > 0 ? got : -errno;
         }
         if (r == 0)

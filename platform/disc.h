@@ -1,5 +1,6 @@
 // Disc stand-in: the console's disc is a folder on the host.
 #pragma once
+#include <cstdint>
 #include <string>
 
 // The disc folder: TAK_DISC, else the demo disc built beside the executables.
@@ -16,3 +17,10 @@ std::string hostDescribeDisc();
 // leave the disc folder ("..", "." components, empty names) is refused like a
 // missing file. Returns false when nothing matches.
 bool hostDiscPath(const char* consolePath, std::string& hostPath);
+
+// Opens a host file of the disc folder for reading: only a regular file, or a
+// link to one. It is opened without blocking (a FIFO would wait for a writer)
+// and then checked, so a name swapped after a look cannot stall the program.
+// Returns the descriptor, blocking again, with the file's size in `size`; or
+// -ENODEV for anything but a regular file, or another negative errno.
+int hostOpenDiscFile(const std::string& hostPath, uint64_t& size);

@@ -1,5 +1,6 @@
 #include "host.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,10 +98,19 @@ void addOnce(std::vector<T>& list, T item)
     list.push_back(item);
 }
 
+// The thread that runs the program: the one whose waits a stop must break.
+pthread_t mainThread;
+
 // A second signal of the same kind ends the program at once, in case the
 // orderly end never comes.
 void onStopSignal(int signal)
 {
+    // Caught by another thread (the movie decoder, the window's sound), it
+    // goes on to the main thread, whose wait it must break.
+    if (!pthread_equal(pthread_self(), mainThread)) {
+        pthread_kill(mainThread, signal);
+        return;
+    }
     if (stopSignal != 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
@@ -111,10 +121,13 @@ void onStopSignal(int signal)
 
 void installStopSignals()
 {
+    mainThread = pthread_self();
     struct sigaction action{};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // No SA_RESTART: a call that would wait for ever (the open of a FIFO no
+    // one writes) returns EINTR instead, and the run goes on to its end.
+    action.sa_flags = 0;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
 }
@@ -242,6 +255,8 @@ void hostAddHandOverListener(HostHandOverListener listener) { addOnce(handOverLi
 
 void hostHandOverRun()
 {
+    // The next program would not know of the stop: the run ends here.
+    hostEndRunIfStopped();
     for (HostHandOverListener l : handOverListeners())
         l();
     setenv(kFieldsRunVariable, std::to_string(hostFieldsElapsed()).c_str(), 1);
@@ -261,6 +276,12 @@ bool hostRunEndsSoon()
 }
 
 void hostRequestStop() { stopSignal = SIGTERM; }
+
+void hostEndRunIfStopped()
+{
+    if (stopSignal != 0)
+        hostPowerOff(0);
+}
 
 void hostFieldEnded()
 {

@@ -69,7 +69,8 @@ void hostAddCaptureWriter(HostCaptureWriter writer);
 using HostHandOverListener = void (*)();
 void hostAddHandOverListener(HostHandOverListener listener);
 // Called by program execution before execv: runs the hand-over listeners and
-// puts the field count into the environment for the next program.
+// puts the field count into the environment for the next program. When a
+// stop was asked for, the run ends here instead (hostEndRunIfStopped).
 void hostHandOverRun();
 
 // A field listener runs at the end of every displayed field (headless sound
@@ -93,6 +94,9 @@ constexpr long kHostLastPictureFields = 8;
 bool hostRunEndsSoon();
 // Tests: asks for an orderly stop as SIGTERM does.
 void hostRequestStop();
+// Ends the run at once, captures written and status 0, when a stop was asked
+// for: for a wait that a stop signal broke (EINTR), which no field end follows.
+void hostEndRunIfStopped();
 
 // Ends the program the way the console's power switch does: captures are
 // written, then the process exits with `status`.

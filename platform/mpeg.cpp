@@ -542,12 +542,12 @@ int initAll(const char* path)
     ff->av_log_set_level(AV_LOG_QUIET);
 
     infile = StrFile{-1, 0};
-    int fd = path ? sceOpen(path, SCE_RDONLY) : -1;
+    int fd = sceOpen(path, SCE_RDONLY);
     int size = fd >= 0 ? sceLseek(fd, 0, SCE_SEEK_END) : -1;
     if (fd < 0 || size < 0 || sceLseek(fd, 0, SCE_SEEK_SET) != 0) {
         if (fd >= 0)
             sceClose(fd);
-        std::printf("MPEG player, unable to open %s\n", p.path.c_str());
+        std::printf("MPEG player, unable to open %s%s\n", p.path.c_str(), cdOpenRefusal(fd).c_str());
         p.failed = true;
         return 1;
     }

@@ -232,6 +232,22 @@ TEST_F(MoviePlayer, FilesItCannotPlayPrintOneLineAndEndTheClip)
     }
 }
 
+// A clip the file layer refuses ends at once, in one line naming it and why.
+TEST_F(MoviePlayer, RefusedFilesSayWhyInOneLine)
+{
+    for (const testsupport::UnreadableEntry& e : testsupport::kUnreadableEntries) {
+        SCOPED_TRACE(e.what);
+        disc.unreadable("MOVIES/TST/TST-1.PSS", e.kind);
+        testing::internal::CaptureStdout();
+        initAll(kClipPath);
+        EXPECT_FALSE(playLoaded().displayStarted);
+        EXPECT_EQ(hostMpegPicturesShown(), 0);
+        termAll();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string("MPEG player, unable to open ") + kClipPath + e.reason + "\n");
+    }
+}
+
 TEST_F(MoviePlayer, ReleasingIsSafeAtAnyTime)
 {
     termAll();

@@ -105,6 +105,15 @@ HostChildResult hostFinishChild(HostChild& child) {
   return child.result;
 }
 
+HostChildResult hostFinishChildWithin(HostChild& child, double seconds) {
+  const double until = now() + seconds;
+  while (now() < until && collect(child, int((until - now()) * 1000) + 1)) {
+  }
+  // Its output closes when it ends; one still open means it is still running.
+  if (child.outputPipe >= 0 || child.errorPipe >= 0) hostSignalChild(child, SIGKILL);
+  return hostFinishChild(child);
+}
+
 HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,
                              const HostEnvironment& environment) {
   HostChild child = hostStartChild(executable, args, environment);

@@ -36,6 +36,9 @@ bool hostChildWaitForOutput(HostChild& child, const std::string& text, double se
 void hostSignalChild(const HostChild& child, int signal);
 // Collects the rest of the output and waits for the child to end.
 HostChildResult hostFinishChild(HostChild& child);
+// The same, but a child that has not ended after `seconds` is killed
+// (status 128 + SIGKILL), so that a test of a run that should end never hangs.
+HostChildResult hostFinishChildWithin(HostChild& child, double seconds);
 
 // Starts the child and waits for it to end.
 HostChildResult hostRunChild(const std::string& executable, const std::vector<std::string>& args,

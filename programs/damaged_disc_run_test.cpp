@@ -1,11 +1,12 @@
 // Damaged discs end to end: a program started headless on a copy of the demo
-// disc with one archive damaged prints one line about it and shows the
+// disc with one archive or icon damaged prints one line about it and shows the
 // message screen of a board that does not run, inside the game's picture.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -15,6 +16,7 @@
 
 #include "capture_reading.h"
 #include "archive_writer.h"
+#include "disc_builder.h"
 #include "handoff.h"
 #include "png_reader.h"
 #include "process.h"
@@ -37,16 +39,17 @@ protected:
              ("tak-damaged-" + std::to_string(getpid()) + "-" +
               ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
-    // The demo disc, each file linked, DATA a folder of its own.
+    // The demo disc, each file linked, DATA and ICONS folders of their own.
     const fs::path demo = fs::path(kBin) / ".." / "demo-disc";
+    const fs::path ownFolders[] = {"DATA", "ICONS"};
+    for (const fs::path& own : ownFolders) {
+      fs::create_directories(folder / "disc" / own);
+      for (const fs::directory_entry& e : fs::directory_iterator(demo / own))
+        fs::create_symlink(fs::absolute(e.path()), folder / "disc" / own / e.path().filename());
+    }
     for (const fs::directory_entry& e : fs::directory_iterator(demo))
-      if (e.path().filename() != "DATA") {
-        fs::create_directories(folder / "disc");
+      if (std::find(std::begin(ownFolders), std::end(ownFolders), e.path().filename()) == std::end(ownFolders))
         fs::create_symlink(fs::absolute(e.path()), folder / "disc" / e.path().filename());
-      }
-    fs::create_directories(folder / "disc" / "DATA");
-    for (const fs::directory_entry& e : fs::directory_iterator(demo / "DATA"))
-      fs::create_symlink(fs::absolute(e.path()), folder / "disc" / "DATA" / e.path().filename());
     fs::create_directories(folder / "capture");
     std::ofstream(folder / "pads.txt") << "*40 -\n*2 1:start\n*40 -\n";
   }
@@ -60,16 +63,23 @@ protected:
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
-  HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {}) {
+  // Starts `program` on the disc; `fields` 0 runs it until it is stopped.
+  HostChild start(const std::string& program, const std::vector<std::string>& handoff = {},
+                  int fields = kFields) {
     std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
     args.insert(args.end(), handoff.begin(), handoff.end());
-    return hostRunChild(kBin + "/" + program, args,
-                        {{"TAK_DISC", (folder / "disc").string()},
-                         {"TAK_VIDEO", "headless"},
-                         {"TAK_PASSES", std::to_string(kFields)},
-                         {"TAK_CAPTURE", (folder / "capture").string()},
-                         {"TAK_CARDS", (folder / "cards").string()},
-                         {"TAK_PADS", (folder / "pads.txt").string()}});
+    return hostStartChild(kBin + "/" + program, args,
+                          {{"TAK_DISC", (folder / "disc").string()},
+                           {"TAK_VIDEO", "headless"},
+                           {"TAK_PASSES", fields > 0 ? std::to_string(fields) : ""},
+                           {"TAK_CAPTURE", (folder / "capture").string()},
+                           {"TAK_CARDS", (folder / "cards").string()},
+                           {"TAK_PADS", (folder / "pads.txt").string()}});
+  }
+  // Runs it to its end; one that waits for ever is killed after a minute.
+  HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {}) {
+    HostChild child = start(program, handoff);
+    return hostFinishChildWithin(child, 60);
   }
 
   // The lines of a run that are not the start-up's own.
@@ -165,6 +175,35 @@ TEST_F(DamagedDiscRun, VeskalGameWithADamagedArchiveShowsTheMessageScreen) {
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(diagnostics(result.output), "archive: main.sr is damaged (index runs past the end of the file)\n");
   expectMessageScreen();
+}
+
+// An archive the file layer refuses (not a regular file, or too large for
+// it) is named in one line with the reason, and the board then fails as with
+// a missing archive: no wait on a FIFO, no second line from the archive.
+TEST_F(DamagedDiscRun, BoardProgramWithAnUnreadableArchiveSaysWhyOnce) {
+  testsupport::DiscBuilder disc(folder / "disc");
+  for (const testsupport::UnreadableEntry& e : testsupport::kUnreadableEntries) {
+    SCOPED_TRACE(e.what);
+    disc.unreadable("DATA/TIVVERY.SR", e.kind);
+    const HostChildResult result = run("TIVVERY");
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(diagnostics(result.output), std::string("Could not open cdrom0:\\DATA\\TIVVERY.SR;1") + e.reason + "\n");
+    expectMessageScreen();
+  }
+}
+
+// An icon that is a FIFO is refused at once: the run goes on past it, and a
+// stop then ends it with status 0 and its capture.
+TEST_F(DamagedDiscRun, FifoIconNeitherHoldsUpTheRunNorItsStop) {
+  testsupport::DiscBuilder(folder / "disc").unreadable("ICONS/STATIC.ICO", testsupport::Unreadable::Fifo);
+  HostChild child = start("VESKAL", {}, 0);
+  EXPECT_TRUE(hostChildWaitForOutput(child, "Loading: cdrom0:\\ICONS\\COPY.ICO;1\n", 30));
+  hostSignalChild(child, SIGTERM);
+  const HostChildResult result = hostFinishChildWithin(child, 30);
+  EXPECT_EQ(result.status, 0) << result.output;
+  EXPECT_EQ(diagnostics(result.output), "LoadFile, Unable to open file cdrom0:\\ICONS\\STATIC.ICO;1 (not a regular file)\n");
+  uint32_t width = 0, height = 0;
+  EXPECT_EQ(readPngRgb((folder / "capture" / "frame.png").string(), width, height).size(), 640u * 448u * 3u);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // in use named at start-up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -195,6 +197,43 @@ TEST_F(HostRun, StopSignalEndsTheRunInOrderWithBothCaptures) {
     EXPECT_EQ(le32(wav, 4), wav.size() - 8);
     EXPECT_EQ(le32(wav, 40), wav.size() - kWavHeaderBytes);
     EXPECT_EQ((wav.size() - kWavHeaderBytes) % kSoundBytesPerField, 0u);
+  }
+}
+
+// True once the child sleeps in an open (a FIFO waiting for its other end),
+// within `seconds`.
+bool waitsInOpen(int pid, double seconds) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  for (int tries = int(seconds * 100); tries > 0; --tries) {
+    std::string call, stat;
+    std::ifstream(proc + "/syscall") >> call;
+    std::getline(std::ifstream(proc + "/stat"), stat);
+    const size_t state = stat.rfind(')');
+    if (call == std::to_string(SYS_openat) && state != std::string::npos && stat.compare(state, 3, ") S") == 0)
+      return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// A stop ends the run whatever call it waits in, at once, with status 0 and
+// the picture captured: here the open of a sound capture that is a FIFO
+// nothing reads, which would wait for ever.
+TEST_F(HostRun, StopSignalEndsARunWaitingInACall) {
+  fs::create_directories(folder / "capture");
+  const fs::path fifo = folder / "capture" / "sound.wav";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    fs::remove(folder / "capture" / "frame.png");
+    HostChild child = hostStartChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, environment({{"TAK_PASSES", ""}}));
+    EXPECT_TRUE(waitsInOpen(child.pid, 30));
+    hostSignalChild(child, signal);
+    const HostChildResult result = hostFinishChildWithin(child, 30);
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    EXPECT_NE(result.output.find("SPU2: unable to write " + fifo.string() + "\n"), std::string::npos) << result.output;
+    uint32_t width = 0, height = 0;
+    EXPECT_EQ(readPngRgb((folder / "capture" / "frame.png").string(), width, height).size(), 640u * 448u * 3u);
   }
 }
 

@@ -1,5 +1,7 @@
 #include "disc_builder.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -36,6 +38,15 @@ fs::path freshTempFolder()
 
 }  // namespace
 
+const UnreadableEntry kUnreadableEntries[6] = {
+    {Unreadable::Folder, "a folder", " (not a regular file)"},
+    {Unreadable::Fifo, "a FIFO", " (not a regular file)"},
+    {Unreadable::LinkToDevZero, "a link to /dev/zero", " (not a regular file)"},
+    {Unreadable::LinkToDevNull, "a link to /dev/null", " (not a regular file)"},
+    {Unreadable::Sparse2GiB, "2 GiB", " (too large for the file layer)"},
+    {Unreadable::Sparse4GiB, "4 GiB", " (too large for the file layer)"},
+};
+
 DiscBuilder::DiscBuilder(fs::path root) : root_(std::move(root))
 {
     fs::create_directories(root_);
@@ -64,6 +75,31 @@ void DiscBuilder::archive(const std::string& name, const ArchiveWriter& writer)
 void DiscBuilder::archive(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     file("DATA/" + upperCase(name), bytes);
+}
+
+void DiscBuilder::unreadable(const std::string& relative, Unreadable kind)
+{
+    fs::path target = root_ / relative;
+    fs::create_directories(target.parent_path());
+    fs::remove_all(target);
+    switch (kind) {
+    case Unreadable::Folder: fs::create_directory(target); break;
+    case Unreadable::Fifo:
+        if (mkfifo(target.c_str(), 0644) != 0)
+            throw std::runtime_error("cannot make the FIFO " + target.string());
+        break;
+    case Unreadable::LinkToDevZero: fs::create_symlink("/dev/zero", target); break;
+    case Unreadable::LinkToDevNull: fs::create_symlink("/dev/null", target); break;
+    case Unreadable::Sparse2GiB: sparseFile(relative, uint64_t(1) << 31); break;
+    case Unreadable::Sparse4GiB: sparseFile(relative, uint64_t(1) << 32); break;
+    }
+}
+
+void DiscBuilder::sparseFile(const std::string& relative, uint64_t bytes)
+{
+    fs::remove(root_ / relative);  // a link's target stays as it is
+    file(relative, {});
+    fs::resize_file(root_ / relative, bytes);
 }
 
 std::vector<uint8_t> patternBytes(size_t size, uint8_t seed)

@@ -10,6 +10,16 @@ namespace testsupport {
 
 class ArchiveWriter;
 
+// Disc entries that the file layer refuses to open: what is not a regular
+// file, and (sparse) files too large for its signed 32-bit sizes.
+enum class Unreadable { Folder, Fifo, LinkToDevZero, LinkToDevNull, Sparse2GiB, Sparse4GiB };
+struct UnreadableEntry {
+    Unreadable kind;
+    const char* what;
+    const char* reason;  // how the refusal line ends
+};
+extern const UnreadableEntry kUnreadableEntries[6];
+
 class DiscBuilder {
 public:
     // Creates the folder (and its parents) when missing.
@@ -27,6 +37,10 @@ public:
     // disc stores it.
     void archive(const std::string& name, const ArchiveWriter& writer);
     void archive(const std::string& name, const std::vector<uint8_t>& bytes);
+    // Puts the unreadable entry at `relative`, in place of what was there.
+    void unreadable(const std::string& relative, Unreadable kind);
+    // A file of `bytes` zeros that takes no room on the host's disc.
+    void sparseFile(const std::string& relative, uint64_t bytes);
 
 private:
     std::filesystem::path root_;
