@@ -126,10 +126,13 @@ bool hostDiscPath(const char* consolePath, std::string& hostPath)
 
 int hostOpenDiscFile(const std::string& hostPath, uint64_t& size)
 {
-    int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return -errno;
     struct stat st;
+    int fd = open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket cannot be opened at all (ENXIO): it is no regular file either.
+        const int why = errno;
+        return stat(hostPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode) ? -ENODEV : -why;
+    }
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(fd);
         return -ENODEV;

@@ -1,6 +1,9 @@
 #include "disc_builder.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
@@ -15,6 +18,29 @@ namespace testsupport {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A Unix socket at `target`: bound at a short name of its own (a socket's
+// name is limited to some hundred bytes) and moved into place.
+void makeSocket(const fs::path& target)
+{
+    static int serial = 0;
+    const std::string bound = "/tmp/tak-socket-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    bound.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    unlink(bound.c_str());
+    const bool made = s >= 0 && bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (s >= 0)
+        close(s);
+    std::error_code moved;
+    if (made)
+        fs::rename(bound, target, moved);
+    if (!made || moved) {
+        unlink(bound.c_str());
+        throw std::runtime_error("cannot make the socket " + target.string());
+    }
+}
 
 std::string upperCase(std::string text)
 {
@@ -38,9 +64,10 @@ fs::path freshTempFolder()
 
 }  // namespace
 
-const UnreadableEntry kUnreadableEntries[6] = {
+const UnreadableEntry kUnreadableEntries[7] = {
     {Unreadable::Folder, "a folder", " (not a regular file)"},
     {Unreadable::Fifo, "a FIFO", " (not a regular file)"},
+    {Unreadable::Socket, "a socket", " (not a regular file)"},
     {Unreadable::LinkToDevZero, "a link to /dev/zero", " (not a regular file)"},
     {Unreadable::LinkToDevNull, "a link to /dev/null", " (not a regular file)"},
     {Unreadable::Sparse2GiB, "2 GiB", " (too large for the file layer)"},
@@ -88,6 +115,7 @@ void DiscBuilder::unreadable(const std::string& relative, Unreadable kind)
         if (mkfifo(target.c_str(), 0644) != 0)
             throw std::runtime_error("cannot make the FIFO " + target.string());
         break;
+    case Unreadable::Socket: makeSocket(target); break;
     case Unreadable::LinkToDevZero: fs::create_symlink("/dev/zero", target); break;
     case Unreadable::LinkToDevNull: fs::create_symlink("/dev/null", target); break;
     case Unreadable::Sparse2GiB: sparseFile(relative, uint64_t(1) << 31); break;

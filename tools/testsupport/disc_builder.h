@@ -12,13 +12,13 @@ class ArchiveWriter;
 
 // Disc entries that the file layer refuses to open: what is not a regular
 // file, and (sparse) files too large for its signed 32-bit sizes.
-enum class Unreadable { Folder, Fifo, LinkToDevZero, LinkToDevNull, Sparse2GiB, Sparse4GiB };
+enum class Unreadable { Folder, Fifo, Socket, LinkToDevZero, LinkToDevNull, Sparse2GiB, Sparse4GiB };
 struct UnreadableEntry {
     Unreadable kind;
     const char* what;
     const char* reason;  // how the refusal line ends
 };
-extern const UnreadableEntry kUnreadableEntries[6];
+extern const UnreadableEntry kUnreadableEntries[7];
 
 class DiscBuilder {
 public:
