@@ -200,40 +200,47 @@ TEST_F(HostRun, StopSignalEndsTheRunInOrderWithBothCaptures) {
   }
 }
 
-// True once the child sleeps in an open (a FIFO waiting for its other end),
+// True once the child's main thread sleeps in the system call `call`,
 // within `seconds`.
-bool waitsInOpen(int pid, double seconds) {
+bool waitsInCall(int pid, long call, double seconds) {
   const std::string proc = "/proc/" + std::to_string(pid);
   for (int tries = int(seconds * 100); tries > 0; --tries) {
-    std::string call, stat;
-    std::ifstream(proc + "/syscall") >> call;
+    std::string number, stat;
+    std::ifstream(proc + "/syscall") >> number;
     std::getline(std::ifstream(proc + "/stat"), stat);
     const size_t state = stat.rfind(')');
-    if (call == std::to_string(SYS_openat) && state != std::string::npos && stat.compare(state, 3, ") S") == 0)
+    if (number == std::to_string(call) && state != std::string::npos && stat.compare(state, 3, ") S") == 0)
       return true;
     usleep(10000);
   }
   return false;
 }
 
-// A stop ends the run whatever call it waits in, at once, with status 0 and
-// the picture captured: here the open of a sound capture that is a FIFO
-// nothing reads, which would wait for ever.
+// A stop ends the run whatever call it waits in, with status 0 and both
+// captures: here a window's run, asleep between fields to keep their pace
+// (no display answers, so SDL's offscreen driver shows nothing). The waits
+// that once never ended (the open of a FIFO) are refused now; the platform
+// tests break such a wait in a forked copy.
 TEST_F(HostRun, StopSignalEndsARunWaitingInACall) {
-  fs::create_directories(folder / "capture");
-  const fs::path fifo = folder / "capture" / "sound.wav";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (int signal : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(signal);
-    fs::remove(folder / "capture" / "frame.png");
-    HostChild child = hostStartChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, environment({{"TAK_PASSES", ""}}));
-    EXPECT_TRUE(waitsInOpen(child.pid, 30));
+    fs::remove_all(folder / "capture");
+    Environment env = environment({{"TAK_VIDEO", "window"}, {"TAK_PASSES", ""}});
+    env.insert(env.end(), {{"SDL_VIDEODRIVER", "offscreen"},
+                           {"SDL_AUDIODRIVER", "dummy"},
+                           {"HOME", folder.path().string()},
+                           {"XDG_CONFIG_HOME", (folder / "config").string()},
+                           {"XDG_CACHE_HOME", (folder / "cache").string()}});
+    HostChild child = hostStartChild(kBin + "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, env);
+    EXPECT_TRUE(waitsInCall(child.pid, SYS_clock_nanosleep, 30));
     hostSignalChild(child, signal);
     const HostChildResult result = hostFinishChildWithin(child, 30);
     EXPECT_EQ(result.status, 0) << result.output << result.errors;
-    EXPECT_NE(result.output.find("SPU2: unable to write " + fifo.string() + "\n"), std::string::npos) << result.output;
     uint32_t width = 0, height = 0;
     EXPECT_EQ(readPngRgb((folder / "capture" / "frame.png").string(), width, height).size(), 640u * 448u * 3u);
+    const std::vector<uint8_t> wav = testsupport::fileBytes(folder / "capture" / "sound.wav");
+    ASSERT_GE(wav.size(), kWavHeaderBytes);
+    EXPECT_EQ(le32(wav, 40), wav.size() - kWavHeaderBytes);
   }
 }
 
