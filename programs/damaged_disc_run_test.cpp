@@ -1,6 +1,9 @@
 // Damaged discs end to end: a program started headless on a copy of the demo
 // disc with one archive damaged prints one line about it and shows the
 // message screen of a board that does not run, inside the game's picture.
+// Samples whose members claim more than any real set (over a sparse archive)
+// are not loaded, with one line: the game runs on, and the program's peak
+// memory stays near what the intact disc takes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +21,7 @@
 #include "handoff.h"
 #include "png_reader.h"
 #include "process.h"
+#include "wav_writer.h"
 
 namespace damaged_disc_run_test {
 namespace {
@@ -29,6 +33,13 @@ constexpr int kFields = 80;
 // The screen's colours as the capture shows them (15-bit colours widened).
 bool isBand(const uint8_t* p) { return p[0] < 80 && p[2] > p[0] && p[2] >= 80; }
 bool isInk(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+
+// The hand-off that starts VESKAL on `game`.
+std::vector<std::string> veskalGame(uint8_t game) {
+  HandoffArguments sent;
+  EncodeHandoff(HandoffValues{0, 0, 0, game, 1, 1}, nullptr, nullptr, sent);
+  return std::vector<std::string>(sent.strings, sent.strings + sent.count);
+}
 
 class DamagedDiscRun : public ::testing::Test {
 protected:
@@ -58,6 +69,62 @@ protected:
     const fs::path file = folder / "disc" / "DATA" / archive;
     fs::remove(file);
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+
+  static fs::path demoArchive(const std::string& archive) { return fs::path(kBin) / ".." / "demo-disc" / "DATA" / archive; }
+
+  // The members of the demo disc's `archive`, as its index lists them.
+  static std::vector<testsupport::ArchiveMember> demoMembers(const std::string& archive) {
+    const std::vector<uint8_t> bytes = capture::readFile(demoArchive(archive));
+    std::istringstream header(std::string(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 256)));
+    size_t count = 0, recordSize = 0, base = 0;
+    header >> count >> recordSize >> base;
+    const size_t index = size_t(header.tellg()) + 1;
+    std::vector<testsupport::ArchiveMember> members;
+    for (size_t i = 0; i < count && index + (i + 1) * recordSize <= bytes.size(); ++i) {
+      std::istringstream record(std::string(bytes.begin() + ptrdiff_t(index + i * recordSize),
+                                            bytes.begin() + ptrdiff_t(index + (i + 1) * recordSize)));
+      size_t offset = 0, size = 0;
+      testsupport::ArchiveMember m;
+      record >> offset >> size >> m.param1 >> m.param2 >> m.param3 >> m.name;
+      m.bytes.assign(bytes.begin() + ptrdiff_t(base + offset), bytes.begin() + ptrdiff_t(base + offset + size));
+      members.push_back(m);
+    }
+    return members;
+  }
+
+  // Runs `program` on the demo disc's `archive`, then on one whose members
+  // named in `huge` each claim `claimed` bytes (their data starting with
+  // `head`) over a sparse file: that run prints `line` alone, goes on to the
+  // same picture, and its peak memory stays near the first's.
+  void expectHugeMembersLeftOut(const std::string& program, const std::vector<std::string>& handoff,
+                                const std::string& archive, const std::vector<std::string>& huge, uint32_t claimed,
+                                const std::vector<uint8_t>& head, const std::string& line) {
+    damage(archive, capture::readFile(demoArchive(archive)));
+    const HostChildResult intact = run(program, handoff);
+    ASSERT_EQ(intact.status, 0) << intact.output;
+    ASSERT_EQ(diagnostics(intact.output), "");
+    const std::vector<uint8_t> picture = capture::readFile(folder / "capture" / "frame.png");
+
+    const std::vector<testsupport::ArchiveMember> demo = demoMembers(archive);
+    testsupport::ArchiveWriter members;
+    for (const testsupport::ArchiveMember& m : demo)
+      if (std::find(huge.begin(), huge.end(), m.name) == huge.end())
+        members.add(m.name, m.bytes, m.param1, m.param2, m.param3);
+    for (const std::string& name : huge) {
+      const auto same = std::find_if(demo.begin(), demo.end(), [&](const testsupport::ArchiveMember& m) { return m.name == name; });
+      members.add(name, std::vector<uint8_t>{}, same != demo.end() ? same->param1 : 0,
+                  same != demo.end() ? same->param2 : 0, same != demo.end() ? same->param3 : 0);
+    }
+    const fs::path file = folder / "disc" / "DATA" / archive;
+    fs::remove(file);
+    members.writeSparse(file, huge.size(), claimed, head);
+    const HostChildResult result = run(program, handoff);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(diagnostics(result.output), line);
+    EXPECT_TRUE(capture::readFile(folder / "capture" / "frame.png") == picture) << "picture kept in " << folder;
+    // What a member claims past 100 MB is never taken.
+    EXPECT_LT(result.peakKilobytes, intact.peakKilobytes + 100'000'000 / 1024);
   }
 
   HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {}) {
@@ -124,7 +191,7 @@ TEST_F(DamagedDiscRun, BoardProgramWithAGarbageArchiveSaysSoOnce) {
 // base is skipped whatever it is: with a letter for the line end the program
 // runs as on the intact disc.
 TEST_F(DamagedDiscRun, BoardProgramWithADamagedHeaderLine) {
-  std::ifstream in(fs::path(kBin) / ".." / "demo-disc" / "DATA" / "TIVVERY.SR", std::ios::binary);
+  std::ifstream in(demoArchive("TIVVERY.SR"), std::ios::binary);
   const std::vector<uint8_t> archive{std::istreambuf_iterator<char>(in), {}};
   const auto lineEnd = std::find(archive.begin(), archive.end(), uint8_t('\n'));
   ASSERT_NE(lineEnd, archive.end());
@@ -159,12 +226,37 @@ TEST_F(DamagedDiscRun, BoardProgramWithADamagedHeaderLine) {
 TEST_F(DamagedDiscRun, VeskalGameWithADamagedArchiveShowsTheMessageScreen) {
   damage("MAIN.SR", testsupport::bytesOf("1 30 0\n"));
   // VESKAL handed its game 0 (Plinset) as the game to start.
-  HandoffArguments sent;
-  EncodeHandoff(HandoffValues{0, 0, 0, 0, 1, 1}, nullptr, nullptr, sent);
-  const HostChildResult result = run("VESKAL", std::vector<std::string>(sent.strings, sent.strings + sent.count));
+  const HostChildResult result = run("VESKAL", veskalGame(0));
   EXPECT_EQ(result.status, 0) << result.output;
   EXPECT_EQ(diagnostics(result.output), "archive: main.sr is damaged (index runs past the end of the file)\n");
   expectMessageScreen();
+}
+
+TEST_F(DamagedDiscRun, VeskalSamplesThatClaimTooMuchAreNotLoaded) {
+  struct Case {
+    const char* what;
+    uint8_t game;
+    const char* archive;
+    std::vector<std::string> huge;
+    uint32_t claimed;
+    const char* line;
+  };
+  const Case kCases[] = {
+      {"a sample of 1.5 GB", 12, "SKELMOR.SR", {"sklm_10.wav"}, 1500000000,
+       "Skelmor samples, sklm_10.wav: 1499999956 bytes of sample data, over 16 MiB, not loaded\n"},
+      // 1.WAV, 30.WAV and 80.WAV of the demo disc load too, and the first three
+      // of these; the fourth would pass the sum.
+      {"ten samples of 16 MiB", 8, "FRANE2.SR",
+       {"2.WAV", "3.WAV", "4.WAV", "10.WAV", "11.WAV", "12.WAV", "13.WAV", "14.WAV", "15.WAV", "16.WAV"}, 16777000,
+       "Frane2 samples, 10.WAV: the samples loaded would pass 64 MiB; it and the others that do not fit are not "
+       "loaded\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<uint8_t> head = testsupport::wavBytes(22050, 16, {});
+    for (int i = 0; i < 4; ++i) head[40 + i] = uint8_t((c.claimed - 44) >> (8 * i));  // the data length
+    expectHugeMembersLeftOut("VESKAL", veskalGame(c.game), c.archive, c.huge, c.claimed, head, c.line);
+  }
 }
 
 }  // namespace
