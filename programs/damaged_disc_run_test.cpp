@@ -259,5 +259,31 @@ TEST_F(DamagedDiscRun, VeskalSamplesThatClaimTooMuchAreNotLoaded) {
   }
 }
 
+TEST_F(DamagedDiscRun, BoardProgramSamplesStopAtTheSumTheyMayHold) {
+  struct Case {
+    const char* program;
+    const char* archive;
+    const char* samples;  // the ending of the sample members' names
+    const char* line;
+  };
+  // Every sample member claims 12 MiB: HOLMG holds five of them, ZOFF two,
+  // as its raw members take a mixer buffer of their own as well.
+  const Case kCases[] = {
+      {"HOLMG", "HOLMG.SR", ".wav",
+       "CSound, ..\\..\\..\\..\\Sound\\Holmgard\\H014.wav: the samples held would pass 64 MiB; it and the others that "
+       "do not fit are not loaded\n"},
+      {"ZOFF", "ZOFF.SR", ".pcm",
+       "CSound, ..\\..\\..\\..\\Sound\\Zoff\\Sample002.pcm: the samples held would pass 64 MiB; it and the others that "
+       "do not fit are not loaded\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.program);
+    std::vector<std::string> samples;
+    for (const testsupport::ArchiveMember& m : demoMembers(c.archive))
+      if (m.name.size() > 4 && m.name.compare(m.name.size() - 4, 4, c.samples) == 0) samples.push_back(m.name);
+    expectHugeMembersLeftOut(c.program, {}, c.archive, samples, 12u << 20, {}, c.line);
+  }
+}
+
 }  // namespace
 }  // namespace damaged_disc_run_test
