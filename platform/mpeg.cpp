@@ -55,6 +55,12 @@ constexpr int kSoundRingBytes = 32 * kBlockBytes;
 constexpr int kVolumeUnity = 0x3FFF;
 constexpr double kFieldSeconds = 1001.0 / 60000.0;
 constexpr int kIoBufferBytes = 32768;
+// A clip's pictures are decoded and queued in memory, so their size and the
+// stream read between two of them are bounded, far above any television
+// clip (720 x 576 at most, a few hundred KB a picture): without these a clip
+// of a few MB could take gigabytes.
+constexpr int kMostPicturePixels = 1024 * 1024;
+constexpr int64_t kMostBytesBetweenPictures = 16 << 20;
 
 // What the decoder waits for when it gives the turn back: nothing (it has
 // decoded a picture), more of the stream, room in its output, or the next
@@ -76,6 +82,7 @@ struct Player {
     int inputHead = 0;
     int inputCount = 0;
     bool inputComplete = false;
+    int64_t readSincePicture = 0;  // stream bytes the decoder took since its last picture
 
     // Decoded pictures (references to the decoder's frames), oldest at
     // pictureHead; scaled into `shown` (640 x 448 RGBA) when their turn comes.
@@ -169,8 +176,13 @@ int readInput(void*, uint8_t* buffer, int size)
     for (;;) {
         if (p.abort)
             return AVERROR_EXIT;
+        if (p.readSincePicture >= kMostBytesBetweenPictures) {
+            fail("no picture in 16 MiB of the stream");
+            return AVERROR_EXIT;
+        }
         if (p.inputCount > 0) {
             int n = std::min({size, p.inputCount, kDecoderInputBytes - p.inputHead});
+            p.readSincePicture += n;
             std::memcpy(buffer, p.input.data() + p.inputHead, size_t(n));
             p.inputHead = (p.inputHead + n) % kDecoderInputBytes;
             p.inputCount -= n;
@@ -232,6 +244,7 @@ struct Decoder {
         if (!context)
             return nullptr;
         context->thread_count = 1;  // decoding stays deterministic
+        context->max_pixels = kMostPicturePixels;  // a larger picture mid-stream is damage
         if (ff->avcodec_parameters_to_context(context, parameters) < 0 ||
             ff->avcodec_open2(context, codec, nullptr) < 0)
             ff->avcodec_free_context(&context);
@@ -269,6 +282,11 @@ struct Decoder {
             return false;
         }
         videoIndex = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const AVCodecParameters* pictures = videoIndex >= 0 ? format->streams[videoIndex]->codecpar : nullptr;
+        if (pictures && int64_t(pictures->width) * pictures->height > kMostPicturePixels) {
+            fail("pictures larger than 1024 x 1024 pixels");
+            return false;
+        }
         if (videoIndex < 0 || !(video = openDecoder(videoIndex))) {
             fail("no picture stream it can decode");
             return false;
@@ -284,6 +302,7 @@ struct Decoder {
     void storePicture(const AVFrame* f)
     {
         Player& p = player();
+        p.readSincePicture = 0;
         if (f->width <= 0 || f->height <= 0) {
             fail("picture without size");
             return;

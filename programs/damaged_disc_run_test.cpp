@@ -2,8 +2,9 @@
 // disc with one archive damaged prints one line about it and shows the
 // message screen of a board that does not run, inside the game's picture.
 // Samples whose members claim more than any real set (over a sparse archive)
-// are not loaded, with one line: the game runs on, and the program's peak
-// memory stays near what the intact disc takes.
+// are not loaded, and clips whose pictures would take more than any real one
+// end, each with one line: the run goes on, and the program's peak memory
+// stays near what the intact disc takes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,8 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "capture_reading.h"
 #include "archive_writer.h"
+#include "capture_reading.h"
+#include "clip_writer.h"
 #include "handoff.h"
 #include "png_reader.h"
 #include "process.h"
@@ -33,6 +35,9 @@ constexpr int kFields = 80;
 // The screen's colours as the capture shows them (15-bit colours widened).
 bool isBand(const uint8_t* p) { return p[0] < 80 && p[2] > p[0] && p[2] >= 80; }
 bool isInk(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
+
+// What a run on a hostile disc may take beyond the intact disc's peak.
+constexpr long kMostExtraKilobytes = 100'000'000 / 1024;
 
 // The hand-off that starts VESKAL on `game`.
 std::vector<std::string> veskalGame(uint8_t game) {
@@ -65,10 +70,24 @@ protected:
     if (!HasFailure()) fs::remove_all(folder);
   }
 
-  void damage(const std::string& archive, const std::vector<uint8_t>& bytes) {
-    const fs::path file = folder / "disc" / "DATA" / archive;
-    fs::remove(file);
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  void damage(const std::string& archive, const std::vector<uint8_t>& bytes) { replaceDiscFile("DATA/" + archive, bytes); }
+
+  // Puts `bytes` at `relative` on the disc; each folder on the way that is a
+  // link to the demo disc's becomes a folder of links first.
+  void replaceDiscFile(const fs::path& relative, const std::vector<uint8_t>& bytes) {
+    fs::path at = folder / "disc";
+    for (const fs::path& part : relative.parent_path()) {
+      at /= part;
+      if (!fs::is_symlink(at)) continue;
+      const fs::path target = fs::read_symlink(at);
+      fs::remove(at);
+      fs::create_directory(at);
+      for (const fs::directory_entry& e : fs::directory_iterator(target))
+        fs::create_symlink(e.path(), at / e.path().filename());
+    }
+    at /= relative.filename();
+    fs::remove(at);
+    std::ofstream(at, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
   }
 
   static fs::path demoArchive(const std::string& archive) { return fs::path(kBin) / ".." / "demo-disc" / "DATA" / archive; }
@@ -123,17 +142,16 @@ protected:
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(diagnostics(result.output), line);
     EXPECT_TRUE(capture::readFile(folder / "capture" / "frame.png") == picture) << "picture kept in " << folder;
-    // What a member claims past 100 MB is never taken.
-    EXPECT_LT(result.peakKilobytes, intact.peakKilobytes + 100'000'000 / 1024);
+    EXPECT_LT(result.peakKilobytes, intact.peakKilobytes + kMostExtraKilobytes);
   }
 
-  HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {}) {
+  HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {}, int fields = kFields) {
     std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
     args.insert(args.end(), handoff.begin(), handoff.end());
     return hostRunChild(kBin + "/" + program, args,
                         {{"TAK_DISC", (folder / "disc").string()},
                          {"TAK_VIDEO", "headless"},
-                         {"TAK_PASSES", std::to_string(kFields)},
+                         {"TAK_PASSES", std::to_string(fields)},
                          {"TAK_CAPTURE", (folder / "capture").string()},
                          {"TAK_CARDS", (folder / "cards").string()},
                          {"TAK_PADS", (folder / "pads.txt").string()}});
@@ -282,6 +300,82 @@ TEST_F(DamagedDiscRun, BoardProgramSamplesStopAtTheSumTheyMayHold) {
     for (const testsupport::ArchiveMember& m : demoMembers(c.archive))
       if (m.name.size() > 4 && m.name.compare(m.name.size() - 4, 4, c.samples) == 0) samples.push_back(m.name);
     expectHugeMembersLeftOut(c.program, {}, c.archive, samples, 12u << 20, {}, c.line);
+  }
+}
+
+// VIVUD opens on Vorq's bonus pages (its gallery) and takes input from field
+// 100; L1 twice goes back to the interviews, and Cross plays the first clip,
+// which has ended by field 300 on the demo disc.
+TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
+  std::ofstream(folder / "pads.txt") << "*100 -\n*2 1:l1\n*4 -\n*2 1:l1\n*20 -\n*2 1:cross\n";
+  constexpr int kClipFields = 300;
+  // The box that shows the next interview's still once the clip is over (the
+  // page around it pulses with time).
+  const auto stillBox = [&] {
+    uint32_t width = 0, height = 0;
+    const std::vector<uint8_t> rgb = readPngRgb((folder / "capture" / "frame.png").string(), width, height);
+    std::vector<uint8_t> box;
+    for (size_t y = 92; y < 246 && rgb.size() == 640u * 448u * 3u; ++y)
+      box.insert(box.end(), rgb.begin() + ptrdiff_t((y * 640 + 322) * 3), rgb.begin() + ptrdiff_t((y * 640 + 540) * 3));
+    return box;
+  };
+  const HostChildResult intact = run("VIVUD", {}, kClipFields);
+  ASSERT_EQ(intact.status, 0) << intact.output;
+  ASSERT_EQ(diagnostics(intact.output), "");
+  const std::vector<uint8_t> still = stillBox();
+  ASSERT_FALSE(still.empty());
+
+  testsupport::ClipRecipe large;
+  large.width = large.height = 2048;
+  large.pictures = 36;  // more than the player queues
+  const std::vector<uint8_t> largeClip = testsupport::makeClip(large);
+  std::vector<uint8_t> growing = testsupport::makeClip(testsupport::ClipRecipe{});
+  growing.insert(growing.end(), largeClip.begin(), largeClip.end());
+  // Packs of 2048 bytes, each the demo clip's pack header and a packet of
+  // stream `id` (0xE0 pictures, 0xBE padding) filled with 0xFF, `bytes` of them.
+  const std::vector<uint8_t> demoClip = capture::readFile(fs::path(kBin) / ".." / "demo-disc" / "MOVIES" / "VORQ" / "VORQ-1.PSS");
+  ASSERT_GT(demoClip.size(), 3u * 8192);
+  const auto packs = [&](uint8_t id, size_t bytes) {
+    std::vector<uint8_t> pack(demoClip.begin(), demoClip.begin() + 14);
+    constexpr size_t kLength = 2048 - 14 - 6;
+    pack.insert(pack.end(), {0, 0, 1, id, uint8_t(kLength >> 8), uint8_t(kLength & 0xFF)});
+    if (id == 0xE0) pack.insert(pack.end(), {0x80, 0, 0});  // no time stamps
+    pack.resize(2048, 0xFF);
+    std::vector<uint8_t> all;
+    while (all.size() < bytes) all.insert(all.end(), pack.begin(), pack.end());
+    return all;
+  };
+  // A picture started that never ends: the decoder would gather it all.
+  std::vector<uint8_t> noPicture(demoClip.begin(), demoClip.begin() + 8192);
+  const std::vector<uint8_t> pictureData = packs(0xE0, 20u << 20);
+  noPicture.insert(noPicture.end(), pictureData.begin(), pictureData.end());
+  // The demo clip with 10 MiB of padding at a third and at two thirds of it:
+  // more than 16 MiB in all, but never without a picture for that long.
+  const std::vector<uint8_t> padding = packs(0xBE, 10u << 20);
+  std::vector<uint8_t> padded = demoClip;
+  for (size_t third : {2u, 1u})
+    padded.insert(padded.begin() + ptrdiff_t(demoClip.size() / 2048 * third / 3 * 2048), padding.begin(), padding.end());
+
+  struct Case {
+    const char* what;
+    const std::vector<uint8_t>& clip;
+    const char* problem;  // null: the clip plays
+  };
+  const Case kCases[] = {
+      {"pictures of 2048 x 2048", largeClip, "pictures larger than 1024 x 1024 pixels"},
+      {"pictures growing to 2048 x 2048", growing, "damaged stream"},
+      {"20 MiB without a picture", noPicture, "no picture in 16 MiB of the stream"},
+      {"20 MiB of padding in two places", padded, nullptr},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    replaceDiscFile("MOVIES/VORQ/VORQ-1.PSS", c.clip);
+    const HostChildResult result = run("VIVUD", {}, kClipFields);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(diagnostics(result.output),
+              c.problem ? "MPEG player, " + std::string(c.problem) + ": cdrom0:\\MOVIES\\VORQ\\VORQ-1.PSS;1\n" : "");
+    EXPECT_TRUE(stillBox() == still) << "picture kept in " << folder;
+    EXPECT_LT(result.peakKilobytes, intact.peakKilobytes + kMostExtraKilobytes);
   }
 }
 
