@@ -36,8 +36,21 @@ constexpr int kFields = 80;
 bool isBand(const uint8_t* p) { return p[0] < 80 && p[2] > p[0] && p[2] >= 80; }
 bool isInk(const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; }
 
-// What a run on a hostile disc may take beyond the intact disc's peak.
+// What a run on a hostile disc may take beyond the intact disc's peak. Peak
+// memory is the Release build's: the address sanitizer keeps freed blocks
+// aside, so there a run that frees much (a clip's packets) peaks far higher.
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool kPeaksCompared = false;
+#else
+constexpr bool kPeaksCompared = true;
+#endif
 constexpr long kMostExtraKilobytes = 100'000'000 / 1024;
+
+void expectPeakNear(const HostChildResult& run, const HostChildResult& intact) {
+  if (kPeaksCompared) {
+    EXPECT_LT(run.peakKilobytes, intact.peakKilobytes + kMostExtraKilobytes);
+  }
+}
 
 // The hand-off that starts VESKAL on `game`.
 std::vector<std::string> veskalGame(uint8_t game) {
@@ -142,7 +155,7 @@ protected:
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_EQ(diagnostics(result.output), line);
     EXPECT_TRUE(capture::readFile(folder / "capture" / "frame.png") == picture) << "picture kept in " << folder;
-    EXPECT_LT(result.peakKilobytes, intact.peakKilobytes + kMostExtraKilobytes);
+    expectPeakNear(result, intact);
   }
 
   HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {}, int fields = kFields) {
@@ -375,7 +388,7 @@ TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
     EXPECT_EQ(diagnostics(result.output),
               c.problem ? "MPEG player, " + std::string(c.problem) + ": cdrom0:\\MOVIES\\VORQ\\VORQ-1.PSS;1\n" : "");
     EXPECT_TRUE(stillBox() == still) << "picture kept in " << folder;
-    EXPECT_LT(result.peakKilobytes, intact.peakKilobytes + kMostExtraKilobytes);
+    expectPeakNear(result, intact);
   }
 }
 
