@@ -15,9 +15,9 @@ struct WavMember {
 
 // Sample data is held in memory whole, so a member's size (up to 2 GiB on a
 // sparse archive) must not decide what is taken. Far above any real set:
-// 16 MiB is over three minutes of 44100 Hz 16-bit sound, and the console
-// held all of its samples in 32 MB with the program.
-constexpr uint32_t kWavMemberMostBytes = 16u << 20;
+// 32 MiB is over six minutes of 44100 Hz 16-bit sound, and the console held
+// all of its samples in 32 MB with the program.
+constexpr uint32_t kWavMemberMostBytes = 32u << 20;
 constexpr uint32_t kWavSamplesMostBytes = 64u << 20;
 
 enum class WavRead { Loaded, Missing, Refused, NoRoom };

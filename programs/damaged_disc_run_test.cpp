@@ -274,7 +274,7 @@ TEST_F(DamagedDiscRun, VeskalSamplesThatClaimTooMuchAreNotLoaded) {
   };
   const Case kCases[] = {
       {"a sample of 1.5 GB", 12, "SKELMOR.SR", {"sklm_10.wav"}, 1500000000,
-       "Skelmor samples, sklm_10.wav: 1499999956 bytes of sample data, over 16 MiB, not loaded\n"},
+       "Skelmor samples, sklm_10.wav: 1499999956 bytes of sample data, over 32 MiB, not loaded\n"},
       // 1.WAV, 30.WAV and 80.WAV of the demo disc load too, and the first three
       // of these; the fourth would pass the sum.
       {"ten samples of 16 MiB", 8, "FRANE2.SR",

@@ -18,6 +18,7 @@
 #include "game_interface.h"
 #include "sample_players.h"
 #include "shell.h"
+#include "wav_member.h"
 #include "wav_writer.h"
 
 namespace {
@@ -454,6 +455,43 @@ TEST_F(Sound, DamagedWavMembersAreRefusedWithOneLine)
               "archive: skelmor.sr is not an archive (no record count, record size and base at its start)\n");
     for (int code = 0; code < 256; ++code)
         ASSERT_EQ(SkelmorSample[code], nullptr) << code;
+}
+
+// Members that claim their data over a sparse archive: a sample may hold
+// 32 MiB, and the two players together 64 MiB.
+TEST_F(Sound, SamplesLoadUpToTheMostTheyMayHoldAndNoFurther)
+{
+    const auto claiming = [](uint32_t dataBytes) {
+        std::vector<uint8_t> head = wavBytes(48000, 16, {});
+        for (int i = 0; i < 4; ++i)
+            head[40 + i] = uint8_t(dataBytes >> (8 * i));
+        return head;
+    };
+    const auto loadSkelmor = [&](uint32_t dataBytes, std::initializer_list<const char*> names) {
+        testsupport::ArchiveWriter members;
+        for (const char* name : names)
+            members.add(name, std::vector<uint8_t>{});
+        members.writeSparse(disc.root() / "DATA" / "SKELMOR.SR", names.size(), dataBytes + 44, claiming(dataBytes));
+        testing::internal::CaptureStdout();
+        LoadSkelmorSounds();
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(loadSkelmor(kWavMemberMostBytes + 2, {"sklm_10.wav"}),
+              "Skelmor samples, sklm_10.wav: 33554434 bytes of sample data, over 32 MiB, not loaded\n");
+    EXPECT_EQ(SkelmorSample[0x10], nullptr);
+
+    EXPECT_EQ(loadSkelmor(kWavMemberMostBytes, {"sklm_10.wav", "sklm_11.wav"}), "");
+    EXPECT_NE(SkelmorSample[0x10], nullptr);
+    EXPECT_NE(SkelmorSample[0x11], nullptr);
+    EXPECT_EQ(SkelmorSampleLen[0x11], kWavMemberMostBytes / 2);
+    // The sum is full: the other player's samples find no room, said once.
+    EXPECT_EQ(loadSamples(8, testsupport::ArchiveWriter()
+                                 .add("1.WAV", wavBytes(22050, 16, constant(5, 1)))
+                                 .add("30.WAV", wavBytes(22050, 16, constant(5, 1)))),
+              "Frane2 samples, 1.WAV: the samples loaded would pass 64 MiB; it and the others that do not fit are not "
+              "loaded\n");
+    EXPECT_EQ(Frane2Sample[1], nullptr);
+    EXPECT_EQ(Frane2Sample[0x30], nullptr);
 }
 
 }  // namespace
