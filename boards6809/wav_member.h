@@ -16,9 +16,10 @@ struct WavMember {
 // Sample data is held in memory whole, so a member's size (up to 2 GiB on a
 // sparse archive) must not decide what is taken. Far above any real set:
 // 32 MiB is over six minutes of 44100 Hz 16-bit sound, and the console held
-// all of its samples in 32 MB with the program.
+// all of its samples in 32 MB with the program. The sum leaves room for a
+// clip of the bonus pages in the same program.
 constexpr uint32_t kWavMemberMostBytes = 32u << 20;
-constexpr uint32_t kWavSamplesMostBytes = 64u << 20;
+constexpr uint32_t kWavSamplesMostBytes = 48u << 20;
 
 enum class WavRead { Loaded, Missing, Refused, NoRoom };
 

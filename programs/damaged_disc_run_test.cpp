@@ -275,11 +275,11 @@ TEST_F(DamagedDiscRun, VeskalSamplesThatClaimTooMuchAreNotLoaded) {
   const Case kCases[] = {
       {"a sample of 1.5 GB", 12, "SKELMOR.SR", {"sklm_10.wav"}, 1500000000,
        "Skelmor samples, sklm_10.wav: 1499999956 bytes of sample data, over 32 MiB, not loaded\n"},
-      // 1.WAV, 30.WAV and 80.WAV of the demo disc load too, and the first three
-      // of these; the fourth would pass the sum.
+      // 1.WAV, 30.WAV and 80.WAV of the demo disc load too, and the first two
+      // of these; the third would pass the sum.
       {"ten samples of 16 MiB", 8, "FRANE2.SR",
        {"2.WAV", "3.WAV", "4.WAV", "10.WAV", "11.WAV", "12.WAV", "13.WAV", "14.WAV", "15.WAV", "16.WAV"}, 16777000,
-       "Frane2 samples, 10.WAV: the samples loaded would pass 64 MiB; it and the others that do not fit are not "
+       "Frane2 samples, 4.WAV: the samples loaded would pass 48 MiB; it and the others that do not fit are not "
        "loaded\n"},
   };
   for (const Case& c : kCases) {

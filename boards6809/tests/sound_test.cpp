@@ -458,39 +458,42 @@ TEST_F(Sound, DamagedWavMembersAreRefusedWithOneLine)
 }
 
 // Members that claim their data over a sparse archive: a sample may hold
-// 32 MiB, and the two players together 64 MiB.
+// 32 MiB, and the two players together 48 MiB.
 TEST_F(Sound, SamplesLoadUpToTheMostTheyMayHoldAndNoFurther)
 {
-    const auto claiming = [](uint32_t dataBytes) {
+    // `small` members as they are, then `huge` ones of `dataBytes` each.
+    const auto load = [&](int g, uint32_t dataBytes, std::initializer_list<const char*> small,
+                          std::initializer_list<const char*> huge) {
+        testsupport::ArchiveWriter members;
+        for (const char* name : small)
+            members.add(name, wavBytes(48000, 16, constant(5, 1)));
+        for (const char* name : huge)
+            members.add(name, std::vector<uint8_t>{});
         std::vector<uint8_t> head = wavBytes(48000, 16, {});
         for (int i = 0; i < 4; ++i)
             head[40 + i] = uint8_t(dataBytes >> (8 * i));
-        return head;
-    };
-    const auto loadSkelmor = [&](uint32_t dataBytes, std::initializer_list<const char*> names) {
-        testsupport::ArchiveWriter members;
-        for (const char* name : names)
-            members.add(name, std::vector<uint8_t>{});
-        members.writeSparse(disc.root() / "DATA" / "SKELMOR.SR", names.size(), dataBytes + 44, claiming(dataBytes));
+        members.writeSparse(disc.root() / "DATA" / (g == 8 ? "FRANE2.SR" : "SKELMOR.SR"), huge.size(), dataBytes + 44,
+                            head);
         testing::internal::CaptureStdout();
-        LoadSkelmorSounds();
+        if (g == 8)
+            LoadFrane2Sounds();
+        else
+            LoadSkelmorSounds();
         return testing::internal::GetCapturedStdout();
     };
-    EXPECT_EQ(loadSkelmor(kWavMemberMostBytes + 2, {"sklm_10.wav"}),
+    EXPECT_EQ(load(12, kWavMemberMostBytes + 2, {}, {"sklm_10.wav"}),
               "Skelmor samples, sklm_10.wav: 33554434 bytes of sample data, over 32 MiB, not loaded\n");
     EXPECT_EQ(SkelmorSample[0x10], nullptr);
-
-    EXPECT_EQ(loadSkelmor(kWavMemberMostBytes, {"sklm_10.wav", "sklm_11.wav"}), "");
+    EXPECT_EQ(load(12, kWavMemberMostBytes, {}, {"sklm_10.wav"}), "");
     EXPECT_NE(SkelmorSample[0x10], nullptr);
-    EXPECT_NE(SkelmorSample[0x11], nullptr);
-    EXPECT_EQ(SkelmorSampleLen[0x11], kWavMemberMostBytes / 2);
-    // The sum is full: the other player's samples find no room, said once.
-    EXPECT_EQ(loadSamples(8, testsupport::ArchiveWriter()
-                                 .add("1.WAV", wavBytes(22050, 16, constant(5, 1)))
-                                 .add("30.WAV", wavBytes(22050, 16, constant(5, 1)))),
-              "Frane2 samples, 1.WAV: the samples loaded would pass 64 MiB; it and the others that do not fit are not "
+    EXPECT_EQ(SkelmorSampleLen[0x10], kWavMemberMostBytes / 2);
+    // The other player's samples fill the sum exactly (1.WAV loads first);
+    // the next finds no room, and those after it are refused without a line.
+    EXPECT_EQ(load(8, kWavSamplesMostBytes - kWavMemberMostBytes, {"2.WAV", "30.WAV"}, {"1.WAV"}),
+              "Frane2 samples, 2.WAV: the samples loaded would pass 48 MiB; it and the others that do not fit are not "
               "loaded\n");
-    EXPECT_EQ(Frane2Sample[1], nullptr);
+    EXPECT_NE(Frane2Sample[1], nullptr);
+    EXPECT_EQ(Frane2Sample[2], nullptr);
     EXPECT_EQ(Frane2Sample[0x30], nullptr);
 }
 
