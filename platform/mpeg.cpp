@@ -59,7 +59,7 @@ constexpr int kIoBufferBytes = 32768;
 // stream read between two of them are bounded, far above any television
 // clip (720 x 576 at most, a few hundred KB a picture): without these a clip
 // of a few MB could take gigabytes.
-constexpr int kMostPicturePixels = 1024 * 1024;
+constexpr int kMostPicturePixels = 1024 * 768;
 constexpr int64_t kMostBytesBetweenPictures = 16 << 20;
 
 // What the decoder waits for when it gives the turn back: nothing (it has
@@ -284,7 +284,7 @@ struct Decoder {
         videoIndex = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         const AVCodecParameters* pictures = videoIndex >= 0 ? format->streams[videoIndex]->codecpar : nullptr;
         if (pictures && int64_t(pictures->width) * pictures->height > kMostPicturePixels) {
-            fail("pictures larger than 1024 x 1024 pixels");
+            fail("pictures of more than 1024 x 768 pixels");
             return false;
         }
         if (videoIndex < 0 || !(video = openDecoder(videoIndex))) {

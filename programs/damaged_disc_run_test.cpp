@@ -375,7 +375,7 @@ TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
     const char* problem;  // null: the clip plays
   };
   const Case kCases[] = {
-      {"pictures of 2048 x 2048", largeClip, "pictures larger than 1024 x 1024 pixels"},
+      {"pictures of 2048 x 2048", largeClip, "pictures of more than 1024 x 768 pixels"},
       {"pictures growing to 2048 x 2048", growing, "damaged stream"},
       {"20 MiB without a picture", noPicture, "no picture in 16 MiB of the stream"},
       {"20 MiB of padding in two places", padded, nullptr},
