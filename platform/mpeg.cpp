@@ -57,10 +57,10 @@ constexpr double kFieldSeconds = 1001.0 / 60000.0;
 constexpr int kIoBufferBytes = 32768;
 // A clip's pictures are decoded and queued in memory, so their size and the
 // stream read between two of them are bounded, far above any television
-// clip (720 x 576 at most, a few hundred KB a picture): without these a clip
+// clip (720 x 576 at most, a picture within 224 KiB): without these a clip
 // of a few MB could take gigabytes.
 constexpr int kMostPicturePixels = 1024 * 768;
-constexpr int64_t kMostBytesBetweenPictures = 16 << 20;
+constexpr int64_t kMostBytesBetweenPictures = 8 << 20;
 
 // What the decoder waits for when it gives the turn back: nothing (it has
 // decoded a picture), more of the stream, room in its output, or the next
@@ -177,7 +177,7 @@ int readInput(void*, uint8_t* buffer, int size)
         if (p.abort)
             return AVERROR_EXIT;
         if (p.readSincePicture >= kMostBytesBetweenPictures) {
-            fail("no picture in 16 MiB of the stream");
+            fail("no picture in 8 MiB of the stream");
             return AVERROR_EXIT;
         }
         if (p.inputCount > 0) {

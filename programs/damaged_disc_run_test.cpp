@@ -360,14 +360,15 @@ TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
   };
   // A picture started that never ends: the decoder would gather it all.
   std::vector<uint8_t> noPicture(demoClip.begin(), demoClip.begin() + 8192);
-  const std::vector<uint8_t> pictureData = packs(0xE0, 20u << 20);
+  const std::vector<uint8_t> pictureData = packs(0xE0, 12u << 20);
   noPicture.insert(noPicture.end(), pictureData.begin(), pictureData.end());
-  // The demo clip with 10 MiB of padding at a third and at two thirds of it:
-  // more than 16 MiB in all, but never without a picture for that long.
-  const std::vector<uint8_t> padding = packs(0xBE, 10u << 20);
+  // The demo clip with 6 MiB of padding at a quarter, a half and three
+  // quarters of it: more than 8 MiB in all, but never without a picture for
+  // that long.
+  const std::vector<uint8_t> padding = packs(0xBE, 6u << 20);
   std::vector<uint8_t> padded = demoClip;
-  for (size_t third : {2u, 1u})
-    padded.insert(padded.begin() + ptrdiff_t(demoClip.size() / 2048 * third / 3 * 2048), padding.begin(), padding.end());
+  for (size_t quarter : {3u, 2u, 1u})
+    padded.insert(padded.begin() + ptrdiff_t(demoClip.size() / 2048 * quarter / 4 * 2048), padding.begin(), padding.end());
 
   struct Case {
     const char* what;
@@ -377,8 +378,8 @@ TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
   const Case kCases[] = {
       {"pictures of 2048 x 2048", largeClip, "pictures of more than 1024 x 768 pixels"},
       {"pictures growing to 2048 x 2048", growing, "damaged stream"},
-      {"20 MiB without a picture", noPicture, "no picture in 16 MiB of the stream"},
-      {"20 MiB of padding in two places", padded, nullptr},
+      {"12 MiB without a picture", noPicture, "no picture in 8 MiB of the stream"},
+      {"18 MiB of padding in three places", padded, nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
