@@ -83,9 +83,9 @@ void loadCodes(const char* player, const char* archive, const std::array<uint8_t
         WavMember member;
         const WavRead read = ReadWavMember(player, name, member, heldSampleBytes());
         if (read == WavRead::NoRoom && !noRoomSaid) {
-            std::printf("%s, %s: the samples loaded would pass 48 MiB; it and the others that do not fit are "
+            std::printf("%s, %s: the samples loaded would pass %u MiB; it and the others that do not fit are "
                         "not loaded\n",
-                        player, name);
+                        player, name, unsigned(kWavSamplesMostBytes >> 20));
             noRoomSaid = true;
         }
         if (read != WavRead::Loaded)

@@ -40,7 +40,8 @@ const char* parse(int handle, WavMember& out, uint64_t held)
         length = uint32_t(available);
     if (length > kWavMemberMostBytes) {
         static char tooLong[64];
-        std::snprintf(tooLong, sizeof tooLong, "%u bytes of sample data, over 32 MiB", unsigned(length));
+        std::snprintf(tooLong, sizeof tooLong, "%u bytes of sample data, over %u MiB", unsigned(length),
+                      unsigned(kWavMemberMostBytes >> 20));
         return tooLong;
     }
     if (held + length > kWavSamplesMostBytes)

@@ -59,7 +59,8 @@ constexpr int kIoBufferBytes = 32768;
 // stream read between two of them are bounded, far above any television
 // clip (720 x 576 at most, a picture within 224 KiB): without these a clip
 // of a few MB could take gigabytes.
-constexpr int kMostPicturePixels = 1024 * 768;
+constexpr int kMostPictureWidth = 1024, kMostPictureHeight = 768;
+constexpr int kMostPicturePixels = kMostPictureWidth * kMostPictureHeight;
 constexpr int64_t kMostBytesBetweenPictures = 8 << 20;
 
 // What the decoder waits for when it gives the turn back: nothing (it has
@@ -177,7 +178,9 @@ int readInput(void*, uint8_t* buffer, int size)
         if (p.abort)
             return AVERROR_EXIT;
         if (p.readSincePicture >= kMostBytesBetweenPictures) {
-            fail("no picture in 8 MiB of the stream");
+            char why[48];
+            std::snprintf(why, sizeof why, "no picture in %d MiB of the stream", int(kMostBytesBetweenPictures >> 20));
+            fail(why);
             return AVERROR_EXIT;
         }
         if (p.inputCount > 0) {
@@ -284,7 +287,9 @@ struct Decoder {
         videoIndex = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
         const AVCodecParameters* pictures = videoIndex >= 0 ? format->streams[videoIndex]->codecpar : nullptr;
         if (pictures && int64_t(pictures->width) * pictures->height > kMostPicturePixels) {
-            fail("pictures of more than 1024 x 768 pixels");
+            char why[64];
+            std::snprintf(why, sizeof why, "pictures of more than %d x %d pixels", kMostPictureWidth, kMostPictureHeight);
+            fail(why);
             return false;
         }
         if (videoIndex < 0 || !(video = openDecoder(videoIndex))) {

@@ -161,10 +161,13 @@ bool CSound::readWholeMember(uint32_t copies)
     if (dataLength <= 0 || uint32_t(dataLength) > kDSMaxBufferBytes)
         return failLoad("no samples, or too long to hold in memory");
     if (heldSampleBytes - heldBytes + uint64_t(dataLength) * copies > kHeldSampleBytesMost) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "the samples held would pass %u MiB; it and the others that do not fit are not loaded",
+                      unsigned(kHeldSampleBytesMost >> 20));
         const bool say = !noRoomSaid;
         noRoomSaid = true;
-        return failLoad(say ? "the samples held would pass 64 MiB; it and the others that do not fit are not loaded"
-                            : nullptr);
+        return failLoad(say ? line : nullptr);
     }
     if (!CreateMem(uint32_t(dataLength)))
         return failLoad("out of memory");
