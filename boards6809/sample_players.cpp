@@ -56,6 +56,15 @@ namespace {
 std::vector<uint8_t> frane2Data[256];
 std::vector<uint8_t> skelmorData[256];
 
+// Sample bytes both players hold.
+uint64_t heldSampleBytes()
+{
+    uint64_t held = 0;
+    for (int code = 0; code < 256; ++code)
+        held += frane2Data[code].size() + skelmorData[code].size();
+    return held;
+}
+
 // Loads each code of `codes` that is not loaded yet; `accept` turns a read
 // member into the code's table entries or refuses it (false). A loaded
 // code's reference points at its bytes in `storage`.
@@ -65,13 +74,21 @@ void loadCodes(const char* player, const char* archive, const std::array<uint8_t
 {
     if (bin_init(archive) < 0)
         return;  // the archive layer's line said why: no samples loaded
+    bool noRoomSaid = false;
     for (uint8_t code : codes) {
         if (loaded[code])
             continue;
         char name[16];
         std::snprintf(name, sizeof name, nameFormat, code);
         WavMember member;
-        if (ReadWavMember(player, name, member) != WavRead::Loaded)
+        const WavRead read = ReadWavMember(player, name, member, heldSampleBytes());
+        if (read == WavRead::NoRoom && !noRoomSaid) {
+            std::printf("%s, %s: the samples loaded would pass %u MiB; it and the others that do not fit are "
+                        "not loaded\n",
+                        player, name, unsigned(kWavSamplesMostBytes >> 20));
+            noRoomSaid = true;
+        }
+        if (read != WavRead::Loaded)
             continue;
         if (member.data.empty()) {
             std::printf("%s, %s: no sample data, not loaded\n", player, name);

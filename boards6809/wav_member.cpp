@@ -16,7 +16,10 @@ bool readAt(int handle, int position, void* buffer, int n)
     return bin_lseek(handle, position, 1) == position && bin_read(handle, buffer, n) == n;
 }
 
-const char* parse(int handle, WavMember& out)
+// Why a member is not loaded, as its line says; NoRoom has no line.
+const char* const kNoRoom = "";
+
+const char* parse(int handle, WavMember& out, uint64_t held)
 {
     uint8_t formatSize[4], format[16], dataLength[4];
     if (!readAt(handle, 16, formatSize, 4) || bin_read(handle, format, 16) != 16)
@@ -35,6 +38,14 @@ const char* parse(int handle, WavMember& out)
     uint32_t length = littleEndian32(dataLength);
     if (length > uint32_t(available))
         length = uint32_t(available);
+    if (length > kWavMemberMostBytes) {
+        static char tooLong[64];
+        std::snprintf(tooLong, sizeof tooLong, "%u bytes of sample data, over %u MiB", unsigned(length),
+                      unsigned(kWavMemberMostBytes >> 20));
+        return tooLong;
+    }
+    if (held + length > kWavSamplesMostBytes)
+        return kNoRoom;
     try {
         out.data.assign(length, 0);
     } catch (const std::bad_alloc&) {
@@ -47,17 +58,19 @@ const char* parse(int handle, WavMember& out)
 
 }  // namespace
 
-WavRead ReadWavMember(const char* player, const char* name, WavMember& out)
+WavRead ReadWavMember(const char* player, const char* name, WavMember& out, uint64_t held)
 {
     const int handle = bin_open(name);
     if (handle < 0)
         return WavRead::Missing;
     out = WavMember{};
-    const char* fault = parse(handle, out);
+    const char* fault = parse(handle, out, held);
     bin_close(handle);
     if (fault) {
-        std::printf("%s, %s: %s, not loaded\n", player, name, fault);
         out = WavMember{};
+        if (fault == kNoRoom)
+            return WavRead::NoRoom;
+        std::printf("%s, %s: %s, not loaded\n", player, name, fault);
         return WavRead::Refused;
     }
     return WavRead::Loaded;

@@ -13,10 +13,20 @@ struct WavMember {
     std::vector<uint8_t> data;  // sample bytes as stored
 };
 
-enum class WavRead { Loaded, Missing, Refused };
+// Sample data is held in memory whole, so a member's size (up to 2 GiB on a
+// sparse archive) must not decide what is taken. Far above any real set:
+// 32 MiB is over six minutes of 44100 Hz 16-bit sound, and the console held
+// all of its samples in 32 MB with the program. The sum leaves room for a
+// clip of the bonus pages in the same program.
+constexpr uint32_t kWavMemberMostBytes = 32u << 20;
+constexpr uint32_t kWavSamplesMostBytes = 48u << 20;
+
+enum class WavRead { Loaded, Missing, Refused, NoRoom };
 
 // Reads member `name`. A missing member is Missing without a message; a
-// member whose header, rate or sample size cannot be played is Refused
-// with one line starting with `player`. A data length beyond the member is
-// cut to what the member holds.
-WavRead ReadWavMember(const char* player, const char* name, WavMember& out);
+// member whose header, rate or sample size cannot be played, or whose data
+// is over kWavMemberMostBytes, is Refused with one line starting with
+// `player`. A data length beyond the member is cut to what the member holds.
+// Data that would take the `held` bytes of samples already loaded past
+// kWavSamplesMostBytes is NoRoom, without a line: the caller says it once.
+WavRead ReadWavMember(const char* player, const char* name, WavMember& out, uint64_t held);

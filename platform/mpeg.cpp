@@ -55,6 +55,13 @@ constexpr int kSoundRingBytes = 32 * kBlockBytes;
 constexpr int kVolumeUnity = 0x3FFF;
 constexpr double kFieldSeconds = 1001.0 / 60000.0;
 constexpr int kIoBufferBytes = 32768;
+// A clip's pictures are decoded and queued in memory, so their size and the
+// stream read between two of them are bounded, far above any television
+// clip (720 x 576 at most, a picture within 224 KiB): without these a clip
+// of a few MB could take gigabytes.
+constexpr int kMostPictureWidth = 1024, kMostPictureHeight = 768;
+constexpr int kMostPicturePixels = kMostPictureWidth * kMostPictureHeight;
+constexpr int64_t kMostBytesBetweenPictures = 8 << 20;
 
 // What the decoder waits for when it gives the turn back: nothing (it has
 // decoded a picture), more of the stream, room in its output, or the next
@@ -76,6 +83,7 @@ struct Player {
     int inputHead = 0;
     int inputCount = 0;
     bool inputComplete = false;
+    int64_t readSincePicture = 0;  // stream bytes the decoder took since its last picture
 
     // Decoded pictures (references to the decoder's frames), oldest at
     // pictureHead; scaled into `shown` (640 x 448 RGBA) when their turn comes.
@@ -169,8 +177,15 @@ int readInput(void*, uint8_t* buffer, int size)
     for (;;) {
         if (p.abort)
             return AVERROR_EXIT;
+        if (p.readSincePicture >= kMostBytesBetweenPictures) {
+            char why[48];
+            std::snprintf(why, sizeof why, "no picture in %d MiB of the stream", int(kMostBytesBetweenPictures >> 20));
+            fail(why);
+            return AVERROR_EXIT;
+        }
         if (p.inputCount > 0) {
             int n = std::min({size, p.inputCount, kDecoderInputBytes - p.inputHead});
+            p.readSincePicture += n;
             std::memcpy(buffer, p.input.data() + p.inputHead, size_t(n));
             p.inputHead = (p.inputHead + n) % kDecoderInputBytes;
             p.inputCount -= n;
@@ -232,6 +247,7 @@ struct Decoder {
         if (!context)
             return nullptr;
         context->thread_count = 1;  // decoding stays deterministic
+        context->max_pixels = kMostPicturePixels;  // a larger picture mid-stream is damage
         if (ff->avcodec_parameters_to_context(context, parameters) < 0 ||
             ff->avcodec_open2(context, codec, nullptr) < 0)
             ff->avcodec_free_context(&context);
@@ -269,6 +285,13 @@ struct Decoder {
             return false;
         }
         videoIndex = ff->av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        const AVCodecParameters* pictures = videoIndex >= 0 ? format->streams[videoIndex]->codecpar : nullptr;
+        if (pictures && int64_t(pictures->width) * pictures->height > kMostPicturePixels) {
+            char why[64];
+            std::snprintf(why, sizeof why, "pictures of more than %d x %d pixels", kMostPictureWidth, kMostPictureHeight);
+            fail(why);
+            return false;
+        }
         if (videoIndex < 0 || !(video = openDecoder(videoIndex))) {
             fail("no picture stream it can decode");
             return false;
@@ -284,6 +307,7 @@ struct Decoder {
     void storePicture(const AVFrame* f)
     {
         Player& p = player();
+        p.readSincePicture = 0;
         if (f->width <= 0 || f->height <= 0) {
             fail("picture without size");
             return;

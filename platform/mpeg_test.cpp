@@ -186,6 +186,32 @@ TEST_F(MoviePlayer, ClipWithoutSoundAndClipShorterThanTheOutputBuffer)
     }
 }
 
+// Pictures are decoded and queued in memory: a clip whose pictures have more
+// pixels than 1024 x 768, in whatever shape, ends with one line.
+TEST_F(MoviePlayer, PicturesOfMoreThanTheMostPixelsEndTheClip)
+{
+    struct Case {
+        int width, height;
+        bool plays;
+    };
+    for (const Case& c : {Case{1024, 768, true}, Case{768, 1024, true}, Case{2048, 384, true},
+                          Case{1040, 768, false}, Case{2048, 400, false}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ClipRecipe recipe;
+        recipe.width = c.width;
+        recipe.height = c.height;
+        recipe.pictures = 2;
+        putClip(makeClip(recipe));
+        testing::internal::CaptureStdout();
+        initAll(kClipPath);
+        playLoaded();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  c.plays ? "" : "MPEG player, pictures of more than 1024 x 768 pixels: " + std::string(kClipPath) + "\n");
+        EXPECT_EQ(hostMpegPicturesShown(), c.plays ? 2 : 0);
+        termAll();
+    }
+}
+
 TEST_F(MoviePlayer, AbortEndsTheClipAtOnce)
 {
     putClip(makeClip(streamedClip(40, 500)));

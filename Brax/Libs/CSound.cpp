@@ -18,11 +18,33 @@ WAVEFORMATEX* newFormat(uint16_t channels, uint32_t rate)
     return new WAVEFORMATEX{1, channels, rate, 2u * channels * rate, uint16_t(2 * channels), 16, 0};
 }
 
+// A whole member is held in memory, so members that claim more (a sparse
+// archive's can claim 2 GiB each) must not decide what all the sounds take
+// together. Far above any real set: the console held a game's samples in
+// 32 MB with its program.
+constexpr uint64_t kHeldSampleBytesMost = 64u << 20;
+// Bytes the sounds hold (their memory and mixer buffers of their own).
+uint64_t heldSampleBytes = 0;
+// Whether a refused load has said the sum is reached; said again once memory
+// has been given back.
+bool noRoomSaid = false;
+
 }  // namespace
 
 CSound::~CSound()
 {
     closeFile();
+    heldSampleBytes -= heldBytes;
+}
+
+void CSound::recountHeld()
+{
+    const bool ownBuffer = buffer && reinterpret_cast<const uint8_t*>(buffer->Memory()) != memory;
+    const uint32_t now = (ownsMemory ? memorySize : 0) + (ownBuffer ? buffersize : 0);
+    if (now < heldBytes)
+        noRoomSaid = false;
+    heldSampleBytes = heldSampleBytes - heldBytes + now;
+    heldBytes = now;
 }
 
 void CSound::closeFile()
@@ -43,6 +65,7 @@ void CSound::releaseBuffer()
     buffer->Release();
     buffer = nullptr;
     buffersize = 0;
+    recountHeld();
 }
 
 void CSound::haltForReload()
@@ -88,6 +111,7 @@ void CSound::DeInit()
     memory = nullptr;
     ownsMemory = false;
     memorySize = 0;
+    recountHeld();
     Format(nullptr, false);
     if (event)
         s_CloseHandle(event);
@@ -132,10 +156,19 @@ bool CSound::ParseWaveResource()
     return true;
 }
 
-bool CSound::readWholeMember()
+bool CSound::readWholeMember(uint32_t copies)
 {
     if (dataLength <= 0 || uint32_t(dataLength) > kDSMaxBufferBytes)
         return failLoad("no samples, or too long to hold in memory");
+    if (heldSampleBytes - heldBytes + uint64_t(dataLength) * copies > kHeldSampleBytesMost) {
+        char line[96];
+        std::snprintf(line, sizeof line,
+                      "the samples held would pass %u MiB; it and the others that do not fit are not loaded",
+                      unsigned(kHeldSampleBytesMost >> 20));
+        const bool say = !noRoomSaid;
+        noRoomSaid = true;
+        return failLoad(say ? line : nullptr);
+    }
     if (!CreateMem(uint32_t(dataLength)))
         return failLoad("out of memory");
     const int got = bin_read(file, memory, dataLength);
@@ -150,7 +183,7 @@ bool CSound::LoadFile(const char* memberName)
         return failLoad(missingMemberLine(memberName));
     if (!ParseWaveResource())
         return failLoad(nullptr);  // ParseWaveResource said why
-    return readWholeMember();
+    return readWholeMember(1);  // played from its memory
 }
 
 bool CSound::Load(const char* memberName)
@@ -168,7 +201,7 @@ bool CSound::LoadPCM(const char* memberName)
     Format(newFormat(1, kPCMRate), true);
     readPosition = 0;
     dataLength = bin_size(file) & ~int32_t(1);
-    if (!readWholeMember())
+    if (!readWholeMember(2))  // and a mixer buffer of its own
         return false;
     return LoadSoundBuffer(false) || failLoad("no mixer buffer");
 }
@@ -204,6 +237,7 @@ bool CSound::CreateMem(uint32_t bytes)
         std::memset(memory, 0, bytes);
     ownsMemory = memory != nullptr;
     memorySize = memory ? bytes : 0;
+    recountHeld();
     return memory != nullptr;
 }
 
@@ -222,6 +256,7 @@ bool CSound::CreateBuff(uint32_t bytes, bool share)
     releaseBuffer();
     buffer = DFSound::CreateBuffer(format, bytes, share ? memory : nullptr);
     buffersize = buffer ? bytes : 0;
+    recountHeld();
     return buffer != nullptr;
 }
 

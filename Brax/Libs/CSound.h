@@ -105,8 +105,11 @@ private:
     void closeFile();
     void releaseBuffer();
     bool failLoad(const char* what);
-    // Reads the open member's data length into memory and closes it.
-    bool readWholeMember();
+    // Reads the open member's data length into memory and closes it; the
+    // load will hold `copies` of it.
+    bool readWholeMember(uint32_t copies);
+    // Brings the sum the sounds hold up to date with this one's memory and buffer.
+    void recountHeld();
     void issueRead();
     void pieceArrived();
     void finishStream();
@@ -118,6 +121,7 @@ private:
     uint8_t* memory = nullptr;
     bool ownsMemory = false;
     uint32_t memorySize = 0;
+    uint32_t heldBytes = 0;  // what this sound counts in the sum all sounds hold
     int32_t dataLength = 0;
     WAVEFORMATEX* format = nullptr;
     bool ownsFormat = false;

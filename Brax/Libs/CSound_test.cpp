@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "archive.h"
 #include "cd.h"
 #include "sound_fixtures.h"
 
@@ -190,6 +191,30 @@ TEST_F(SoundObject, DamagedOrMissingMembersGiveOneLineAndStayUnplayable)
         EXPECT_FALSE(s.IsStreaming());
     }
     EXPECT_EQ(mix(100).left, std::vector<int16_t>(100, 0));
+}
+
+// Members that claim the most a sample may hold, over a sparse archive: the
+// sounds hold four of them at once, and one given back makes room again.
+TEST_F(SoundObject, SamplesStopAtTheSumHeldTillMemoryIsGivenBack)
+{
+    ArchiveWriter big;
+    for (int i = 0; i < 6; ++i)
+        big.add("big" + std::to_string(i) + ".wav", std::vector<uint8_t>{}, 1, 48000, 16);
+    big.writeSparse(disc.root() / "DATA" / "BIG.SR", 6, kDSMaxBufferBytes, {});
+    ASSERT_EQ(bin_init("big.sr"), 6);
+    const std::string noRoom = ": the samples held would pass 64 MiB; it and the others that do not fit are not loaded\n";
+    TestSound s[6];
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(s[i].Load(("big" + std::to_string(i) + ".wav").c_str()), i < 4) << i;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "CSound, big4.wav" + noRoom);
+    s[0].DeInit();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(s[5].Load("big5.wav"));
+    EXPECT_FALSE(s[4].Load("big4.wav"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "CSound, big4.wav" + noRoom);
+    EXPECT_EQ(s[5].DataLength(), int32_t(kDSMaxBufferBytes));
+    EXPECT_TRUE(s[5].PlayFromStart());
 }
 
 TEST_F(SoundObject, FailedReloadLeavesNothingPlayable)

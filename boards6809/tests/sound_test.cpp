@@ -18,6 +18,7 @@
 #include "game_interface.h"
 #include "sample_players.h"
 #include "shell.h"
+#include "wav_member.h"
 #include "wav_writer.h"
 
 namespace {
@@ -454,6 +455,46 @@ TEST_F(Sound, DamagedWavMembersAreRefusedWithOneLine)
               "archive: skelmor.sr is not an archive (no record count, record size and base at its start)\n");
     for (int code = 0; code < 256; ++code)
         ASSERT_EQ(SkelmorSample[code], nullptr) << code;
+}
+
+// Members that claim their data over a sparse archive: a sample may hold
+// 32 MiB, and the two players together 48 MiB.
+TEST_F(Sound, SamplesLoadUpToTheMostTheyMayHoldAndNoFurther)
+{
+    // `small` members as they are, then `huge` ones of `dataBytes` each.
+    const auto load = [&](int g, uint32_t dataBytes, std::initializer_list<const char*> small,
+                          std::initializer_list<const char*> huge) {
+        testsupport::ArchiveWriter members;
+        for (const char* name : small)
+            members.add(name, wavBytes(48000, 16, constant(5, 1)));
+        for (const char* name : huge)
+            members.add(name, std::vector<uint8_t>{});
+        std::vector<uint8_t> head = wavBytes(48000, 16, {});
+        for (int i = 0; i < 4; ++i)
+            head[40 + i] = uint8_t(dataBytes >> (8 * i));
+        members.writeSparse(disc.root() / "DATA" / (g == 8 ? "FRANE2.SR" : "SKELMOR.SR"), huge.size(), dataBytes + 44,
+                            head);
+        testing::internal::CaptureStdout();
+        if (g == 8)
+            LoadFrane2Sounds();
+        else
+            LoadSkelmorSounds();
+        return testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(load(12, kWavMemberMostBytes + 2, {}, {"sklm_10.wav"}),
+              "Skelmor samples, sklm_10.wav: 33554434 bytes of sample data, over 32 MiB, not loaded\n");
+    EXPECT_EQ(SkelmorSample[0x10], nullptr);
+    EXPECT_EQ(load(12, kWavMemberMostBytes, {}, {"sklm_10.wav"}), "");
+    EXPECT_NE(SkelmorSample[0x10], nullptr);
+    EXPECT_EQ(SkelmorSampleLen[0x10], kWavMemberMostBytes / 2);
+    // The other player's samples fill the sum exactly (1.WAV loads first);
+    // the next finds no room, and those after it are refused without a line.
+    EXPECT_EQ(load(8, kWavSamplesMostBytes - kWavMemberMostBytes, {"2.WAV", "30.WAV"}, {"1.WAV"}),
+              "Frane2 samples, 2.WAV: the samples loaded would pass 48 MiB; it and the others that do not fit are not "
+              "loaded\n");
+    EXPECT_NE(Frane2Sample[1], nullptr);
+    EXPECT_EQ(Frane2Sample[2], nullptr);
+    EXPECT_EQ(Frane2Sample[0x30], nullptr);
 }
 
 }  // namespace

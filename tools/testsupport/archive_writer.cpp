@@ -1,6 +1,7 @@
 #include "archive_writer.h"
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
 
 namespace testsupport {
@@ -89,6 +90,25 @@ std::vector<uint8_t> ArchiveWriter::build(int recordSize, Layout* layout) const
     for (const ArchiveMember& m : members_)
         out.insert(out.end(), m.bytes.begin(), m.bytes.end());
     return out;
+}
+
+void ArchiveWriter::writeSparse(const std::filesystem::path& file, size_t huge, uint32_t claimed,
+                                const std::vector<uint8_t>& head) const
+{
+    if (huge > members_.size())
+        throw std::invalid_argument("more huge members than members");
+    // Room for a size of ten digits beside the record's other numbers.
+    constexpr int kRecordSize = 64;
+    Layout layout;
+    std::vector<uint8_t> bytes = build(kRecordSize, &layout);
+    const uint64_t region = bytes.size() - layout.base;
+    for (size_t i = members_.size() - huge; i < members_.size(); ++i) {
+        const std::string text = record(members_[i], region, claimed, layout.recordSize);
+        std::copy(text.begin(), text.end(), bytes.begin() + std::ptrdiff_t(layout.indexStart + i * layout.recordSize));
+    }
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::filesystem::resize_file(file, layout.base + region + claimed);
 }
 
 std::vector<uint8_t> bytesOf(std::string_view text)

@@ -6,6 +6,7 @@
 // order they were added.
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,13 @@ public:
     // base, `recordSize` bytes long (std::invalid_argument when it does not
     // fit): for rewriting one record of an archive in place.
     static std::string record(const ArchiveMember& member, uint64_t offset, uint64_t size, size_t recordSize);
+
+    // Writes the archive to `file` with its last `huge` members (added empty)
+    // each claiming `claimed` bytes: all of them one region after the other
+    // members that starts with `head` and is a hole after it, so the file is
+    // sparse and takes little disc whatever it claims.
+    void writeSparse(const std::filesystem::path& file, size_t huge, uint32_t claimed,
+                     const std::vector<uint8_t>& head) const;
 
     const std::vector<ArchiveMember>& members() const { return members_; }
 
