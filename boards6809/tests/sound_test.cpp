@@ -36,6 +36,12 @@ protected:
     std::string loadSamples(int g, const testsupport::ArchiveWriter& members)
     {
         disc.archive(g == 8 ? "frane2.sr" : "skelmor.sr", members);
+        return loadSamplesOnDisc(g);
+    }
+    // Loads game 8's or 12's samples from the disc as it is; returns what the
+    // loader printed.
+    static std::string loadSamplesOnDisc(int g)
+    {
         testing::internal::CaptureStdout();
         if (g == 8)
             LoadFrane2Sounds();
@@ -474,12 +480,7 @@ TEST_F(Sound, SamplesLoadUpToTheMostTheyMayHoldAndNoFurther)
             head[40 + i] = uint8_t(dataBytes >> (8 * i));
         members.writeSparse(disc.root() / "DATA" / (g == 8 ? "FRANE2.SR" : "SKELMOR.SR"), huge.size(), dataBytes + 44,
                             head);
-        testing::internal::CaptureStdout();
-        if (g == 8)
-            LoadFrane2Sounds();
-        else
-            LoadSkelmorSounds();
-        return testing::internal::GetCapturedStdout();
+        return loadSamplesOnDisc(g);
     };
     EXPECT_EQ(load(12, kWavMemberMostBytes + 2, {}, {"sklm_10.wav"}),
               "Skelmor samples, sklm_10.wav: 33554434 bytes of sample data, over 32 MiB, not loaded\n");
