@@ -1,5 +1,6 @@
 #include "disc_builder.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,27 +20,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A Unix socket at `target`: bound at a short name of its own (a socket's
-// name is limited to some hundred bytes) and moved into place.
+// A Unix socket at `target`. A socket's name holds some hundred bytes, less
+// than a test folder's path may take, so it is bound by its name alone from
+// inside its folder.
 void makeSocket(const fs::path& target)
 {
-    static int serial = 0;
-    const std::string bound = "/tmp/tak-socket-" + std::to_string(getpid()) + "-" + std::to_string(serial++);
+    const std::string name = target.filename().string();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    bound.copy(address.sun_path, sizeof address.sun_path - 1);
+    name.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-    unlink(bound.c_str());
-    const bool made = s >= 0 && bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    if (s >= 0)
-        close(s);
-    std::error_code moved;
-    if (made)
-        fs::rename(bound, target, moved);
-    if (!made || moved) {
-        unlink(bound.c_str());
+    const bool made = here >= 0 && s >= 0 && name.size() < sizeof address.sun_path &&
+                      chdir(target.parent_path().c_str()) == 0 &&
+                      bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool back = here >= 0 && fchdir(here) == 0;
+    for (int fd : {s, here})
+        if (fd >= 0)
+            close(fd);
+    if (!made || !back)
         throw std::runtime_error("cannot make the socket " + target.string());
-    }
 }
 
 std::string upperCase(std::string text)
