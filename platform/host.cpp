@@ -1,7 +1,9 @@
 #include "host.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,11 +60,21 @@ std::vector<HostHandOverListener>& handOverListeners()
     return listeners;
 }
 
+std::vector<HostRunFinisher>& finisherList()
+{
+    static std::vector<HostRunFinisher> finishers;
+    return finishers;
+}
+
 long fieldCount = 0;
 bool fieldCountTaken = false;  // the run's count taken over from the environment
 long stopAtField = -1;
-// The stop signal's number once one has arrived.
+// The stop signal's number once one has arrived, and when (seconds of the
+// monotonic clock).
 volatile std::sig_atomic_t stopSignal = 0;
+volatile std::sig_atomic_t stopSecond = 0;
+
+constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 std::string envOr(const char* name, const std::string& fallback)
 {
@@ -101,8 +113,18 @@ void addOnce(std::vector<T>& list, T item)
 // The thread that runs the program: the one whose waits a stop must break.
 pthread_t mainThread;
 
-// A second signal of the same kind ends the program at once, in case the
-// orderly end never comes.
+long monotonicSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);  // safe in a signal handler
+    return long(now.tv_sec);
+}
+
+// The orderly end takes a few fields and the run finishers' time: a signal
+// that comes later than that (the end never came) ends the program at once.
+// Within it, a second Ctrl-C must not cut a save in half.
+constexpr long kOrderlyEndSeconds = long(kHostFinishSeconds) + 3;
+
 void onStopSignal(int signal)
 {
     // Caught by another thread (the movie decoder, the window's sound), it
@@ -112,11 +134,23 @@ void onStopSignal(int signal)
         return;
     }
     if (stopSignal != 0) {
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
+        if (monotonicSeconds() - stopSecond > kOrderlyEndSeconds) {
+            std::signal(signal, SIG_DFL);
+            std::raise(signal);
+        }
         return;
     }
+    stopSecond = std::sig_atomic_t(monotonicSeconds());
     stopSignal = signal;
+}
+
+sigset_t stopSignalSet()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kStopSignals)
+        sigaddset(&set, signal);
+    return set;
 }
 
 void installStopSignals()
@@ -128,8 +162,34 @@ void installStopSignals()
     // No SA_RESTART: a call that would wait for ever (the open of a FIFO no
     // one writes) returns EINTR instead, and the run goes on to its end.
     action.sa_flags = 0;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int signal : kStopSignals)
+        sigaction(signal, &action, nullptr);
+    // A stop that came while the previous program of the run handed over,
+    // or while this one was loaded, waited blocked: it arrives now.
+    const sigset_t set = stopSignalSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+// A closed standard descriptor would be the number the next open() returns:
+// the program's lines would land in that file (a capture, a card file).
+void keepStandardDescriptorsOpen()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF)
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);  // takes the lowest free number: fd
+}
+
+void runFinishers()
+{
+    // A finisher that ends the program itself (a start-up failure) does not
+    // start them over.
+    static bool running = false;
+    if (running)
+        return;
+    running = true;
+    for (HostRunFinisher f : finisherList())
+        f(kHostFinishSeconds);
+    running = false;
 }
 
 // The folder exists (or has just been made) and can be written.
@@ -227,16 +287,19 @@ void hostIgnoreFileSizeLimit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 void hostBeginRun()
 {
-    // First of all, before anything writes or sizes a file: even the lines
-    // below go to a standard output that may be a file.
+    // First of all: a stop from here on ends the run in order.
+    installStopSignals();
+    // Before anything writes or sizes a file: even the lines below go to a
+    // standard output that may be a file, or a pipe that was closed.
     hostIgnoreFileSizeLimit();
+    std::signal(SIGPIPE, SIG_IGN);
+    keepStandardDescriptorsOpen();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::string problem;
     if (!hostCheckSettings(problem)) {
         std::fprintf(stderr, "Host: %s\n", problem.c_str());
         std::exit(2);
     }
-    installStopSignals();
     if (hostContinuesRun())
         return;
     std::printf("%s\n", hostDescribeDisc().c_str());
@@ -252,11 +315,22 @@ void hostBeginRun()
 void hostAddCaptureWriter(HostCaptureWriter writer) { addOnce(captureWriters(), writer); }
 void hostAddFieldListener(HostFieldListener listener) { addOnce(fieldListeners(), listener); }
 void hostAddHandOverListener(HostHandOverListener listener) { addOnce(handOverListeners(), listener); }
+void hostAddRunFinisher(HostRunFinisher finisher) { addOnce(finisherList(), finisher); }
+
+void hostDeferStopSignals()
+{
+    const sigset_t set = stopSignalSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
 
 void hostHandOverRun()
 {
-    // The next program would not know of the stop: the run ends here.
+    // A stop from now on waits for the next program, which ends the run in
+    // order; one that came before ends it here, as the next program would
+    // never learn of it.
+    hostDeferStopSignals();
     hostEndRunIfStopped();
+    runFinishers();
     for (HostHandOverListener l : handOverListeners())
         l();
     setenv(kFieldsRunVariable, std::to_string(hostFieldsElapsed()).c_str(), 1);
@@ -275,7 +349,11 @@ bool hostRunEndsSoon()
     return stopSignal != 0 || (limit >= 0 && fieldCount >= limit - kHostLastPictureFields);
 }
 
-void hostRequestStop() { stopSignal = SIGTERM; }
+void hostRequestStop()
+{
+    stopSecond = std::sig_atomic_t(monotonicSeconds());
+    stopSignal = SIGTERM;
+}
 
 void hostEndRunIfStopped()
 {
@@ -298,6 +376,7 @@ void hostFieldEnded()
 
 void hostPowerOff(int status)
 {
+    runFinishers();
     const std::string& dir = hostCaptureDir();
     if (!dir.empty()) {
         mkdir(dir.c_str(), 0755);

@@ -43,13 +43,23 @@ void hostReloadSettings();
 // that cannot be made, a pad script that cannot be read or has a bad line).
 bool hostCheckSettings(std::string& problem);
 
-// The start of a program of the set, before anything else: ignores SIGXFSZ
-// (hostIgnoreFileSizeLimit), checks the settings (a bad one ends the program
-// with status 2 and its line on standard error), makes standard output
-// line-buffered, turns SIGTERM and SIGINT into an orderly end of the run,
-// takes over the field count of the run, and (in the first program of a run)
-// says which disc folder is in use.
+// The start of a program of the set, its first statement: turns SIGTERM,
+// SIGINT and SIGHUP into an orderly end of the run (and takes the one that a
+// previous program of the run deferred, see hostHandOverRun), ignores SIGXFSZ
+// (hostIgnoreFileSizeLimit) and SIGPIPE (a closed standard output costs the
+// run its lines, nothing else), gives a closed standard descriptor /dev/null
+// (so no file the program opens takes its number and receives its lines),
+// makes standard output line-buffered, checks the settings (a bad one ends
+// the program with status 2 and its line on standard error), takes over the
+// field count of the run, and (in the first program of a run) says which
+// disc folder is in use.
 void hostBeginRun();
+
+// From here until the next program of the run begins (hostBeginRun), a stop
+// signal waits instead of ending the process: it goes through execv with it
+// and the next program ends the run in order. For the programs outside the
+// set, which hand straight on.
+void hostDeferStopSignals();
 
 // Under a file-size limit (ulimit -f) a file that would grow past it ends the
 // program with SIGXFSZ, silently. Ignored, the write or resize fails with
@@ -68,10 +78,22 @@ void hostAddCaptureWriter(HostCaptureWriter writer);
 // one of the run (what it streams must be complete on disk by then).
 using HostHandOverListener = void (*)();
 void hostAddHandOverListener(HostHandOverListener listener);
-// Called by program execution before execv: runs the hand-over listeners and
-// puts the field count into the environment for the next program. When a
-// stop was asked for, the run ends here instead (hostEndRunIfStopped).
+// Called by program execution before execv: defers stop signals to the next
+// program (hostDeferStopSignals), finishes what must not be cut (the run
+// finishers), runs the hand-over listeners and puts the field count into the
+// environment for the next program. When a stop was asked for, the run ends
+// here instead (hostEndRunIfStopped).
 void hostHandOverRun();
+
+// Work that an end of the run must never cut in half, such as a memory-card
+// script part way through a save. Every end of a run (hostPowerOff: a stop,
+// the field limit, the window's close) and every hand-over first calls the
+// finishers with the seconds they have: a finisher completes its work within
+// them, or abandons it, says so in one line and leaves things as they were
+// before it began. It never waits for the player.
+using HostRunFinisher = void (*)(double seconds);
+void hostAddRunFinisher(HostRunFinisher finisher);
+constexpr double kHostFinishSeconds = 5.0;
 
 // A field listener runs at the end of every displayed field (headless sound
 // advances its play position there, so runs are deterministic).
@@ -80,8 +102,8 @@ void hostAddFieldListener(HostFieldListener listener);
 
 // Called once per displayed field by the vertical-sync stand-in. Ends the
 // program with status 0 once TAK_PASSES fields have run, and a few fields
-// after a stop was asked for (SIGTERM, SIGINT), so that the picture the
-// capture keeps is a whole one.
+// after a stop was asked for (SIGTERM, SIGINT, SIGHUP), so that the picture
+// the capture keeps is a whole one.
 void hostFieldEnded();
 // Fields run so far in this run (counting those of the programs before).
 long hostFieldsElapsed();
@@ -98,6 +120,7 @@ void hostRequestStop();
 // for: for a wait that a stop signal broke (EINTR), which no field end follows.
 void hostEndRunIfStopped();
 
-// Ends the program the way the console's power switch does: captures are
-// written, then the process exits with `status`.
+// Ends the program the way the console's power switch does: the run
+// finishers complete their work, captures are written, then the process
+// exits with `status`.
 [[noreturn]] void hostPowerOff(int status);

@@ -3,6 +3,7 @@
 // accepts the hand-off arguments (8, or 10 for a movie), leaves the settings
 // block parked in GS memory untouched and hands the same values back: to
 // VESKAL, or for a movie to the return path it was given.
+#include <csignal>
 #include <cstdio>
 
 #include "host.h"
@@ -13,9 +14,13 @@ constexpr const char* kVeskal = "cdrom0:\\VESKAL.ELF;1";
 }
 
 int main(int argc, char** argv) {
-  // A program of the set passes the ignored signal on through execv; started
-  // by hand, the stand-in must ignore it itself before it prints.
+  // A stop goes on to the program this one starts, which ends the run in
+  // order: the stand-in itself has nothing to end.
+  hostDeferStopSignals();
+  // A program of the set passes the ignored signals on through execv; started
+  // by hand, the stand-in must ignore them itself before it prints.
   hostIgnoreFileSizeLimit();
+  std::signal(SIGPIPE, SIG_IGN);
   // argv[0] is this program's own path; the hand-off strings follow it.
   if (argc == 9) {
     LoadExecPS2(kVeskal, 8, argv + 1);
