@@ -1,10 +1,12 @@
 #include "storage.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "cd.h"
 #include "host.h"
@@ -30,8 +32,10 @@ constexpr int kDirEntries = 32;
 
 // The save file is written as "<name>.tmp", checked in the listing, and only
 // then renamed over the previous save, so a failed save keeps the old one.
+// The card is held throughout: another program's save, delete or format
+// waits for this one, and its DeleteTemp never takes this one's file.
 const int32_t SaveFileScript[] = {
-    MakeDir, Sync,
+    HoldCard, MakeDir, Sync,
     SelectFile0, CreateFile, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
     SelectFile1, CreateFile, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
     SelectFile2, CreateFile, Sync, WriteFile, Sync, FlushFile, Sync, CloseFile, Sync,
@@ -41,10 +45,10 @@ const int32_t SaveFileScript[] = {
     GetDir, Sync, Validate, EndScript};
 const int32_t LoadFileScript[] = {SelectFile4, OpenFile, Sync, ReadFile, Sync,
                                   CloseFile,   Sync,     CheckSum, EndScript};
-const int32_t DeleteFileScript[] = {GetDir, Sync, MarkLoop, NextEntry, SelectFile4,
+const int32_t DeleteFileScript[] = {HoldCard, GetDir, Sync, MarkLoop, NextEntry, SelectFile4,
                                     DeleteFile, Sync, Loop, EndScript};
-const int32_t FormatCardScript[] = {FormatCard, Sync, EndScript};
-const int32_t UnformatCardScript[] = {UnformatCard, Sync, EndScript};
+const int32_t FormatCardScript[] = {HoldCard, FormatCard, Sync, EndScript};
+const int32_t UnformatCardScript[] = {HoldCard, UnformatCard, Sync, EndScript};
 
 struct ScriptState {
     const int32_t* Script = nullptr;
@@ -62,6 +66,14 @@ struct ScriptState {
     void* LoadDataPtr = nullptr;
     int LoadDataSize = 0;
     bool DeletingTemp = false;  // the delete now running may find nothing to delete
+    // What the running script did, for a script the end of the run cuts off.
+    bool Holding = false;       // it holds the card
+    bool HoldWaiting = false;   // another program held it, since HoldWaitSince
+    std::chrono::steady_clock::time_point HoldWaitSince;
+    bool MadeFolder = false;    // its MakeDir made the save folder
+    bool TempCreated = false;   // it created the temporary save file
+    bool Committed = false;     // its save file replaced the previous one
+    bool WaitForAnswers = false;  // every Sync waits for the card's answer
 };
 
 ScriptState s;
@@ -81,6 +93,15 @@ void copyName(char* dst, size_t size, const char* src)
     dst[n] = 0;
 }
 
+// The end of a script, done or failed: the card is free for other programs.
+void endScript()
+{
+    if (s.Holding)
+        hostCardRelease(s.CurrentPort);
+    s.Holding = false;
+    s.Script = nullptr;
+}
+
 int failScript(const char* message)
 {
     if (message)
@@ -93,7 +114,7 @@ int failScript(const char* message)
             sceMcSync(0, &command, &result);
         s.FileOpen = false;
     }
-    s.Script = nullptr;
+    endScript();
     s.ScriptIndex = -1;
     return kStorageFailed;
 }
@@ -141,6 +162,8 @@ void startScript(const int32_t* script, int port)
     s.Script = script;
     s.ScriptIndex = 0;
     s.DeletingTemp = false;
+    s.HoldWaiting = false;
+    s.MadeFolder = s.TempCreated = s.Committed = s.WaitForAnswers = false;
 }
 
 const char* savePath(const char* file)
@@ -195,6 +218,7 @@ bool commandSucceeded(int func, int result)
     case McFuncWrite:
         return result >= 0 && uint32_t(result) == FileList[s.FileListNum].size;
     case McFuncMkdir:
+        s.MadeFolder = s.MadeFolder || result == 0;
         return result == 0 || result == McNotFound;  // the directory exists already
     case McFuncGetDir:
         if (result < 0)
@@ -206,6 +230,9 @@ bool commandSucceeded(int func, int result)
         return result == 0;
     case McFuncDelete:
         return result == 0 || (s.DeletingTemp && result == McNotFound);
+    case McFuncRename:
+        s.Committed = s.Committed || result == 0;
+        return result == 0;
     default:
         return result == 0;
     }
@@ -214,7 +241,7 @@ bool commandSucceeded(int func, int result)
 int doSync()
 {
     int command = 0, result = 0;
-    int answer = sceMcSync(1, &command, &result);
+    int answer = sceMcSync(s.WaitForAnswers ? 0 : 1, &command, &result);
     if (answer == -1) {
         if (--s.NumRetries == -1)
             return failScript("MemoryCard, Unregistered error\n");
@@ -236,6 +263,27 @@ int doSync()
     // A completion the script did not ask for: the card is not usable.
     std::printf("MemoryCard, Unexpected answer %d to command %d\n", result, command);
     return failScript(nullptr);
+}
+
+// Another program holding the card is part way through a save of its own:
+// this script waits for it a while, then fails, changing nothing.
+int doHoldCard()
+{
+    const int answer = hostCardHold(s.CurrentPort);
+    if (answer != McBusy) {
+        // Without a card the next command fails with its own line.
+        s.Holding = answer == McOk;
+        ++s.ScriptIndex;
+        return kStorageBusy;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!s.HoldWaiting) {
+        s.HoldWaiting = true;
+        s.HoldWaitSince = now;
+    }
+    if (now - s.HoldWaitSince < std::chrono::duration<double>(kStorageHoldWaitSeconds))
+        return kStorageBusy;
+    return failScript("MemoryCard, Another program is writing to this card\n");
 }
 
 int doValidate()
@@ -322,6 +370,7 @@ int runStep()
                           "MemoryCard, Unable to register ChangeDir command\n");
     case CreateFile:
     case CreateTemp:
+        s.TempCreated = s.TempCreated || op == CreateTemp;
         savePath(op == CreateTemp ? tempName : file.name);
         std::printf("Create File: %s\n", pathBuffer);
         return registered(sceMcOpen(port, 0, pathBuffer, McCreate),
@@ -362,8 +411,10 @@ int runStep()
     case CheckSum:
         return doCheckSum();
     case EndScript:
-        s.Script = nullptr;
+        endScript();
         return kStorageDone;
+    case HoldCard:
+        return doHoldCard();
     case Sync:
         return doSync();
     case GetDir:
@@ -422,6 +473,80 @@ const char* formTempName()
 
 bool isLeftoverTemp(const char* entry) { return std::strcmp(entry, formTempName()) == 0; }
 
+// A card command registered and waited for at once: its result.
+int answerNow(int registration)
+{
+    int command = 0, result = 0;
+    if (registration != 0)
+        return registration;
+    return sceMcSync(0, &command, &result) == 1 ? result : McNoCard;
+}
+
+// Another program holds the card: it is part way through a save (or a
+// delete or a format) of its own.
+bool cardHeldElsewhere(int port)
+{
+    if (s.Holding && s.CurrentPort == port)
+        return false;
+    const int answer = hostCardHold(port);
+    if (answer == McOk)
+        hostCardRelease(port);
+    return answer == McBusy;
+}
+
+// The temporary save file of a save that was cut off (its program killed)
+// goes when the card is first seen, unless another program holds the card:
+// then it may be that program's save in progress.
+void dropLeftoverTemp(int port)
+{
+    if (s.Script || hostCardHold(port) != McOk)
+        return;
+    answerNow(sceMcDelete(port, 0, savePath(tempName)));
+    hostCardRelease(port);
+}
+
+// The end of the run came and the card did not let the script end in time:
+// the script is abandoned, leaving the card as it was before it (a cut
+// delete cannot be undone, so it is finished instead).
+void abandonScript(double seconds)
+{
+    const int port = s.CurrentPort;
+    const char* what = "its last command was waited for";
+    if (s.Script == DeleteFileScript) {
+        s.WaitForAnswers = true;
+        for (int steps = 0; s.Script && steps < 10000; ++steps)
+            runStep();
+        what = "the delete was finished";
+    } else {
+        // The command outstanding is waited for, so that nothing is left half
+        // done. A file still open for writing is never closed: its partial
+        // file never replaces the file, and goes when the card is next seen.
+        int command = 0, result = 0;
+        if (sceMcSync(0, &command, &result) == 1)
+            commandSucceeded(command, result);
+        s.FileOpen = false;
+        if (s.Script == SaveFileScript) {
+            what = "the save is in place but was not checked";
+            if (!s.Committed) {
+                what = "the save was abandoned and the card left as it was";
+                if (s.TempCreated)
+                    answerNow(sceMcDelete(port, 0, savePath(tempName)));
+                if (s.MadeFolder) {
+                    for (const char* name : kIconNames)
+                        answerNow(sceMcDelete(port, 0, savePath(name)));
+                    std::snprintf(pathBuffer, sizeof pathBuffer, "/%s", kSaveName);
+                    answerNow(sceMcDelete(port, 0, pathBuffer));
+                }
+            }
+        }
+    }
+    if (s.Script) {
+        std::printf("MemoryCard, The run ended before the card finished (no answer within %g seconds): %s\n",
+                    seconds, what);
+        endScript();
+    }
+}
+
 // The save problem last reported for each port: a problem is reported once,
 // not at every status query of the flows.
 std::string reportedProblem[2];
@@ -464,6 +589,10 @@ int fileOfSave(const char* entry)
 // files belongs, which no save can replace).
 int saveFolderState(int port, int listed, const bool (&present)[5], int count, const char* folderAtFile)
 {
+    // A first save that another program is making now is no damaged save:
+    // until it is complete the card holds none.
+    if (count > 0 && count < 5 && !present[4] && cardHeldElsewhere(port))
+        count = 0;
     if (listed >= kDirEntries) {
         reportSaveProblem(port, saveFolderLine(port, "MemoryCard, Save folder",
                                                "lists 32 entries, all that a listing holds, so files of the save "
@@ -683,9 +812,12 @@ void StorageInit()
     std::free(MC_WorkBuff);
     MC_WorkBuff = nullptr;
     MC_WorkBuffSize = 0;
+    endScript();
     s = ScriptState();
     reportedProblem[0].clear();
     reportedProblem[1].clear();
+    // Every end of the run lets a script part way through finish first.
+    hostAddRunFinisher(StorageFinish);
     StorageStatus(0, 0);
     StorageStatus(1, 0);
 }
@@ -713,6 +845,7 @@ int StorageStatus(int port, int size)
         ++cardChanges[port];
         reportSaveProblem(port, nullptr);
     }
+    const bool firstSight = result == McNewFormattedCard;
     if (result != 0 && result != -1 && result != -2)
         return flags | StorageInsufficientSpace;
     flags |= StorageDevicePresent | StorageAllowsDelete;
@@ -756,6 +889,8 @@ int StorageStatus(int port, int size)
                 std::memcpy(folderAtFile, entry, sizeof entry);
                 continue;
             }
+            if (firstSight && isLeftoverTemp(entry))
+                dropLeftoverTemp(port);
             // The temporary file of an interrupted save is removed by the
             // next save: its space counts as free.
             if (k >= 0 || isLeftoverTemp(entry))
@@ -774,6 +909,23 @@ int StorageStatus(int port, int size)
 }
 
 unsigned StorageCardChanges(int port) { return port == 0 || port == 1 ? cardChanges[port] : 0; }
+
+void StorageFinish(double seconds)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point until =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    while (s.Script && Clock::now() < until) {
+        const int index = s.ScriptIndex;
+        runStep();
+        // A command the card has not answered yet, or a hold another
+        // program keeps: the card is given a moment.
+        if (s.Script && s.ScriptIndex == index)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+    if (s.Script)
+        abandonScript(seconds);
+}
 
 int StorageUpdate()
 {
@@ -899,6 +1051,7 @@ void ResetStorageState()
     StorageRelease();
     std::memset(FileList, 0, sizeof FileList);
     std::memset(IconSys, 0, sizeof IconSys);
+    endScript();
     s = ScriptState();
     cardChanges[0] = cardChanges[1] = 0;
     tempName[0] = 0;

@@ -71,7 +71,12 @@ enum StorageOp : int32_t {
     // A temporary save file that an interrupted save left behind is removed
     // before the new one is written (its absence is no failure).
     DeleteTemp = 27,
+    // Holds the card (hostCardHold) until the script ends, so that another
+    // program's save never mixes with this one; while another program holds
+    // it, the step waits up to kStorageHoldWaitSeconds, then fails.
+    HoldCard = 28,
 };
+constexpr double kStorageHoldWaitSeconds = 2.0;
 
 // One file of the save: name, data and size.
 struct StorageFile {
@@ -104,6 +109,12 @@ int StorageFormatDevice(int port);
 int StorageUnformat(int port);
 int StorageDeleteFile(int port, int selection);
 int StorageUpdate();
+// Ends the running card script within `seconds`, as the run ends (a run
+// finisher, host.h): it runs to its end at once; one that the card does not
+// let end in time is abandoned with one line: a save undoes what it made (a
+// first save leaves no save folder, a later one the previous save, whole), a
+// delete deletes the rest, any other waits for the card's last answer.
+void StorageFinish(double seconds);
 int StorageGetDirectory(int port, const char*** names, int* count, int* freeUnits);
 void StorageStatusLog(int flags);
 void StorageTest();

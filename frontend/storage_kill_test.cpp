@@ -124,11 +124,13 @@ bool waitUntilStopped(const HostChild& child)
 }
 
 // A program that starts, or saves, while another is part way through its
-// save leaves the other's partial file alone, and the other's save completes
-// whole. The second save meanwhile fails at the file the first is writing,
-// with one line, and spoils nothing. The first saver stops itself after a
-// step of its script: one with icon.sys written but not closed, one with the
-// save file.
+// save leaves the other's files alone, and the other's save completes whole.
+// The second save meanwhile waits for the card the first holds, then fails
+// with one line and spoils nothing. The first saver stops itself after a step
+// of its script: one with icon.sys written but not closed, one with the save
+// file, one with the save file written whole under its temporary name and
+// waiting for its check (once taken by the second save's clearing of
+// leftovers, or by its own save file renamed over it).
 TEST(SaveInProgress, AnotherProgramLeavesItAlone)
 {
     const SaverDisc saverDisc;
@@ -139,18 +141,20 @@ TEST(SaveInProgress, AnotherProgramLeavesItAlone)
     struct Case {
         const char* name;
         const char* stopAfter;  // the step
-        const char* partial;    // the partial file being written then
+        const char* partial;    // the file being written then, or waiting
         std::vector<std::string> other;
         int otherStatus;
         const char* otherLine;  // its one line, or null for none
     };
     const std::vector<std::string> look = {"card-saver", "look"}, save = {"card-saver", "loop", "100", "1"};
+    const char* held = "MemoryCard, Another program is writing to this card\n";
     const Case cases[] = {
-        {"a start during icon.sys", "7", ".icon.sys.partial", look, 0, nullptr},
-        {"a start during the save file", "45", ".BISLUS-47312xx.tmp.partial", look, 0, nullptr},
-        {"a save during icon.sys", "7", ".icon.sys.partial", save, 1, "MemoryCard, Unable to open file\n"},
-        {"a save during the save file", "45", ".BISLUS-47312xx.tmp.partial", save, 1,
-         "MemoryCard, Unable to open file\n"},
+        {"a start during icon.sys", "8", ".icon.sys.partial", look, 0, nullptr},
+        {"a start during the save file", "46", ".BISLUS-47312xx.tmp.partial", look, 0, nullptr},
+        {"a start with the save file waiting for its check", "50", "BISLUS-47312xx.tmp", look, 0, nullptr},
+        {"a save during icon.sys", "8", ".icon.sys.partial", save, 1, held},
+        {"a save during the save file", "46", ".BISLUS-47312xx.tmp.partial", save, 1, held},
+        {"a save with the save file waiting for its check", "50", "BISLUS-47312xx.tmp", save, 1, held},
     };
     long generation = 2;
     for (const Case& c : cases) {
@@ -181,6 +185,66 @@ TEST(SaveInProgress, AnotherProgramLeavesItAlone)
         EXPECT_EQ(namesIn(saveFolder), kFiles);
         generation += 2;
     }
+}
+
+// A program that starts while another makes the card's first save finds the
+// card without a save (a formatted, empty card), not a damaged one: it says
+// nothing, and the first save completes whole. The first saver stops itself
+// with three icons in place, then with all four and the save file waiting
+// for its check.
+TEST(SaveInProgress, AFirstSaveInProgressIsNoDamagedSave)
+{
+    const SaverDisc saverDisc;
+    const fs::path saveFolder = saverDisc.cards / "0" / kSaveName;
+    const HostEnvironment& environment = saverDisc.environment;
+    const int emptyCard = StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete;
+    for (const char* stopAfter : {"30", "50"}) {
+        SCOPED_TRACE(stopAfter);
+        fs::remove_all(saveFolder);
+        HostChild saver = hostStartChild(kSaver, {"card-saver", "loop", "7", "1", stopAfter}, environment);
+        const bool stopped =
+            hostChildWaitForOutput(saver, "\nstep " + std::string(stopAfter) + "\n", 20) && waitUntilStopped(saver);
+        EXPECT_TRUE(stopped) << saver.result.output;
+        EXPECT_TRUE(fs::is_regular_file(saveFolder / "icon.sys"));
+        if (stopped) {
+            const HostChildResult look = hostRunChild(kSaver, {"card-saver", "look"}, environment);
+            EXPECT_EQ(look.status, 0);
+            EXPECT_NE(look.output.find("status " + std::to_string(emptyCard) + "\n"), std::string::npos)
+                << look.output;
+            EXPECT_EQ(testsupport::linesStartingWith(look.output, "MemoryCard, "), 0) << look.output;
+        }
+        hostSignalChild(saver, stopped ? SIGCONT : SIGKILL);
+        const HostChildResult first = hostFinishChild(saver);
+        EXPECT_EQ(first.status, 0) << first.output;
+        const HostChildResult check = hostRunChild(kSaver, {"card-saver", "check"}, environment);
+        EXPECT_EQ(lastNumber(check.output, "loaded"), 7) << check.output;
+    }
+}
+
+// Two programs saving to one card at the same moment, again and again: each
+// save holds the card, so the other's waits for it, and neither takes the
+// other's files. Every save of both is made and says so, and the card ends
+// with the last save of one of them, whole.
+TEST(SaveInProgress, TwoProgramsSavingAtOnceEachMakeTheirOwn)
+{
+    const SaverDisc saverDisc;
+    const HostEnvironment& environment = saverDisc.environment;
+    constexpr int kSaves = 15;
+    HostChild first = hostStartChild(kSaver, {"card-saver", "loop", "1000", std::to_string(kSaves)}, environment);
+    HostChild second = hostStartChild(kSaver, {"card-saver", "loop", "2000", std::to_string(kSaves)}, environment);
+    const HostChildResult one = hostFinishChild(first), two = hostFinishChild(second);
+    for (const HostChildResult* saver : {&one, &two}) {
+        EXPECT_EQ(saver->status, 0) << saver->output;
+        EXPECT_EQ(testsupport::linesStartingWith(saver->output, "MemoryCard, "), 0) << saver->output;
+    }
+    EXPECT_EQ(lastNumber(one.output, "saved"), 1000 + kSaves - 1) << one.output;
+    EXPECT_EQ(lastNumber(two.output, "saved"), 2000 + kSaves - 1) << two.output;
+
+    const HostChildResult check = hostRunChild(kSaver, {"card-saver", "check"}, environment);
+    EXPECT_EQ(check.status, 0) << check.output;
+    const long loaded = lastNumber(check.output, "loaded");
+    EXPECT_TRUE(loaded == 1000 + kSaves - 1 || loaded == 2000 + kSaves - 1) << check.output;
+    EXPECT_EQ(namesIn(saverDisc.cards / "0" / kSaveName), kFiles);
 }
 
 }  // namespace

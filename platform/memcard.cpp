@@ -52,6 +52,7 @@ struct Port {
     unsigned insertion = 0;
     int removeAfter = -1;  // completions left before the card is pulled out
     std::string cwd = "/";
+    int holdFd = -1;  // the port folder, locked while this program holds the card
 };
 
 struct Pending {
@@ -961,10 +962,43 @@ int sceMcSync(int mode, int* command, int* result)
     return 1;
 }
 
+int hostCardHold(int port)
+{
+    if (!cardPresent(port))
+        return McNoCard;
+    Port& p = state.ports[port];
+    if (p.holdFd >= 0)
+        return McOk;
+    const fs::path folder = portFolder(port);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return McNoCard;
+    // The port folder may be a link, followed: the hold is on the folder it
+    // leads to, and only while it still leads there.
+    struct stat held{}, named{};
+    if (!lockFile(fd, false) || fstat(fd, &held) != 0 || stat(folder.c_str(), &named) != 0 ||
+        held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
+        close(fd);
+        return McBusy;
+    }
+    p.holdFd = fd;
+    return McOk;
+}
+
+void hostCardRelease(int port)
+{
+    if (!validPort(port) || state.ports[port].holdFd < 0)
+        return;
+    close(state.ports[port].holdFd);
+    state.ports[port].holdFd = -1;
+}
+
 void hostCardReset()
 {
     for (OpenFile& f : state.files)
         dropFile(f);
+    for (int port = 0; port < kPorts; ++port)
+        hostCardRelease(port);
     for (Port& p : state.ports)
         p = Port();
     state.pending = Pending();

@@ -36,7 +36,8 @@
 // (".FILE.partial.asideN"), everything else is removed. A partial file that
 // another program is writing stays: a second writer of the same file fails
 // its open with McBusy and that program's save fails, so the first one's save
-// completes whole (the player saves again once it is done).
+// completes whole (the player saves again once it is done). A whole save
+// holds the card besides (hostCardHold), so two programs' saves never mix.
 // Space is counted as on a card that rewrites a file in place: a file being
 // rewritten takes the larger of its old and new size.
 //
@@ -150,8 +151,20 @@ int sceMcUnformat(int port, int slot);
 // completed (command and result filled in). mode 0: waits for completion.
 int sceMcSync(int mode, int* command, int* result);
 
+// ---- holding a card (host) ----
+// A run of commands that must not interleave with another program's (a whole
+// save, from its folder's making to its last check) holds the card first:
+// another program's hold of the same card folder then answers McBusy until
+// this one is released, or the program holding it ends (the kernel drops
+// the hold with it). McOk also when this program holds it already; McNoCard
+// without a card. A file system without locks holds nothing back.
+int hostCardHold(int port);
+// Releases this program's hold of the card in `port`, if any.
+void hostCardRelease(int port);
+
 // ---- host controls (tests) ----
-// Power-on: no outstanding command, no open files, no faults, latency 1.
+// Power-on: no outstanding command, no open files, no holds, no faults,
+// latency 1.
 void hostCardReset();
 // Polls a command stays running before it completes (0 = the next poll).
 void hostCardSetLatency(int polls);
