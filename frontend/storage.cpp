@@ -540,11 +540,9 @@ void abandonScript(double seconds)
             }
         }
     }
-    if (s.Script) {
-        std::printf("MemoryCard, The run ended before the card finished (no answer within %g seconds): %s\n",
-                    seconds, what);
-        endScript();
-    }
+    std::printf("MemoryCard, The run ended before the card finished (no answer within %g seconds): %s\n", seconds,
+                what);
+    endScript();
 }
 
 // The save problem last reported for each port: a problem is reported once,

@@ -9,7 +9,7 @@ target_include_directories(frontend_cardfixture PUBLIC ${CMAKE_CURRENT_SOURCE_DI
 target_link_libraries(frontend_cardfixture PUBLIC frontend GTest::gtest testsupport)
 
 tak_test(frontend_card_tests LABEL frontend
-  SOURCES storage_test.cpp settings_block_test.cpp menu_catalogue_test.cpp card_flows_test.cpp
+  SOURCES storage_test.cpp storage_end_test.cpp settings_block_test.cpp menu_catalogue_test.cpp card_flows_test.cpp
   LIBS frontend_cardfixture frontend_testgame frontend testsupport)
 
 # A program that saves generations of a settings block until it is killed,
