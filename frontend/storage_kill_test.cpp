@@ -6,7 +6,6 @@
 // run makes 50).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <csignal>
@@ -112,17 +111,6 @@ TEST(SaveKilled, EveryKillLeavesThePreviousOrTheNewSaveIntact)
     }
 }
 
-// Waits until the child has stopped (true) or ended (false), and leaves
-// either for hostFinishChild to collect.
-bool waitUntilStopped(const HostChild& child)
-{
-    siginfo_t info{};
-    while (::waitid(P_PID, id_t(child.pid), &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
-        if (errno != EINTR)
-            return false;
-    return info.si_code == CLD_STOPPED;
-}
-
 // A program that starts, or saves, while another is part way through its
 // save leaves the other's files alone, and the other's save completes whole.
 // The second save meanwhile waits for the card the first holds, then fails
@@ -163,7 +151,7 @@ TEST(SaveInProgress, AnotherProgramLeavesItAlone)
         HostChild saver =
             hostStartChild(kSaver, {"card-saver", "loop", std::to_string(generation), "1", c.stopAfter}, environment);
         const bool reached = hostChildWaitForOutput(saver, "\nstep " + std::string(c.stopAfter) + "\n", 20);
-        const bool stopped = reached && waitUntilStopped(saver);
+        const bool stopped = reached && hostChildWaitUntilStopped(saver);
         EXPECT_TRUE(stopped) << saver.result.output;
         EXPECT_TRUE(fs::is_regular_file(saveFolder / c.partial)) << "the step writes " << c.partial;
         if (stopped) {
@@ -202,8 +190,8 @@ TEST(SaveInProgress, AFirstSaveInProgressIsNoDamagedSave)
         SCOPED_TRACE(stopAfter);
         fs::remove_all(saveFolder);
         HostChild saver = hostStartChild(kSaver, {"card-saver", "loop", "7", "1", stopAfter}, environment);
-        const bool stopped =
-            hostChildWaitForOutput(saver, "\nstep " + std::string(stopAfter) + "\n", 20) && waitUntilStopped(saver);
+        const bool stopped = hostChildWaitForOutput(saver, "\nstep " + std::string(stopAfter) + "\n", 20) &&
+                             hostChildWaitUntilStopped(saver);
         EXPECT_TRUE(stopped) << saver.result.output;
         EXPECT_TRUE(fs::is_regular_file(saveFolder / "icon.sys"));
         if (stopped) {

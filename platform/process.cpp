@@ -90,6 +90,13 @@ void hostSignalChild(const HostChild& child, int signal) {
   if (child.pid > 0) kill(child.pid, signal);
 }
 
+bool hostChildWaitUntilStopped(const HostChild& child) {
+  siginfo_t info{};
+  while (waitid(P_PID, id_t(child.pid), &info, WSTOPPED | WEXITED | WNOWAIT) != 0)
+    if (errno != EINTR) return false;
+  return info.si_code == CLD_STOPPED;
+}
+
 HostChildResult hostFinishChild(HostChild& child) {
   if (child.pid <= 0) return child.result;
   while (collect(child, -1)) {

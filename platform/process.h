@@ -34,6 +34,9 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
 bool hostChildWaitForOutput(HostChild& child, const std::string& text, double seconds);
 // Sends `signal` to the child.
 void hostSignalChild(const HostChild& child, int signal);
+// Waits until the child has stopped (true: SIGSTOP, say) or ended (false),
+// and leaves either for hostFinishChild to collect.
+bool hostChildWaitUntilStopped(const HostChild& child);
 // Collects the rest of the output and waits for the child to end.
 HostChildResult hostFinishChild(HostChild& child);
 // The same, but a child that has not ended after `seconds` is killed
