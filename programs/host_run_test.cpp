@@ -1,7 +1,7 @@
 // The host's side of a program's run, through real processes: settings
-// checked before anything starts, an orderly end on SIGTERM and SIGINT with
-// both captures, captured runs whose memory stays flat, and the disc folder
-// in use named at start-up.
+// checked before anything starts, an orderly end on SIGTERM, SIGINT and
+// SIGHUP with both captures, captured runs whose memory stays flat, and the
+// disc folder in use named at start-up.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -176,7 +176,7 @@ TEST_F(HostRun, AWindowThatNoDisplayShowsSaysSo) {
 }
 
 TEST_F(HostRun, StopSignalEndsTheRunInOrderWithBothCaptures) {
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     fs::remove_all(folder / "capture");
     // No field limit: the run goes on until it is stopped.
@@ -222,7 +222,7 @@ bool waitsInCall(int pid, long call, double seconds) {
 // that once never ended (the open of a FIFO) are refused now; the platform
 // tests break such a wait in a forked copy.
 TEST_F(HostRun, StopSignalEndsARunWaitingInACall) {
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     fs::remove_all(folder / "capture");
     Environment env = environment({{"TAK_VIDEO", "window"}, {"TAK_PASSES", ""}});

@@ -11,6 +11,7 @@ tak_test(programs_handoff_tests LABEL programs
     hexw_run_test.cpp
     wuddle_run_test.cpp
     graphics_member_run_test.cpp
+    run_end_test.cpp
   LIBS frontend_testgame frontend testsupport boards6809_testprograms)
 target_include_directories(programs_handoff_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing)
 add_dependencies(programs_handoff_tests play)

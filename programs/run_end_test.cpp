@@ -1,0 +1,435 @@
+// How a run ends, through real processes: whenever the end comes (the field
+// limit, a stop signal, a stop while the program starts or hands over to
+// another, a standard output that is gone), the run ends in order with status
+// 0 and both captures, and a save the menu had begun is on the card whole or
+// not at all, so that the next start loads the card without a word.
+//
+// Every run here gets TAK_GS_MEMORY emptied (or a memory file of the test's
+// own), so that runs side by side never share GS memory.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "card_save.h"
+#include "disc_builder.h"
+#include "forked_run.h"
+#include "game_table.h"
+#include "gs.h"
+#include "handoff.h"
+#include "menu_catalogue.h"
+#include "output_lines.h"
+#include "png_reader.h"
+#include "process.h"
+#include "settings_block.h"
+#include "shell.h"
+#include "test_folder.h"
+
+namespace run_end_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kBin = TAK_BIN_DIR;
+constexpr size_t kWavHeaderBytes = 44;
+constexpr size_t kSoundBytesPerField = 800 * 4;
+constexpr const char* kSaveName = "BISLUS-47312xx";
+constexpr const char* kSaveBegins = "Make Dir: /BISLUS-47312xx\n";
+constexpr const char* kSaveWritesItsFirstFile = "Create File: /BISLUS-47312xx/icon.sys\n";
+
+// VESKAL started as from the disc with a formatted, empty card (its menu at
+// rest from field 54): Circle and Cross open Vorq's options, three Downs reach
+// "Tickets at start", Right changes it, Cross accepts, Triangle leaves the
+// menus, and the auto-save writes the card.
+constexpr const char* kChangeASettingAndSave =
+    "*60 -\n*2 1:circle\n*4 -\n*2 1:cross\n*4 -\n*2 1:down\n*2 -\n*2 1:down\n*2 -\n*2 1:down\n*2 -\n"
+    "*2 1:right\n*4 -\n*2 1:cross\n*4 -\n*2 1:triangle\n";
+constexpr int kChangeASettingAndSaveFields = 200;
+// The fields that save takes: TAK_PASSES=100 is the first limit whose run
+// has begun it; a run that left it where the limit found it would print "Make
+// Dir" from TAK_PASSES=102 on, have icon.sys on the card from 117 and the save
+// file from 179. The range runs a few fields either side.
+constexpr int kBeforeTheSave = 96;
+constexpr int kAfterTheSave = 185;
+
+// VESKAL as from the disc: Cross at 60 starts Vorq, held by VORQS.
+constexpr const char* kStartVorq = "*60 -\n*2 1:cross\n";
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
+}
+
+std::string fromDisc(const std::string& program) { return "cdrom0:\\" + program + ".ELF;1"; }
+
+// A headless run on the demo disc with its cards in <folder>/cards and its
+// captures in <folder>/capture; `fields` < 0 runs until stopped.
+HostEnvironment headless(const fs::path& folder, const fs::path& pads, long fields) {
+  return {{"TAK_DISC", ""},
+          {"TAK_VIDEO", "headless"},
+          {"TAK_PASSES", fields < 0 ? "" : std::to_string(fields)},
+          {"TAK_CAPTURE", (folder / "capture").string()},
+          {"TAK_CARDS", (folder / "cards").string()},
+          {"TAK_PADS", pads.string()},
+          {"TAK_FIELDS_RUN", ""},
+          {"TAK_GS_MEMORY", ""}};
+}
+
+// Gives `name` the value `value` in `env`.
+void set(HostEnvironment& env, const std::string& name, const std::string& value) {
+  for (auto& setting : env)
+    if (setting.first == name) setting.second = value;
+}
+
+// The same in a window, paced at 60 fields a second, that no display shows
+// (SDL's offscreen driver) and that keeps SDL's files in `folder`.
+HostEnvironment window(const fs::path& folder, long fields) {
+  HostEnvironment env = headless(folder, "", fields);
+  set(env, "TAK_VIDEO", "window");
+  env.insert(env.end(), {{"SDL_VIDEODRIVER", "offscreen"},
+                         {"SDL_AUDIODRIVER", "dummy"},
+                         {"HOME", folder.string()},
+                         {"XDG_CONFIG_HOME", (folder / "config").string()},
+                         {"XDG_CACHE_HOME", (folder / "cache").string()}});
+  return env;
+}
+
+// A folder with a formatted, empty card in port 0.
+fs::path freshRunFolder(const fs::path& folder) {
+  fs::remove_all(folder);
+  testsupport::formatCard(folder / "cards", 0);
+  return folder;
+}
+
+// The settings block the menu saves after kChangeASettingAndSave (Vorq's
+// first setting one up from its default), or the defaults themselves.
+std::vector<uint8_t> settingsBlock(bool changed) {
+  ResetMenuCatalogue();
+  ResetShellState();
+  ResetSettingsBlock();
+  if (changed) ++VorqDefaultSettings[0];
+  UpdateToSaveBuffer();
+  if (changed) --VorqDefaultSettings[0];
+  return std::vector<uint8_t>(SaveBuffer, SaveBuffer + kSaveBufferSize);
+}
+
+// What the card in port 0 holds: "" for no save folder, "whole" for the
+// five files of a save whose save file checks, else the folder's names.
+std::string saveOnTheCard(const fs::path& cards) {
+  const fs::path dir = cards / "0" / kSaveName;
+  if (!fs::exists(dir)) return "";
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  const std::vector<std::string> whole = {kSaveName, "copy.ico", "delete.ico", "icon.sys", "static.ico"};
+  if (names == whole && !testsupport::readCardSave(cards, 0, kSaveBufferSize).empty()) return "whole";
+  std::string listed = "folder of";
+  for (const std::string& name : names) listed += " " + name;
+  return listed;
+}
+
+// frame.png a whole picture, sound.wav a WAV file whose header gives the
+// sizes it has (of whole fields in a headless run; a window's sound is
+// written as its device takes it).
+void expectBothCaptures(const fs::path& capture, bool headlessRun = true) {
+  uint32_t width = 0, height = 0;
+  EXPECT_EQ(readPngRgb((capture / "frame.png").string(), width, height).size(), 640u * 448u * 3u)
+      << capture / "frame.png";
+  const std::vector<uint8_t> wav = testsupport::fileBytes(capture / "sound.wav");
+  ASSERT_GE(wav.size(), kWavHeaderBytes) << capture / "sound.wav";
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 12), "WAVE");
+  EXPECT_EQ(std::string(wav.begin() + 36, wav.begin() + 40), "data");
+  EXPECT_EQ(le32(wav, 4), wav.size() - 8);
+  EXPECT_EQ(le32(wav, 40), wav.size() - kWavHeaderBytes);
+  if (headlessRun) {
+    EXPECT_EQ((wav.size() - kWavHeaderBytes) % kSoundBytesPerField, 0u);
+  }
+}
+
+// VESKAL started again on the cards of `folder` (capturing into
+// <folder>/next), for long enough to load the card automatically.
+HostEnvironment nextStart(const fs::path& folder) {
+  fs::create_directories(folder / "next");
+  HostEnvironment env = headless(folder / "next", "", 120);
+  set(env, "TAK_CARDS", (folder / "cards").string());
+  return env;
+}
+
+// The next start says nothing about the card.
+void expectACleanNextStart(const fs::path& folder) {
+  const HostChildResult result = hostRunChild(kBin + "/VESKAL", {fromDisc("VESKAL")}, nextStart(folder));
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(testsupport::linesStartingWith(result.output, "MemoryCard, "), 0) << result.output;
+}
+
+// A program to start as from the disc, with its environment.
+struct Start {
+  std::string program;
+  HostEnvironment environment;
+};
+
+// Starts every run of `runs` (eight at a time) and returns how each ended.
+std::vector<HostChildResult> runSideBySide(const std::vector<Start>& runs) {
+  std::vector<HostChildResult> results;
+  for (size_t first = 0; first < runs.size(); first += 8) {
+    std::vector<HostChild> children;
+    for (size_t i = first; i < std::min(runs.size(), first + 8); ++i)
+      children.push_back(hostStartChild(kBin + "/" + runs[i].program, {fromDisc(runs[i].program)},
+                                        runs[i].environment));
+    for (HostChild& child : children) results.push_back(hostFinishChildWithin(child, 60));
+  }
+  return results;
+}
+
+// The target of /proc/<pid>/<entry>, "" when there is none.
+std::string procLink(int pid, const std::string& entry) {
+  std::error_code ec;
+  const fs::path target = fs::read_symlink("/proc/" + std::to_string(pid) + "/" + entry, ec);
+  return ec ? std::string() : target.string();
+}
+
+// Waits, looking every `pause`, until `found` holds (true) or `seconds` have
+// passed (false).
+template <typename Found>
+bool waitUntil(Found found, double seconds, std::chrono::microseconds pause) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!found()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(pause);
+  }
+  return true;
+}
+
+class RunEnd : public ::testing::Test {
+ protected:
+  void SetUp() override { std::ofstream(folder / "save.txt") << kChangeASettingAndSave; }
+
+  testsupport::TestFolder folder;
+  const fs::path saveScript = folder / "save.txt";
+};
+
+// A field limit that falls anywhere in a save (the limit one field further
+// each run, from before the save begins until after it ends) ends the run with
+// status 0 and both captures, and the save is whole on the card when the run
+// began it, else not there at all; the next start loads the card without a
+// word about it.
+TEST_F(RunEnd, AFieldLimitInsideASaveLeavesTheSaveWholeOrNotBegun) {
+  std::vector<Start> runs, nextStarts;
+  for (int fields = kBeforeTheSave; fields <= kAfterTheSave; ++fields)
+    runs.push_back({"VESKAL", headless(freshRunFolder(folder / std::to_string(fields)), saveScript, fields)});
+  const std::vector<HostChildResult> results = runSideBySide(runs);
+  int begun = 0;
+  for (int fields = kBeforeTheSave; fields <= kAfterTheSave; ++fields) {
+    SCOPED_TRACE("TAK_PASSES=" + std::to_string(fields));
+    const HostChildResult& result = results[size_t(fields - kBeforeTheSave)];
+    const fs::path run = folder / std::to_string(fields);
+    EXPECT_EQ(result.status, 0) << result.errors;
+    expectBothCaptures(run / "capture");
+    const bool saveBegan = result.output.find(kSaveBegins) != std::string::npos;
+    begun += saveBegan;
+    EXPECT_EQ(saveOnTheCard(run / "cards"), saveBegan ? "whole" : "") << result.output;
+    EXPECT_EQ(testsupport::linesStartingWith(result.output, "MemoryCard, "), 0) << result.output;
+    nextStarts.push_back({"VESKAL", nextStart(run)});
+  }
+  // The range starts before the save, which is made in it.
+  EXPECT_GT(begun, 0);
+  EXPECT_EQ(results.front().output.find(kSaveBegins), std::string::npos);
+  EXPECT_EQ(testsupport::readCardSave(folder / std::to_string(kAfterTheSave) / "cards", 0, kSaveBufferSize),
+            settingsBlock(true));
+
+  const std::vector<HostChildResult> next = runSideBySide(nextStarts);
+  for (int fields = kBeforeTheSave; fields <= kAfterTheSave; ++fields) {
+    SCOPED_TRACE("the start after TAK_PASSES=" + std::to_string(fields));
+    const HostChildResult& result = next[size_t(fields - kBeforeTheSave)];
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_EQ(testsupport::linesStartingWith(result.output, "MemoryCard, "), 0) << result.output;
+  }
+}
+
+// SIGTERM in the middle of a save (just as it writes its first file, in a
+// window's run, whose fields keep their pace) ends the run in order, and the
+// save is on the card whole, holding the changed setting. A window takes no
+// pad script: VESKAL comes back from a game with the changed settings parked
+// in GS memory and auto-save on, and its menu saves them at once.
+TEST_F(RunEnd, AStopInsideASaveLetsTheSaveFinish) {
+  const std::vector<uint8_t> changed = settingsBlock(true), lastSaved = settingsBlock(false);
+  std::vector<uint8_t> parked(kParkedBytes, 0);
+  std::copy(changed.begin(), changed.end(), parked.begin());
+  std::copy(lastSaved.begin(), lastSaved.end(), parked.begin() + kSaveBufferSize);
+  HandoffArguments sent;
+  // memcard_last 0, from_black, last game Vorq (15), the menu (14), one
+  // player, auto-save on.
+  EncodeHandoff(HandoffValues{0, 1, 15, 14, 1, 1}, nullptr, nullptr, sent);
+  std::vector<std::string> args{fromDisc("VESKAL")};
+  args.insert(args.end(), sent.strings, sent.strings + sent.count);
+  const fs::path run = freshRunFolder(folder / "stopped");
+
+  // A forked copy of the test plays the game that hands back: it parks the
+  // blocks in GS memory and starts VESKAL, which takes that memory over (this
+  // process's GS memory and environment stay as they were). It prints the
+  // run's output, and ends with the run's status (kNoSave when the save never
+  // began).
+  constexpr int kNoSave = 99;
+  const testsupport::ForkedResult forked = testsupport::runForked([&] {
+    gsPowerOn();
+    SendDataToGS(parked.data(), kParkedWidth, kParkedHeight);
+    const char* gsMemory = std::getenv(kGsMemoryVariable);
+    HostEnvironment env = window(run, -1);
+    set(env, "TAK_GS_MEMORY", gsMemory ? gsMemory : "");
+    HostChild child = hostStartChild(kBin + "/VESKAL", args, env);
+    const bool saving = hostChildWaitForOutput(child, kSaveWritesItsFirstFile, 30);
+    hostSignalChild(child, SIGTERM);
+    const HostChildResult result = hostFinishChildWithin(child, 30);
+    std::printf("%s%s", result.output.c_str(), result.errors.c_str());
+    return saving ? result.status : kNoSave;
+  });
+  EXPECT_EQ(forked.status, 0) << forked.output;
+  EXPECT_NE(forked.output.find("Handoff, VESKAL accepted game 14, settings block restored"), std::string::npos)
+      << forked.output;
+  EXPECT_EQ(testsupport::linesStartingWith(forked.output, "MemoryCard, "), 0) << forked.output;
+  expectBothCaptures(run / "capture", /*headlessRun=*/false);
+  EXPECT_EQ(saveOnTheCard(run / "cards"), "whole");
+  EXPECT_EQ(testsupport::readCardSave(run / "cards", 0, kSaveBufferSize), changed);
+  expectACleanNextStart(run);
+}
+
+// A stop that comes while the program is still checking its settings (a
+// pad script of 3 MB takes a while) ends the run in order like any other:
+// the program takes stop signals from its first statement.
+TEST_F(RunEnd, AStopWhileTheProgramStartsEndsTheRunInOrder) {
+  const fs::path script = folder / "large.txt";
+  {
+    std::ofstream out(script);
+    for (int line = 0; line < 1500000; ++line) out << "-\n";
+  }
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const fs::path run = freshRunFolder(folder / std::to_string(signal));
+    HostChild child = hostStartChild(kBin + "/VESKAL", {fromDisc("VESKAL")}, headless(run, script, -1));
+    // The script open is the settings check reading it (or, should that be
+    // missed, the pads reading it after): main has begun.
+    const std::string fds = "/proc/" + std::to_string(child.pid) + "/fd";
+    const auto scriptOpen = [&] {
+      std::error_code ec;
+      for (fs::directory_iterator fd(fds, ec), end; !ec && fd != end; fd.increment(ec))
+        if (fs::read_symlink(fd->path(), ec) == script) return true;
+      return false;
+    };
+    EXPECT_TRUE(waitUntil(scriptOpen, 30, std::chrono::microseconds(0)));
+    hostSignalChild(child, signal);
+    const HostChildResult result = hostFinishChildWithin(child, 30);
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    expectBothCaptures(run / "capture");
+  }
+}
+
+// A stop that comes while a run hands over to another program (here VESKAL
+// starting Vorq, which VORQS holds), at any moment of the next program's
+// loading and start, is carried over to it, which ends the run in order.
+TEST_F(RunEnd, AStopDuringAHandOverIsCarriedToTheNextProgram) {
+  std::ofstream(folder / "vorq.txt") << kStartVorq;
+  const std::string vorqs = fs::canonical(kBin + "/VORQS").string();
+  for (int milliseconds : {0, 1, 5, 20, 100}) {
+    SCOPED_TRACE(std::to_string(milliseconds) + " ms after the hand-over");
+    const fs::path run = freshRunFolder(folder / std::to_string(milliseconds));
+    HostChild child =
+        hostStartChild(kBin + "/VESKAL", {fromDisc("VESKAL")}, headless(run, folder / "vorq.txt", -1));
+    ASSERT_TRUE(waitUntil([&] { return procLink(child.pid, "exe") == vorqs; }, 30, std::chrono::microseconds(200)))
+        << hostFinishChildWithin(child, 1).output;
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    hostSignalChild(child, SIGTERM);
+    const HostChildResult result = hostFinishChildWithin(child, 30);
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    EXPECT_NE(result.output.find("Handoff, VORQS accepted game 15"), std::string::npos) << result.output;
+    expectBothCaptures(run / "capture");
+  }
+}
+
+// A standard output that its reader closed after 10 bytes (as `| head -c 10`
+// does) costs the run its lines and nothing else: the save is made, the run
+// ends with status 0 and its picture.
+TEST_F(RunEnd, AStandardOutputClosedByItsReaderCostsOnlyTheLines) {
+  const fs::path run = freshRunFolder(folder / "run");
+  HostChild child = hostStartChild(kBin + "/VESKAL", {fromDisc("VESKAL")},
+                                   headless(run, saveScript, kChangeASettingAndSaveFields));
+  ASSERT_TRUE(hostChildWaitForOutput(child, "Disc: fold", 30));
+  close(child.outputPipe);
+  child.outputPipe = -1;
+  const HostChildResult result = hostFinishChildWithin(child, 30);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(testsupport::readCardSave(run / "cards", 0, kSaveBufferSize), settingsBlock(true));
+  uint32_t width = 0, height = 0;
+  EXPECT_EQ(readPngRgb((run / "capture" / "frame.png").string(), width, height).size(), 640u * 448u * 3u);
+}
+
+// Runs `program` as from the disc with standard output closed and standard
+// error into `errors`; returns its exit status (128 + the signal that ended
+// it, or -1 when it had not ended within 30 s and was killed).
+int runWithoutStandardOutput(const std::string& program, const HostEnvironment& environment, const fs::path& errors) {
+  const std::string executable = kBin + "/" + program, argument = fromDisc(program);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(STDOUT_FILENO);
+    const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0 && fd != STDERR_FILENO) {
+      dup2(fd, STDERR_FILENO);
+      close(fd);
+    }
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    char* argv[] = {const_cast<char*>(argument.c_str()), nullptr};
+    execv(executable.c_str(), argv);
+    _exit(127);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  const bool ended = waitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30,
+                               std::chrono::milliseconds(2));
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// A program started with its standard output closed writes its lines
+// nowhere, never into a file it opens in that descriptor's place: the save on
+// the card, the picture and the sound come out as in any run. The program is
+// handed a GS memory file, as the next program of a run is, so that the first
+// file it opens itself is a capture's.
+TEST_F(RunEnd, AClosedStandardOutputLeavesTheRunsFilesAlone) {
+  const fs::path run = freshRunFolder(folder / "run");
+  const int gsMemory = memfd_create("run-end-test GS memory", 0);
+  ASSERT_GE(gsMemory, 0);
+  ASSERT_EQ(ftruncate(gsMemory, off_t(kGsMemoryBytes)), 0);
+  HostEnvironment env = headless(run, saveScript, kChangeASettingAndSaveFields);
+  set(env, "TAK_GS_MEMORY", std::to_string(gsMemory));
+  const int status = runWithoutStandardOutput("VESKAL", env, folder / "errors.txt");
+  close(gsMemory);
+  const std::vector<uint8_t> errors = testsupport::fileBytes(folder / "errors.txt");
+  EXPECT_EQ(status, 0) << std::string(errors.begin(), errors.end());
+  EXPECT_EQ(saveOnTheCard(run / "cards"), "whole");
+  EXPECT_EQ(testsupport::readCardSave(run / "cards", 0, kSaveBufferSize), settingsBlock(true));
+  expectBothCaptures(run / "capture");
+  EXPECT_EQ(fs::file_size(run / "capture" / "sound.wav"),
+            kWavHeaderBytes + kChangeASettingAndSaveFields * kSoundBytesPerField);
+  expectACleanNextStart(run);
+}
+
+}  // namespace
+}  // namespace run_end_test
