@@ -2,7 +2,7 @@
 tak_test(programs_handoff_tests LABEL programs
   SOURCES handoff_process_test.cpp headless_run_test.cpp host_run_test.cpp crundel_run_test.cpp
     tivvery_run_test.cpp holmg_run_test.cpp vorq_run_test.cpp menu_run_test.cpp boards6809_run_test.cpp
-    media_run_test.cpp
+    media_run_test.cpp card_share_run_test.cpp
     damaged_disc_run_test.cpp
     file_size_limit_run_test.cpp
     zoff_run_test.cpp
