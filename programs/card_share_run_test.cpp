@@ -1,14 +1,11 @@
-// Two programs saving to one card: VESKAL saves changed settings and is
-// stopped (SIGSTOP) with its save file written under its temporary name,
-// waiting for its check; a second VESKAL saves other settings meanwhile.
-// Every line either prints is true: the first one's save is made and is the
-// one on the card, the second says its save waited for the other program in
-// vain, and neither says anything else about the card.
+// Two programs saving to one card: the card-saver makes a save and stops
+// itself (SIGSTOP) with its save file written under its temporary name,
+// waiting for its check; VESKAL saves changed settings meanwhile. Every line
+// either prints is true: the first one's save is made and is the one on the
+// card, VESKAL says its save waited for the other program in vain, and
+// neither says anything else about the card.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +27,8 @@ namespace card_share_run_test {
 namespace {
 
 namespace fs = std::filesystem;
+
+const std::string kSaver = std::string(TAK_BIN_DIR) + "/card-saver";
 
 // From the menu at rest: Vorq's options, its row "Tickets at start" moved
 // `rights` times to the right, accepted, and the menus left (Triangle), so
@@ -62,60 +61,47 @@ TEST(CardShare, TwoProgramsSavingToOneCardSayOnlyWhatIsTrue)
     const fs::path cards = folder / "cards";
     const fs::path saveFolder = cards / "0" / kSaveName;
     const fs::path temporary = saveFolder / (std::string(kSaveName) + ".tmp");
-    const std::vector<uint8_t> firstBlock = savedWithTickets(1);
-    ASSERT_NE(firstBlock, savedWithTickets(2));
+    testsupport::formatCard(cards, 0);
+    fs::create_directories(folder / "veskal");
+    std::ofstream(folder / "veskal" / "pads.txt") << changeVorqTickets(1);
+    HostEnvironment environment = capture::headlessOnTheDemoDisc(folder / "veskal", cards, 200);
 
-    // The first program's save file is under its temporary name for a few of
-    // its fields, well under a millisecond headless: the stop lands there on
-    // most tries.
-    bool caught = false;
-    for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
-        fs::remove_all(cards);
-        testsupport::formatCard(cards, 0);
-        const fs::path one = folder / "first";
-        fs::create_directories(one);
-        std::ofstream(one / "pads.txt") << changeVorqTickets(1);
-        HostChild first = hostStartChild(TAK_BIN_DIR "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"},
-                                         capture::headlessOnTheDemoDisc(one, cards, 200));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        std::error_code ec;
-        while (!fs::exists(temporary, ec) && std::chrono::steady_clock::now() < until &&
-               !fs::exists(one / "frame.png", ec)) {
-        }
-        hostSignalChild(first, SIGSTOP);
-        if (!hostChildWaitUntilStopped(first) || !fs::exists(temporary) || fs::exists(saveFolder / kSaveName)) {
-            hostSignalChild(first, SIGCONT);
-            hostFinishChild(first);
-            continue;
-        }
-        caught = true;
+    // The first program makes the card's first save and stops itself with
+    // its save file written under its temporary name, waiting for its check:
+    // step 50 of its card script.
+    HostChild first = hostStartChild(kSaver, {"card-saver", "loop", "7", "1", "50"}, environment);
+    ASSERT_TRUE(hostChildWaitForOutput(first, "\nstep 50\n", 20)) << first.result.output;
+    ASSERT_TRUE(hostChildWaitUntilStopped(first));
+    ASSERT_TRUE(fs::exists(temporary));
+    ASSERT_FALSE(fs::exists(saveFolder / kSaveName));
 
-        const fs::path two = folder / "second";
-        fs::create_directories(two);
-        std::ofstream(two / "pads.txt") << changeVorqTickets(2);
-        const HostChildResult second = capture::runFromDisc(TAK_BIN_DIR, "VESKAL", two, cards, 200);
-        EXPECT_EQ(second.status, 0) << second.output;
-        EXPECT_EQ(testsupport::linesStartingWith(second.output, "MemoryCard, "), 1) << second.output;
-        EXPECT_NE(second.output.find("MemoryCard, Another program is writing to this card\n"), std::string::npos)
-            << second.output;
-        EXPECT_TRUE(fs::exists(temporary)) << "the first program's save file is left alone";
+    // VESKAL starts (finding no save on the card, not a damaged one) and
+    // saves changed settings meanwhile: it waits for the card, then says its
+    // save failed, and leaves the other's file alone.
+    const HostChildResult second = hostRunChild(TAK_BIN_DIR "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, environment);
+    EXPECT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(second.output.find("Make Dir: "), std::string::npos) << "it began its save all the same";
+    EXPECT_EQ(testsupport::linesStartingWith(second.output, "MemoryCard, "), 1) << second.output;
+    EXPECT_NE(second.output.find("MemoryCard, Another program is writing to this card\n"), std::string::npos)
+        << second.output;
+    EXPECT_TRUE(fs::exists(temporary)) << "the first program's save file is left alone";
 
-        hostSignalChild(first, SIGCONT);
-        const HostChildResult firstResult = hostFinishChild(first);
-        EXPECT_EQ(firstResult.status, 0) << firstResult.output;
-        EXPECT_EQ(testsupport::linesStartingWith(firstResult.output, "MemoryCard, "), 0) << firstResult.output;
-        EXPECT_EQ(testsupport::readCardSave(cards, 0, kSaveBufferSize), firstBlock);
-        EXPECT_FALSE(fs::exists(temporary));
-    }
-    ASSERT_TRUE(caught) << "the stop never landed while the save file waited for its check";
+    // The first program goes on: its save is made, and is the one on the card.
+    hostSignalChild(first, SIGCONT);
+    const HostChildResult firstResult = hostFinishChild(first);
+    EXPECT_EQ(firstResult.status, 0) << firstResult.output;
+    EXPECT_NE(firstResult.output.find("saved 7\n"), std::string::npos) << firstResult.output;
+    EXPECT_EQ(testsupport::linesStartingWith(firstResult.output, "MemoryCard, "), 0) << firstResult.output;
+    EXPECT_FALSE(fs::exists(temporary));
+    const HostChildResult check = hostRunChild(kSaver, {"card-saver", "check"}, environment);
+    EXPECT_NE(check.output.find("loaded 7\n"), std::string::npos) << check.output;
+    EXPECT_EQ(testsupport::linesStartingWith(check.output, "MemoryCard, "), 0) << check.output;
 
-    // The next start loads it without a word about the card.
-    const fs::path next = folder / "next";
-    fs::create_directories(next);
-    std::ofstream(next / "pads.txt") << "";
-    const HostChildResult start = capture::runFromDisc(TAK_BIN_DIR, "VESKAL", next, cards, 100);
-    EXPECT_EQ(start.status, 0);
-    EXPECT_EQ(testsupport::linesStartingWith(start.output, "MemoryCard, "), 0) << start.output;
+    // With the card free (and that save taken off it), VESKAL's save is made.
+    fs::remove_all(saveFolder);
+    const HostChildResult again = hostRunChild(TAK_BIN_DIR "/VESKAL", {"cdrom0:\\VESKAL.ELF;1"}, environment);
+    EXPECT_EQ(testsupport::linesStartingWith(again.output, "MemoryCard, "), 0) << again.output;
+    EXPECT_EQ(testsupport::readCardSave(cards, 0, kSaveBufferSize), savedWithTickets(1));
 }
 
 }  // namespace

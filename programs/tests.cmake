@@ -14,4 +14,4 @@ tak_test(programs_handoff_tests LABEL programs
     run_end_test.cpp
   LIBS frontend_testgame frontend testsupport boards6809_testprograms)
 target_include_directories(programs_handoff_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/testing)
-add_dependencies(programs_handoff_tests play)
+add_dependencies(programs_handoff_tests play card-saver)
