@@ -93,6 +93,15 @@ void copyName(char* dst, size_t size, const char* src)
     dst[n] = 0;
 }
 
+// A card command registered and waited for at once: its result.
+int answerNow(int registration)
+{
+    int command = 0, result = 0;
+    if (registration != 0)
+        return registration;
+    return sceMcSync(0, &command, &result) == 1 ? result : McNoCard;
+}
+
 // The end of a script, done or failed: the card is free for other programs.
 void endScript()
 {
@@ -109,9 +118,7 @@ int failScript(const char* message)
     // A script that fails with a file open closes it, so failed saves do not
     // use up the card's descriptors.
     if (s.FileOpen) {
-        int command = 0, result = 0;
-        if (sceMcClose(s.FileHandle) == 0)
-            sceMcSync(0, &command, &result);
+        answerNow(sceMcClose(s.FileHandle));
         s.FileOpen = false;
     }
     endScript();
@@ -472,15 +479,6 @@ const char* formTempName()
 }
 
 bool isLeftoverTemp(const char* entry) { return std::strcmp(entry, formTempName()) == 0; }
-
-// A card command registered and waited for at once: its result.
-int answerNow(int registration)
-{
-    int command = 0, result = 0;
-    if (registration != 0)
-        return registration;
-    return sceMcSync(0, &command, &result) == 1 ? result : McNoCard;
-}
 
 // Another program holds the card: it is part way through a save (or a
 // delete or a format) of its own.

@@ -90,7 +90,8 @@ void hostHandOverRun();
 // the field limit, the window's close) and every hand-over first calls the
 // finishers with the seconds they have: a finisher completes its work within
 // them, or abandons it, says so in one line and leaves things as they were
-// before it began. It never waits for the player.
+// before it began (or, where nothing can be undone, as the work would have
+// left them). It never waits for the player.
 using HostRunFinisher = void (*)(double seconds);
 void hostAddRunFinisher(HostRunFinisher finisher);
 constexpr double kHostFinishSeconds = 5.0;
