@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -112,6 +113,12 @@ void addOnce(std::vector<T>& list, T item)
 
 // The thread that runs the program: the one whose waits a stop must break.
 pthread_t mainThread;
+// Set by hostDeferStopSignals: this program passes a stop on to the program
+// it starts instead of ending the run itself.
+bool deferStops = false;
+// Standard descriptors whose open file, shared with the caller, a stop made
+// non-blocking (restoreSharedOutput makes them blocking again).
+volatile std::sig_atomic_t sharedNonBlocking[3] = {};
 
 long monotonicSeconds()
 {
@@ -125,23 +132,106 @@ long monotonicSeconds()
 // Within it, a second Ctrl-C must not cut a save in half.
 constexpr long kOrderlyEndSeconds = long(kHostFinishSeconds) + 3;
 
+bool orderlyEndOverdue() { return stopSignal != 0 && monotonicSeconds() - stopSecond > kOrderlyEndSeconds; }
+
+// Once a stop is asked for, nothing written to standard output or standard
+// error may keep the run from its end: a line that cannot be written at once
+// (a full pipe whose reader does not read, a terminal held by Ctrl-S) is
+// dropped. The descriptor's open file is shared with the caller (the shell, a
+// pager, the terminal), which must not be left non-blocking: the pipe, FIFO or
+// terminal is opened anew, non-blocking, in the descriptor's place. Where it
+// cannot be (a socket), the shared file is made non-blocking until the
+// program ends or hands over (restoreSharedOutput). A regular file never keeps
+// a write waiting. Async-signal-safe.
+void stopWaitingOnOutput()
+{
+    for (int fd = STDOUT_FILENO; fd <= STDERR_FILENO; ++fd) {
+        struct stat info;
+        if (fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode)))
+            continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags == -1 || (flags & O_NONBLOCK))
+            continue;
+        char path[] = "/proc/self/fd/0";
+        path[sizeof path - 2] = char('0' + fd);
+        const int fresh = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fresh >= 0) {
+            dup2(fresh, fd);  // the duplicate is kept across execv
+            close(fresh);
+        } else if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
+            sharedNonBlocking[fd] = 1;
+        }
+    }
+}
+
+void restoreSharedOutput()
+{
+    for (int fd = STDOUT_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (!sharedNonBlocking[fd])
+            continue;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags != -1)
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        sharedNonBlocking[fd] = 0;
+    }
+}
+
+// A thread other than the main one may be waiting in a write as well (the
+// movie decoder's lines, its library's): each is sent the stop, which breaks
+// that wait. Async-signal-safe: system calls only.
+void breakOtherThreadsWaits(int signal)
+{
+    const int tasks = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tasks < 0)
+        return;
+    const long self = syscall(SYS_gettid);
+    alignas(8) char buffer[2048];
+    for (long n; (n = syscall(SYS_getdents64, tasks, buffer, sizeof buffer)) > 0;) {
+        // Each entry: inode (8 bytes), offset (8), its length (2), type (1), name.
+        for (long at = 0; at + 19 < n;) {
+            unsigned short length;
+            std::memcpy(&length, buffer + at + 16, sizeof length);
+            long tid = 0;
+            const char* name = buffer + at + 19;
+            for (; *name >= '0' && *name <= '9'; ++name)
+                tid = tid * 10 + (*name - '0');
+            if (*name == '\0' && tid > 0 && tid != self)
+                syscall(SYS_tgkill, getpid(), tid, signal);
+            if (length == 0)
+                break;
+            at += length;
+        }
+    }
+    close(tasks);
+}
+
+// The first stop of the run.
+void takeStop(int signal)
+{
+    stopSecond = std::sig_atomic_t(monotonicSeconds());
+    stopSignal = signal;
+    stopWaitingOnOutput();
+}
+
 void onStopSignal(int signal)
 {
-    // Caught by another thread (the movie decoder, the window's sound), it
-    // goes on to the main thread, whose wait it must break.
     if (!pthread_equal(pthread_self(), mainThread)) {
-        pthread_kill(mainThread, signal);
+        // The run is ending already: this thread's wait is broken, which is
+        // all the signal was sent for. Else it goes on to the main thread,
+        // whose wait it must break.
+        if (stopSignal == 0 || orderlyEndOverdue())
+            pthread_kill(mainThread, signal);
         return;
     }
     if (stopSignal != 0) {
-        if (monotonicSeconds() - stopSecond > kOrderlyEndSeconds) {
+        if (orderlyEndOverdue()) {
             std::signal(signal, SIG_DFL);
             std::raise(signal);
         }
         return;
     }
-    stopSecond = std::sig_atomic_t(monotonicSeconds());
-    stopSignal = signal;
+    takeStop(signal);
+    breakOtherThreadsWaits(signal);
 }
 
 sigset_t stopSignalSet()
@@ -153,6 +243,11 @@ sigset_t stopSignalSet()
     return set;
 }
 
+// SIGTERM always stops the run in order. SIGINT and SIGHUP do unless they
+// were ignored when the program started: a run begun with them ignored (by
+// nohup, or as a background job of a shell without job control) keeps them
+// ignored to its end, and since execv keeps an ignored signal ignored, every
+// program of the run, the stand-ins too, finds them so.
 void installStopSignals()
 {
     mainThread = pthread_self();
@@ -160,10 +255,15 @@ void installStopSignals()
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a call that would wait for ever (the open of a FIFO no
-    // one writes) returns EINTR instead, and the run goes on to its end.
+    // one writes, a write to a full pipe) returns EINTR instead, and the run
+    // goes on to its end.
     action.sa_flags = 0;
-    for (int signal : kStopSignals)
+    for (int signal : kStopSignals) {
+        struct sigaction current{};
+        if (signal != SIGTERM && sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+            continue;
         sigaction(signal, &action, nullptr);
+    }
     // A stop that came while the previous program of the run handed over,
     // or while this one was loaded, waited blocked: it arrives now.
     const sigset_t set = stopSignalSet();
@@ -319,22 +419,38 @@ void hostAddRunFinisher(HostRunFinisher finisher) { addOnce(finisherList(), fini
 
 void hostDeferStopSignals()
 {
-    const sigset_t set = stopSignalSet();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    deferStops = true;
+    installStopSignals();
 }
 
 void hostHandOverRun()
 {
-    // A stop from now on waits for the next program, which ends the run in
-    // order; one that came before ends it here, as the next program would
-    // never learn of it.
-    hostDeferStopSignals();
-    hostEndRunIfStopped();
+    // A stop that came before ends the run here, as the next program would
+    // never learn of it (a stand-in passes it on below).
+    if (!deferStops)
+        hostEndRunIfStopped();
     runFinishers();
     for (HostHandOverListener l : handOverListeners())
         l();
     setenv(kFieldsRunVariable, std::to_string(hostFieldsElapsed()).c_str(), 1);
     std::fflush(stdout);
+    // From here a stop waits, blocked: it goes through execv and the next
+    // program ends the run in order. One that came while the work above was
+    // done ends it here, or is passed on by a stand-in.
+    const sigset_t set = stopSignalSet();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    if (stopSignal != 0) {
+        if (!deferStops)
+            hostPowerOff(0);
+        kill(getpid(), stopSignal);
+    }
+    restoreSharedOutput();
+}
+
+void hostHandOverFailed()
+{
+    const sigset_t set = stopSignalSet();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 long hostFieldsElapsed()
@@ -351,8 +467,8 @@ bool hostRunEndsSoon()
 
 void hostRequestStop()
 {
-    stopSecond = std::sig_atomic_t(monotonicSeconds());
-    stopSignal = SIGTERM;
+    if (stopSignal == 0)
+        takeStop(SIGTERM);
 }
 
 void hostEndRunIfStopped()
@@ -384,5 +500,6 @@ void hostPowerOff(int status)
             w(dir);
     }
     std::fflush(stdout);
+    restoreSharedOutput();
     std::exit(status);
 }

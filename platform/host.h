@@ -45,7 +45,9 @@ bool hostCheckSettings(std::string& problem);
 
 // The start of a program of the set, its first statement: turns SIGTERM,
 // SIGINT and SIGHUP into an orderly end of the run (and takes the one that a
-// previous program of the run deferred, see hostHandOverRun), ignores SIGXFSZ
+// previous program of the run deferred, see hostHandOverRun), but leaves
+// SIGINT and SIGHUP ignored when the run began with them ignored (nohup, a
+// background job of a shell without job control), ignores SIGXFSZ
 // (hostIgnoreFileSizeLimit) and SIGPIPE (a closed standard output costs the
 // run its lines, nothing else), gives a closed standard descriptor /dev/null
 // (so no file the program opens takes its number and receives its lines),
@@ -53,12 +55,16 @@ bool hostCheckSettings(std::string& problem);
 // the program with status 2 and its line on standard error), takes over the
 // field count of the run, and (in the first program of a run) says which
 // disc folder is in use.
+//
+// From the first stop on, standard output and standard error never wait: a
+// line that cannot be written at once (a full pipe that no one reads) is
+// dropped, so that the run ends in order whatever its output does. Until a
+// stop, a full pipe pauses the run as it pauses any program.
 void hostBeginRun();
 
-// From here until the next program of the run begins (hostBeginRun), a stop
-// signal waits instead of ending the process: it goes through execv with it
-// and the next program ends the run in order. For the programs outside the
-// set, which hand straight on.
+// For the programs outside the set, which hand straight on: takes stop
+// signals as hostBeginRun does, but a stop ends nothing here: it goes through
+// execv to the next program of the run, which ends the run in order.
 void hostDeferStopSignals();
 
 // Under a file-size limit (ulimit -f) a file that would grow past it ends the
@@ -78,12 +84,16 @@ void hostAddCaptureWriter(HostCaptureWriter writer);
 // one of the run (what it streams must be complete on disk by then).
 using HostHandOverListener = void (*)();
 void hostAddHandOverListener(HostHandOverListener listener);
-// Called by program execution before execv: defers stop signals to the next
-// program (hostDeferStopSignals), finishes what must not be cut (the run
-// finishers), runs the hand-over listeners and puts the field count into the
-// environment for the next program. When a stop was asked for, the run ends
-// here instead (hostEndRunIfStopped).
+// Called by program execution before execv: finishes what must not be cut
+// (the run finishers), runs the hand-over listeners and puts the field count
+// into the environment for the next program. A stop asked for before or
+// during that work ends the run here (hostPowerOff; in a program outside the
+// set it is passed on); one that comes later waits, blocked, for the next
+// program (hostBeginRun).
 void hostHandOverRun();
+// An execv that failed after hostHandOverRun: stops are taken again, so the
+// line saying why cannot wait on a full output.
+void hostHandOverFailed();
 
 // Work that an end of the run must never cut in half, such as a memory-card
 // script part way through a save. Every end of a run (hostPowerOff: a stop,
@@ -115,7 +125,8 @@ constexpr long kHostLastPictureFields = 8;
 // True when the run ends within kHostLastPictureFields fields: a limit is
 // near or a stop was asked for.
 bool hostRunEndsSoon();
-// Tests: asks for an orderly stop as SIGTERM does.
+// Tests: asks for an orderly stop as SIGTERM does (but for sending it on to
+// the program's other threads).
 void hostRequestStop();
 // Ends the run at once, captures written and status 0, when a stop was asked
 // for: for a wait that a stop signal broke (EINTR), which no field end follows.

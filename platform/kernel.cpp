@@ -104,6 +104,7 @@ void LoadExecPS2(const char* path, int argc, char** args) {
   argv.push_back(nullptr);
   hostHandOverRun();
   execv(executable.c_str(), argv.data());
+  hostHandOverFailed();
   std::printf("LoadExecPS2: cannot execute %s: %s\n", executable.c_str(), std::strerror(errno));
   std::fflush(stdout);
   std::_Exit(1);

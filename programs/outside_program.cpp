@@ -15,7 +15,8 @@ constexpr const char* kVeskal = "cdrom0:\\VESKAL.ELF;1";
 
 int main(int argc, char** argv) {
   // A stop goes on to the program this one starts, which ends the run in
-  // order: the stand-in itself has nothing to end.
+  // order: the stand-in itself has nothing to end. Signals the run began
+  // with ignored stay ignored through it.
   hostDeferStopSignals();
   // A program of the set passes the ignored signals on through execv; started
   // by hand, the stand-in must ignore them itself before it prints.
