@@ -512,9 +512,13 @@ void abandonScript(double seconds)
     const char* what = "its last command was waited for";
     if (s.Script == DeleteFileScript) {
         s.WaitForAnswers = true;
-        for (int steps = 0; s.Script && steps < 10000; ++steps)
-            runStep();
-        what = "the delete was finished";
+        int answer = kStorageBusy;
+        for (int steps = 0; answer == kStorageBusy && steps < 10000; ++steps)
+            answer = runStep();
+        // A failure has said which command failed, in a line of its own.
+        what = answer == kStorageDone     ? "the delete was finished"
+               : answer == kStorageFailed ? "the delete failed"
+                                          : "the delete was left unfinished";
     } else {
         // The command outstanding is waited for, so that nothing is left half
         // done. A file still open for writing is never closed: its partial
@@ -585,10 +589,6 @@ int fileOfSave(const char* entry)
 // files belongs, which no save can replace).
 int saveFolderState(int port, int listed, const bool (&present)[5], int count, const char* folderAtFile)
 {
-    // A first save that another program is making now is no damaged save:
-    // until it is complete the card holds none.
-    if (count > 0 && count < 5 && !present[4] && cardHeldElsewhere(port))
-        count = 0;
     if (listed >= kDirEntries) {
         reportSaveProblem(port, saveFolderLine(port, "MemoryCard, Save folder",
                                                "lists 32 entries, all that a listing holds, so files of the save "
@@ -820,6 +820,10 @@ void StorageInit()
 
 void StorageRelease()
 {
+    // The card is let go only once a script under way (its data in the work
+    // buffer) is finished or undone: from here the program no longer uses it.
+    if (s.Script)
+        StorageFinish(kHostFinishSeconds);
     std::free(MC_WorkBuff);
     MC_WorkBuff = nullptr;
     MC_WorkBuffSize = 0;
@@ -854,7 +858,7 @@ int StorageStatus(int port, int size)
     if (result == McUnformatted)
         return flags | StorageInsufficientSpace;
     flags |= StorageFormatted;
-    int used = 0;
+    int used = 0, saveClusters = 0;
     if (result == McNotFound) {
         reportSaveProblem(port, nullptr);
     } else if (result < 0) {
@@ -890,13 +894,18 @@ int StorageStatus(int port, int size)
             // The temporary file of an interrupted save is removed by the
             // next save: its space counts as free.
             if (k >= 0 || isLeftoverTemp(entry))
-                used += int(clustersOf(s.DirFileList[i].fileSizeByte));
+                saveClusters += int(clustersOf(s.DirFileList[i].fileSizeByte));
             if (k >= 0 && !present[k]) {
                 present[k] = true;
                 ++count;
             }
         }
-        used += (count + 1) / 2;
+        // A first save that another program is making now is no save of
+        // this card (nor a damaged one) until it is complete, and its files
+        // are in use like any other program's.
+        if (count > 0 && count < 5 && !present[4] && cardHeldElsewhere(port))
+            count = saveClusters = 0;
+        used += saveClusters + (count + 1) / 2;
         flags |= saveFolderState(port, listed, present, count, folderAtFile[0] ? folderAtFile : nullptr);
     }
     if (freeClusters < needed - used)
@@ -1039,6 +1048,9 @@ void StorageTest()
 
 void ResetStorageState()
 {
+    // Power-on: a script under way is dropped, not finished.
+    endScript();
+    s = ScriptState();
     std::free(StaticIcon);
     std::free(CopyIcon);
     std::free(DeleteIcon);
@@ -1047,8 +1059,6 @@ void ResetStorageState()
     StorageRelease();
     std::memset(FileList, 0, sizeof FileList);
     std::memset(IconSys, 0, sizeof IconSys);
-    endScript();
-    s = ScriptState();
     cardChanges[0] = cardChanges[1] = 0;
     tempName[0] = 0;
     reportedProblem[0].clear();
