@@ -1,15 +1,19 @@
 #include "process.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -40,10 +44,26 @@ bool collect(HostChild& child, int milliseconds) {
   return child.outputPipe >= 0 || child.errorPipe >= 0;
 }
 
+// Writes line feeds into the pipe at `path` (a /proc/<pid>/fd entry of its
+// write end), opened anew non-blocking so that no one else's end changes,
+// until it is full.
+void fillPipe(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  // Whole pages first, then single bytes into what room the last page keeps.
+  const std::string lines(4096, '\n');
+  for (size_t chunk : {lines.size(), size_t(1)})
+    for (;;) {
+      const ssize_t n = write(fd, lines.data(), chunk);
+      if (n < 0 && errno != EINTR) break;
+    }
+  close(fd);
+}
+
 }  // namespace
 
 HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
-                         const HostEnvironment& environment) {
+                         const HostEnvironment& environment, const HostChildStart& start) {
   HostChild child;
   int out[2], err[2];
   if (pipe(out) != 0) return child;
@@ -52,6 +72,8 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
     close(out[1]);
     return child;
   }
+  if (start.fullOutput)
+    for (int fd : {out[1], err[1]}) fillPipe("/proc/self/fd/" + std::to_string(fd));
   child.startSeconds = now();
   const pid_t pid = fork();
   if (pid < 0) {
@@ -63,6 +85,7 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
     dup2(err[1], STDERR_FILENO);
     for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    for (int signal : start.ignoredSignals) std::signal(signal, SIG_IGN);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -84,6 +107,30 @@ bool hostChildWaitForOutput(HostChild& child, const std::string& text, double se
     if (left <= 0 || !collect(child, int(left * 1000) + 1)) return child.result.output.find(text) != std::string::npos;
   }
   return true;
+}
+
+void hostFillChildOutput(const HostChild& child) {
+  for (int fd : {1, 2}) fillPipe("/proc/" + std::to_string(child.pid) + "/fd/" + std::to_string(fd));
+}
+
+bool hostChildWaitsInAWrite(const HostChild& child) {
+  // "<call number> <first argument> ...": write(1 or 2, ...).
+  std::ifstream state("/proc/" + std::to_string(child.pid) + "/syscall");
+  long call = -1;
+  std::string descriptor;
+  state >> call >> descriptor;
+  return call == SYS_write && (descriptor == "0x1" || descriptor == "0x2");
+}
+
+bool hostChildWaitForEnd(const HostChild& child, double seconds) {
+  const double until = now() + seconds;
+  for (;;) {
+    siginfo_t info{};
+    if (waitid(P_PID, id_t(child.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child.pid)
+      return true;
+    if (now() >= until) return false;
+    usleep(1000);
+  }
 }
 
 void hostSignalChild(const HostChild& child, int signal) {

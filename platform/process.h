@@ -25,10 +25,30 @@ struct HostChild {
   HostChildResult result{-1, 0, 0.0, {}, {}};
 };
 
+// How a child starts besides its arguments and environment.
+struct HostChildStart {
+  // Ignored from its first instruction, as nohup ignores SIGHUP and a shell
+  // without job control SIGINT in a background job.
+  std::vector<int> ignoredSignals;
+  // Its standard output and standard error are pipes that are full already:
+  // the child waits in its first write until the test reads them.
+  bool fullOutput = false;
+};
+
 // Starts `executable` with arguments `args` (args[0] becomes the child's
 // argument 0). Never uses a shell. On failure the child's pid is -1.
 HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
-                         const HostEnvironment& environment);
+                         const HostEnvironment& environment, const HostChildStart& start = {});
+// Fills the child's standard output and standard error pipes to the brim
+// with line feeds: its next write waits until the test reads them.
+void hostFillChildOutput(const HostChild& child);
+// True when the child's main thread is waiting in a write to its standard
+// output or standard error.
+bool hostChildWaitsInAWrite(const HostChild& child);
+// Waits up to `seconds` for the child to end without reading its output (it
+// stays as full as it is); true when it has ended. hostFinishChild collects
+// it after.
+bool hostChildWaitForEnd(const HostChild& child, double seconds);
 // Collects output until standard output holds `text` (true) or the child has
 // closed it or `seconds` have passed (false).
 bool hostChildWaitForOutput(HostChild& child, const std::string& text, double seconds);
