@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -22,7 +23,11 @@
 
 #include "card_fixture.h"
 #include "forked_run.h"
+#include "game_table.h"
+#include "gs.h"
+#include "handoff.h"
 #include "host.h"
+#include "kernel.h"
 #include "memcard.h"
 #include "output_lines.h"
 #include "settings_block.h"
@@ -217,32 +222,101 @@ TEST_F(StorageEnd, ASaveTheCardDoesNotLetFinishIsUndone)
 }
 
 // A delete cut part way cannot be undone: it is finished instead, so no
-// damaged save is left.
+// damaged save is left, and its line says so. One the card cannot finish (a
+// folder beside the save's files keeps the save folder from going) says that
+// the delete failed, after the line that names the command.
 TEST_F(StorageEnd, ADeleteTheCardDoesNotLetFinishIsFinished)
 {
     const auto block = blockPattern(5);
-    for (int cut = 0; cut < 30; cut += 2) {
-        SCOPED_TRACE("cut after " + std::to_string(cut) + " calls");
-        hostCardReset();
-        hostCardSetLatency(1);
-        removeCardFolder(0);
-        insertFormatted(0);
-        ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
-        ::testing::internal::CaptureStdout();
-        int r = StorageDeleteFile(0, 0);
-        for (int i = 0; i < cut && r == kStorageBusy; ++i)
-            r = StorageUpdate();
-        hostCardSetLatency(INT_MAX);
-        StorageFinish(0.05);
-        const std::string out = ::testing::internal::GetCapturedStdout();
-        if (r == kStorageBusy) {
-            EXPECT_NE(out.find("MemoryCard, The run ended before the card finished (no answer within 0.05 seconds): "
-                               "the delete was finished\n"),
-                      std::string::npos)
-                << out;
+    for (bool refused : {false, true}) {
+        for (int cut = 0; cut < 30; cut += 2) {
+            SCOPED_TRACE(std::string(refused ? "a delete refused, " : "") + "cut after " + std::to_string(cut) +
+                         " calls");
+            hostCardReset();
+            hostCardSetLatency(1);
+            removeCardFolder(0);
+            insertFormatted(0);
+            ASSERT_EQ(saveBlock(0, block.data()), kStorageDone);
+            if (refused) {
+                fs::create_directories(saveDir(0) / "kept");
+                writeFile(saveDir(0) / "kept" / "file", {1});
+            }
+            ::testing::internal::CaptureStdout();
+            int r = StorageDeleteFile(0, 0);
+            for (int i = 0; i < cut && r == kStorageBusy; ++i)
+                r = StorageUpdate();
+            hostCardSetLatency(INT_MAX);
+            StorageFinish(0.05);
+            const std::string out = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(StorageUpdate(), kStorageDone) << "no script runs any more";
+            if (r != kStorageBusy) {
+                EXPECT_EQ(out.find("MemoryCard, The run ended"), std::string::npos) << out;
+                EXPECT_EQ(fs::exists(saveDir(0)), refused);
+                continue;
+            }
+            const std::string abandoned =
+                "MemoryCard, The run ended before the card finished (no answer within 0.05 seconds): ";
+            if (refused) {
+                EXPECT_NE(out.find("MemoryCard, Unable to delete file\n" + abandoned + "the delete failed\n"),
+                          std::string::npos)
+                    << out;
+                EXPECT_EQ(testsupport::linesStartingWith(out, "MemoryCard, "), 2) << out;
+                EXPECT_TRUE(fs::exists(saveDir(0)));
+            } else {
+                EXPECT_NE(out.find(abandoned + "the delete was finished\n"), std::string::npos) << out;
+                EXPECT_EQ(testsupport::linesStartingWith(out, "MemoryCard, "), 1) << out;
+                EXPECT_FALSE(fs::exists(saveDir(0)));
+                EXPECT_EQ(loadAsTheNextStart(), std::vector<uint8_t>());
+            }
         }
-        EXPECT_FALSE(fs::exists(saveDir(0)));
-        EXPECT_EQ(loadAsTheNextStart(), std::vector<uint8_t>());
+    }
+}
+
+// A hand-off's shutdown lets the card go (its work buffer freed) only once a
+// save part way through is finished: the card holds the new save, whole,
+// before the next program starts. The copy fills memory as it is freed, so
+// a save written from freed memory fails its checksum at the next start.
+TEST_F(StorageEnd, AHandOffFinishesASaveBeforeItLetsTheCardGo)
+{
+    const auto oldBlock = blockPattern(11), newBlock = blockPattern(12);
+    insertFormatted(0);
+    const int calls = callsOfASave(newBlock);
+    unsetenv("TAK_CAPTURE");
+    unsetenv("TAK_PASSES");
+    hostReloadSettings();
+    for (bool firstSave : {true, false}) {
+        // Cut before it holds the card, among the icons, before and while it
+        // writes the save file, and just before its end.
+        for (int cut : {0, calls / 3, calls / 2, 2 * calls / 3, calls - 8}) {
+            SCOPED_TRACE(std::string(firstSave ? "first save" : "a later save") + ", cut after " +
+                         std::to_string(cut) + " of " + std::to_string(calls) + " calls");
+            removeCardFolder(0);
+            insertFormatted(0);
+            if (!firstSave) {
+                ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+            }
+            const testsupport::ForkedResult result = testsupport::runForked([&] {
+                mallopt(M_PERTURB, 0x5A);
+                gsPowerOn();
+                kernelPowerOn();
+                // The kernel's exec, as LoadExecPS2 makes it: the run handed
+                // over, then the next program in this one's place.
+                hostSetExecInterceptor([](const char*, int, char**) {
+                    hostHandOverRun();
+                    std::fflush(stdout);
+                    std::_Exit(7);
+                });
+                int r = StorageSave(0, newBlock.data(), kSaveBufferSize);
+                for (int i = 0; i < cut && r == kStorageBusy; ++i)
+                    r = StorageUpdate();
+                LaunchNewELF(elfNames[20]);
+                return 3;
+            });
+            EXPECT_EQ(result.status, 7) << result.output;
+            EXPECT_EQ(testsupport::linesStartingWith(result.output, "MemoryCard, "), 0) << result.output;
+            EXPECT_EQ(saveFolderNames(), kSaveFiles);
+            EXPECT_EQ(loadAsTheNextStart(), newBlock);
+        }
     }
 }
 
@@ -308,6 +382,47 @@ TEST_F(StorageEnd, ASaveWaitsAWhileForAnotherProgramHoldingTheCard)
             EXPECT_EQ(testsupport::linesStartingWith(out, "MemoryCard, "), 1) << out;
             EXPECT_EQ(snapshot(saveDir(0)), before) << describe(snapshot(saveDir(0)));
         }
+    }
+}
+
+// The files of a first save that another program is making now are no save
+// of this card, and no room for one either: with the icons and the temporary
+// save file of such a save on the card, a save needs as much free room as on
+// a card without them (26 clusters, 2 of them the save folder there is).
+TEST_F(StorageEnd, AFirstSaveAnotherProgramIsMakingTakesItsRoom)
+{
+    const auto block = blockPattern(13);
+    struct Case {
+        int freeClusters;
+        bool held;
+        int flags;
+    };
+    const Case cases[] = {
+        {24, true, StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete},
+        {23, true,
+         StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete | StorageInsufficientSpace},
+        // No program holds it: a damaged save of this card, whose files the
+        // next save reuses.
+        {1, false, StorageValidPort | StorageDevicePresent | StorageFormatted | StorageAllowsDelete | StorageDamagedSave},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.freeClusters) + (c.held ? " free, held" : " free"));
+        removeCardFolder(0);
+        insertFormatted(0);
+        // The first save stops before its save file is in place.
+        hostCardFailNext(McFuncRename, McNotFound);
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(saveBlock(0, block.data()), kStorageFailed);
+        ::testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(fs::exists(saveDir(0) / "BISLUS-47312xx.tmp"));
+        fillCard(0, c.freeClusters);
+        OtherProgramsHold other(cards / "0");
+        if (!c.held)
+            other.release();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(testsupport::linesStartingWith(out, "MemoryCard, "), c.held ? 0 : 1) << out;
     }
 }
 

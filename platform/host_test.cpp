@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -45,6 +46,68 @@ TEST(StopSignal, AStopAskedForEndsTheRunInPlaceOfTheHandOff)
         });
         EXPECT_EQ(result.status, stop ? 0 : 7);
     }
+}
+
+// A stop that comes while a hand-off finishes its work (here, a run finisher
+// whose card answers late) ends the run there, in order, in place of the
+// hand-off. A program outside the set passes it on instead: it waits, pending,
+// for the program it starts.
+TEST(StopSignal, AStopDuringTheHandOffsWorkEndsTheRunThereOrIsPassedOn)
+{
+    for (bool outside : {false, true}) {
+        SCOPED_TRACE(outside ? "a program outside the set" : "a program of the set");
+        const testsupport::ForkedResult result = testsupport::runForked([outside] {
+            plainRunSettings();
+            if (outside)
+                hostDeferStopSignals();
+            else
+                hostBeginRun();
+            hostAddRunFinisher([](double) { kill(getpid(), SIGTERM); });
+            hostHandOverRun();
+            sigset_t pending;
+            sigpending(&pending);
+            return sigismember(&pending, SIGTERM) ? 7 : 3;
+        });
+        EXPECT_EQ(result.status, outside ? 7 : 0) << result.output;
+    }
+}
+
+// A thread other than the main one that waits in a write to a full standard
+// output (the movie decoder's line) has that wait broken by a stop, so the
+// main thread, waiting for it, goes on to the end of the run. Unbroken, the
+// alarm ends the copy instead.
+TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
+{
+    const testsupport::ForkedResult result = testsupport::runForked([] {
+        plainRunSettings();
+        hostBeginRun();
+        alarm(20);
+        int fds[2];
+        if (pipe(fds) != 0)
+            return 3;
+        fcntl(fds[1], F_SETFL, O_NONBLOCK);
+        while (write(fds[1], "\n", 1) == 1) {
+        }
+        fcntl(fds[1], F_SETFL, 0);
+        dup2(fds[1], STDOUT_FILENO);
+        std::atomic<long> writer{0};
+        std::thread other([&] {
+            writer = gettid();
+            return write(STDOUT_FILENO, "decoder\n", 8);
+        });
+        const auto inAWrite = [&] {
+            std::string call;
+            std::ifstream("/proc/self/task/" + std::to_string(writer.load()) + "/syscall") >> call;
+            return writer != 0 && call == std::to_string(SYS_write);
+        };
+        while (!inAWrite())
+            usleep(1000);
+        kill(getpid(), SIGTERM);
+        other.join();
+        hostEndRunIfStopped();
+        return 4;
+    });
+    EXPECT_EQ(result.status, 0);
 }
 
 // A stop signal that another thread catches (the movie decoder, the window's

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -261,12 +262,17 @@ TEST_F(RunEnd, AFieldLimitInsideASaveLeavesTheSaveWholeOrNotBegun) {
   }
 }
 
-// SIGTERM in the middle of a save (just as it writes its first file, in a
-// window's run, whose fields keep their pace) ends the run in order, and the
-// save is on the card whole, holding the changed setting. A window takes no
-// pad script: VESKAL comes back from a game with the changed settings parked
-// in GS memory and auto-save on, and its menu saves them at once.
-TEST_F(RunEnd, AStopInsideASaveLetsTheSaveFinish) {
+// VESKAL coming back from Vorq in a window, paced at 60 fields a second (a
+// window takes no pad script): the changed settings are parked in GS memory
+// with auto-save on, so that its menu saves them at once. A forked copy of the
+// test plays the game that hands back: it parks the blocks in GS memory and
+// starts VESKAL, which takes that memory over (this process's GS memory and
+// environment stay as they were). `stop` gets the run once it has started
+// and ends it, returning its status or a code of its own for a run that did
+// not get where it should; the copy prints the run's output and ends with
+// that status.
+template <typename Stop>
+testsupport::ForkedResult returnToTheMenuAndSave(const fs::path& run, Stop stop) {
   const std::vector<uint8_t> changed = settingsBlock(true), lastSaved = settingsBlock(false);
   std::vector<uint8_t> parked(kParkedBytes, 0);
   std::copy(changed.begin(), changed.end(), parked.begin());
@@ -277,26 +283,35 @@ TEST_F(RunEnd, AStopInsideASaveLetsTheSaveFinish) {
   EncodeHandoff(HandoffValues{0, 1, 15, 14, 1, 1}, nullptr, nullptr, sent);
   std::vector<std::string> args{fromDisc("VESKAL")};
   args.insert(args.end(), sent.strings, sent.strings + sent.count);
-  const fs::path run = freshRunFolder(folder / "stopped");
-
-  // A forked copy of the test plays the game that hands back: it parks the
-  // blocks in GS memory and starts VESKAL, which takes that memory over (this
-  // process's GS memory and environment stay as they were). It prints the
-  // run's output, and ends with the run's status (kNoSave when the save never
-  // began).
-  constexpr int kNoSave = 99;
-  const testsupport::ForkedResult forked = testsupport::runForked([&] {
+  return testsupport::runForked([&] {
     gsPowerOn();
     SendDataToGS(parked.data(), kParkedWidth, kParkedHeight);
     const char* gsMemory = std::getenv(kGsMemoryVariable);
     HostEnvironment env = window(run, -1);
     set(env, "TAK_GS_MEMORY", gsMemory ? gsMemory : "");
     HostChild child = hostStartChild(kBin + "/VESKAL", args, env);
-    const bool saving = hostChildWaitForOutput(child, kSaveWritesItsFirstFile, 30);
-    hostSignalChild(child, SIGTERM);
+    const int status = stop(child);
     const HostChildResult result = hostFinishChildWithin(child, 30);
     std::printf("%s%s", result.output.c_str(), result.errors.c_str());
-    return saving ? result.status : kNoSave;
+    return status < 0 ? result.status : status;
+  });
+}
+
+// Codes of a run that did not get where its test needs it.
+constexpr int kNoSave = 99;        // the save never began
+constexpr int kNoWait = 98;        // the run never waited in a write
+constexpr int kStillRunning = 97;  // the stop did not end it (it was killed)
+constexpr int kSaveWasOver = 96;   // the save was complete before the stop
+
+// SIGTERM in the middle of a save (just as it writes its first file, in a
+// window's run, whose fields keep their pace) ends the run in order, and the
+// save is on the card whole, holding the changed setting.
+TEST_F(RunEnd, AStopInsideASaveLetsTheSaveFinish) {
+  const fs::path run = freshRunFolder(folder / "stopped");
+  const testsupport::ForkedResult forked = returnToTheMenuAndSave(run, [](HostChild& child) {
+    if (!hostChildWaitForOutput(child, kSaveWritesItsFirstFile, 30)) return kNoSave;
+    hostSignalChild(child, SIGTERM);
+    return -1;
   });
   EXPECT_EQ(forked.status, 0) << forked.output;
   EXPECT_NE(forked.output.find("Handoff, VESKAL accepted game 14, settings block restored"), std::string::npos)
@@ -304,7 +319,54 @@ TEST_F(RunEnd, AStopInsideASaveLetsTheSaveFinish) {
   EXPECT_EQ(testsupport::linesStartingWith(forked.output, "MemoryCard, "), 0) << forked.output;
   expectBothCaptures(run / "capture", /*headlessRun=*/false);
   EXPECT_EQ(saveOnTheCard(run / "cards"), "whole");
-  EXPECT_EQ(testsupport::readCardSave(run / "cards", 0, kSaveBufferSize), changed);
+  EXPECT_EQ(testsupport::readCardSave(run / "cards", 0, kSaveBufferSize), settingsBlock(true));
+  expectACleanNextStart(run);
+}
+
+// A stop ends a run whose standard output and standard error are pipes that
+// are full and that no one reads (a reader that never reads, a pager stopped
+// at its full screen). Until the stop the run waits in its first line, as any
+// program waits on a full pipe; the stop ends it in order, without the lines
+// it cannot write. A stand-in started by hand waits in its line as well, and
+// the program it starts ends the run.
+TEST_F(RunEnd, AStopEndsARunWhoseOutputIsFull) {
+  const std::pair<const char*, int> kCases[] = {
+      {"VESKAL", SIGTERM}, {"VESKAL", SIGINT}, {"VESKAL", SIGHUP}, {"HOMVA", SIGTERM}};
+  for (const auto& [program, signal] : kCases) {
+    SCOPED_TRACE(std::string(program) + ", " + strsignal(signal));
+    const fs::path run = freshRunFolder(folder / (program + std::to_string(signal)));
+    HostChildStart start;
+    start.fullOutput = true;
+    HostChild child = hostStartChild(kBin + "/" + program, {fromDisc(program)}, headless(run, "", -1), start);
+    ASSERT_TRUE(waitUntil([&] { return hostChildWaitsInAWrite(child); }, 30, std::chrono::milliseconds(1)))
+        << hostFinishChildWithin(child, 1).output;
+    hostSignalChild(child, signal);
+    const bool ended = hostChildWaitForEnd(child, 20);
+    const HostChildResult result = hostFinishChildWithin(child, 0);
+    EXPECT_TRUE(ended) << "still running 20 s after the stop";
+    EXPECT_EQ(result.status, 0) << result.errors;
+    expectBothCaptures(run / "capture");
+  }
+}
+
+// The same when the output fills part way into a save over an old save: the
+// stop finishes the save, whole, and ends the run, so the card is free for
+// every other program at once.
+TEST_F(RunEnd, AStopEndsARunWhoseOutputFillsInsideASave) {
+  const fs::path run = freshRunFolder(folder / "full");
+  testsupport::writeCardSave(run / "cards", 0, settingsBlock(false));
+  const testsupport::ForkedResult forked = returnToTheMenuAndSave(run, [&](HostChild& child) {
+    if (!hostChildWaitForOutput(child, kSaveBegins, 30)) return kNoSave;
+    hostFillChildOutput(child);
+    if (!waitUntil([&] { return hostChildWaitsInAWrite(child); }, 30, std::chrono::milliseconds(1))) return kNoWait;
+    if (testsupport::readCardSave(run / "cards", 0, kSaveBufferSize) != settingsBlock(false)) return kSaveWasOver;
+    hostSignalChild(child, SIGTERM);
+    return hostChildWaitForEnd(child, 20) ? -1 : kStillRunning;
+  });
+  EXPECT_EQ(forked.status, 0) << forked.output;
+  expectBothCaptures(run / "capture", /*headlessRun=*/false);
+  EXPECT_EQ(saveOnTheCard(run / "cards"), "whole");
+  EXPECT_EQ(testsupport::readCardSave(run / "cards", 0, kSaveBufferSize), settingsBlock(true));
   expectACleanNextStart(run);
 }
 
@@ -357,6 +419,59 @@ TEST_F(RunEnd, AStopDuringAHandOverIsCarriedToTheNextProgram) {
     EXPECT_EQ(result.status, 0) << result.output << result.errors;
     EXPECT_NE(result.output.find("Handoff, VORQS accepted game 15"), std::string::npos) << result.output;
     expectBothCaptures(run / "capture");
+  }
+}
+
+// SIGHUP or SIGINT ignored when a run starts (as nohup starts a program, or a
+// shell without job control a background job) stays ignored for the whole
+// run, in every program it starts, the stand-ins too: the run goes on to its
+// field limit. SIGTERM ends it in order all the same, as SIGHUP does in a run
+// that ignores nothing.
+TEST_F(RunEnd, AStopSignalIgnoredAtTheStartStaysIgnored) {
+  std::ofstream(folder / "vorq.txt") << kStartVorq;
+  constexpr long kFields = 3000;
+  struct Case {
+    const char* name;
+    const char* program;
+    fs::path pads;
+    const char* begun;  // a line of the program that takes the signal, once it has begun
+    std::vector<int> ignored;
+    int signal;
+    bool stops;
+  };
+  const Case kCases[] = {
+      {"SIGHUP ignored, in VESKAL", "VESKAL", "", "Disc: ", {SIGHUP}, SIGHUP, false},
+      {"SIGINT ignored, in VESKAL", "VESKAL", "", "Disc: ", {SIGINT}, SIGINT, false},
+      {"SIGHUP ignored, after a hand-off", "VESKAL", folder / "vorq.txt", "Handoff, VORQS accepted", {SIGHUP},
+       SIGHUP, false},
+      {"SIGINT ignored, after a hand-off", "VESKAL", folder / "vorq.txt", "Handoff, VORQS accepted", {SIGINT},
+       SIGINT, false},
+      {"both ignored, through a stand-in", "HOMVA", "", "Storage system: ", {SIGHUP, SIGINT}, SIGHUP, false},
+      {"both ignored, through a stand-in", "HOMVA", "", "Storage system: ", {SIGHUP, SIGINT}, SIGINT, false},
+      {"all three ignored, SIGTERM after a hand-off", "VESKAL", folder / "vorq.txt", "Handoff, VORQS accepted",
+       {SIGHUP, SIGINT, SIGTERM}, SIGTERM, true},
+      {"none ignored", "VESKAL", "", "Disc: ", {}, SIGHUP, true},
+  };
+  int index = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.name) + ", " + strsignal(c.signal));
+    const fs::path run = freshRunFolder(folder / ("ignored" + std::to_string(index++)));
+    HostChildStart start;
+    start.ignoredSignals = c.ignored;
+    HostChild child = hostStartChild(kBin + "/" + c.program, {fromDisc(c.program)}, headless(run, c.pads, kFields),
+                                     start);
+    ASSERT_TRUE(hostChildWaitForOutput(child, c.begun, 30)) << hostFinishChildWithin(child, 1).output;
+    ASSERT_FALSE(hostChildWaitForEnd(child, 0)) << "the run ended before the signal";
+    hostSignalChild(child, c.signal);
+    const HostChildResult result = hostFinishChildWithin(child, 60);
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    expectBothCaptures(run / "capture");
+    const uintmax_t wholeRun = kWavHeaderBytes + kFields * kSoundBytesPerField;
+    if (c.stops) {
+      EXPECT_LT(fs::file_size(run / "capture" / "sound.wav"), wholeRun);
+    } else {
+      EXPECT_EQ(fs::file_size(run / "capture" / "sound.wav"), wholeRun);
+    }
   }
 }
 
