@@ -93,7 +93,8 @@ protected:
 // cut after any call of its script, the card holds the new save, whole, and
 // the next start loads it without a word. The power switch is also the
 // window's close; the field limit and a stop end the run at a field's end; a
-// hand-over finishes it before the next program starts.
+// hand-over finishes it before the next program starts, and a hand-off's
+// shutdown before it lets the card go.
 TEST_F(StorageEnd, EveryEndOfTheRunLetsASaveInProgressFinish)
 {
     const auto oldBlock = blockPattern(1), newBlock = blockPattern(2);
@@ -121,6 +122,21 @@ TEST_F(StorageEnd, EveryEndOfTheRunLetsASaveInProgressFinish)
          },
          0},
         {"a hand-over", [] { hostHandOverRun(); }, 7},
+        // The shutdown before the next program lets the card go (its work
+        // buffer freed), then hands over: the kernel's exec, as LoadExecPS2
+        // makes it, ends this copy in the next program's place.
+        {"a hand-off's shutdown",
+         [] {
+             gsPowerOn();
+             kernelPowerOn();
+             hostSetExecInterceptor([](const char*, int, char**) {
+                 hostHandOverRun();
+                 std::fflush(stdout);
+                 std::_Exit(7);
+             });
+             LaunchNewELF(elfNames[20]);
+         },
+         7},
     };
     unsetenv("TAK_CAPTURE");
     unsetenv("TAK_PASSES");
@@ -139,6 +155,9 @@ TEST_F(StorageEnd, EveryEndOfTheRunLetsASaveInProgressFinish)
                     ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
                 }
                 const testsupport::ForkedResult result = testsupport::runForked([&] {
+                    // Freed memory is filled, so that a save written from
+                    // it fails its checksum at the next start.
+                    mallopt(M_PERTURB, 0x5A);
                     int r = StorageSave(0, newBlock.data(), kSaveBufferSize);
                     for (int i = 0; i < cut && r == kStorageBusy; ++i)
                         r = StorageUpdate();
@@ -272,54 +291,6 @@ TEST_F(StorageEnd, ADeleteTheCardDoesNotLetFinishIsFinished)
     }
 }
 
-// A hand-off's shutdown lets the card go (its work buffer freed) only once a
-// save part way through is finished: the card holds the new save, whole,
-// before the next program starts. The copy fills memory as it is freed, so
-// a save written from freed memory fails its checksum at the next start.
-TEST_F(StorageEnd, AHandOffFinishesASaveBeforeItLetsTheCardGo)
-{
-    const auto oldBlock = blockPattern(11), newBlock = blockPattern(12);
-    insertFormatted(0);
-    const int calls = callsOfASave(newBlock);
-    unsetenv("TAK_CAPTURE");
-    unsetenv("TAK_PASSES");
-    hostReloadSettings();
-    for (bool firstSave : {true, false}) {
-        // Cut before it holds the card, among the icons, before and while it
-        // writes the save file, and just before its end.
-        for (int cut : {0, calls / 3, calls / 2, 2 * calls / 3, calls - 8}) {
-            SCOPED_TRACE(std::string(firstSave ? "first save" : "a later save") + ", cut after " +
-                         std::to_string(cut) + " of " + std::to_string(calls) + " calls");
-            removeCardFolder(0);
-            insertFormatted(0);
-            if (!firstSave) {
-                ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
-            }
-            const testsupport::ForkedResult result = testsupport::runForked([&] {
-                mallopt(M_PERTURB, 0x5A);
-                gsPowerOn();
-                kernelPowerOn();
-                // The kernel's exec, as LoadExecPS2 makes it: the run handed
-                // over, then the next program in this one's place.
-                hostSetExecInterceptor([](const char*, int, char**) {
-                    hostHandOverRun();
-                    std::fflush(stdout);
-                    std::_Exit(7);
-                });
-                int r = StorageSave(0, newBlock.data(), kSaveBufferSize);
-                for (int i = 0; i < cut && r == kStorageBusy; ++i)
-                    r = StorageUpdate();
-                LaunchNewELF(elfNames[20]);
-                return 3;
-            });
-            EXPECT_EQ(result.status, 7) << result.output;
-            EXPECT_EQ(testsupport::linesStartingWith(result.output, "MemoryCard, "), 0) << result.output;
-            EXPECT_EQ(saveFolderNames(), kSaveFiles);
-            EXPECT_EQ(loadAsTheNextStart(), newBlock);
-        }
-    }
-}
-
 // Holds the card in port 0 as another program does: a lock on its folder.
 class OtherProgramsHold {
 public:
@@ -409,12 +380,7 @@ TEST_F(StorageEnd, AFirstSaveAnotherProgramIsMakingTakesItsRoom)
         SCOPED_TRACE(std::to_string(c.freeClusters) + (c.held ? " free, held" : " free"));
         removeCardFolder(0);
         insertFormatted(0);
-        // The first save stops before its save file is in place.
-        hostCardFailNext(McFuncRename, McNotFound);
-        ::testing::internal::CaptureStdout();
-        ASSERT_EQ(saveBlock(0, block.data()), kStorageFailed);
-        ::testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(fs::exists(saveDir(0) / "BISLUS-47312xx.tmp"));
+        ASSERT_TRUE(saveAllButTheSaveFile(0, block.data()));
         fillCard(0, c.freeClusters);
         OtherProgramsHold other(cards / "0");
         if (!c.held)

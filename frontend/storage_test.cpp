@@ -407,11 +407,7 @@ TEST_F(StorageTest, LeftoverTemporarySaveCountsAsFreeAndGoesWithTheNextSave)
         SCOPED_TRACE(c.freeClusters);
         removeCardFolder(0);
         insertFormatted(0);
-        hostCardFailNext(McFuncRename, McNotFound);
-        ::testing::internal::CaptureStdout();
-        ASSERT_EQ(saveBlock(0, block.data()), kStorageFailed);
-        ::testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(fs::exists(saveDir(0) / "BISLUS-47312xx.tmp"));
+        ASSERT_TRUE(saveAllButTheSaveFile(0, block.data()));
         fillCard(0, c.freeClusters);
         EXPECT_EQ(StorageStatus(0, kSaveBufferSize), c.flags);
     }

@@ -177,6 +177,16 @@ int CardFixture::saveBlock(int port, const uint8_t* block)
     return runUntilDone([&] { return StorageSave(port, block, kSaveBufferSize); });
 }
 
+bool CardFixture::saveAllButTheSaveFile(int port, const uint8_t* block)
+{
+    hostCardFailNext(McFuncRename, McNotFound);
+    ::testing::internal::CaptureStdout();
+    const int result = saveBlock(port, block);
+    ::testing::internal::GetCapturedStdout();
+    return result == kStorageFailed && fs::exists(saveDir(port) / (std::string(kSaveName) + ".tmp")) &&
+           !fs::exists(saveDir(port) / kSaveName);
+}
+
 int CardFixture::loadBlock(int port, uint8_t* block)
 {
     return runUntilDone([&] { return StorageLoad(port, block, kSaveBufferSize); });

@@ -39,6 +39,10 @@ public:
     // Saves / loads the settings block through the storage layer.
     int saveBlock(int port, const uint8_t* block);
     int loadBlock(int port, uint8_t* block);
+    // A save whose last step, the rename of its temporary save file over the
+    // save file, fails (quietly): the icons and the temporary file stay, the
+    // save file never comes. True when the card is left so.
+    bool saveAllButTheSaveFile(int port, const uint8_t* block);
 };
 
 // Icon images the fixture puts on the disc.
