@@ -429,7 +429,8 @@ TEST_F(RunEnd, AStopDuringAHandOverIsCarriedToTheNextProgram) {
 // that ignores nothing.
 TEST_F(RunEnd, AStopSignalIgnoredAtTheStartStaysIgnored) {
   std::ofstream(folder / "vorq.txt") << kStartVorq;
-  constexpr long kFields = 3000;
+  // Long enough that the signal comes well before the limit on a busy machine.
+  constexpr long kFields = 5000;
   struct Case {
     const char* name;
     const char* program;
@@ -472,6 +473,7 @@ TEST_F(RunEnd, AStopSignalIgnoredAtTheStartStaysIgnored) {
     } else {
       EXPECT_EQ(fs::file_size(run / "capture" / "sound.wav"), wholeRun);
     }
+    if (!HasFailure()) fs::remove_all(run);  // 16 MB of sound each
   }
 }
 
