@@ -48,8 +48,8 @@ TEST(StopSignal, AStopAskedForEndsTheRunInPlaceOfTheHandOff)
     }
 }
 
-// A stop that comes while a hand-off finishes its work (here, a run finisher
-// whose card answers late) ends the run there, in order, in place of the
+// A stop that comes while a hand-off finishes its work (here, SIGTERM sent
+// during a run finisher) ends the run there, in order, in place of the
 // hand-off. A program outside the set passes it on instead: it waits, pending,
 // for the program it starts.
 TEST(StopSignal, AStopDuringTheHandOffsWorkEndsTheRunThereOrIsPassedOn)
