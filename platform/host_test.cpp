@@ -12,12 +12,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "forked_run.h"
+#include "process.h"
 #include "test_folder.h"
+#include "thread_call.h"
 
 namespace {
 
@@ -85,22 +86,14 @@ TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
         int fds[2];
         if (pipe(fds) != 0)
             return 3;
-        fcntl(fds[1], F_SETFL, O_NONBLOCK);
-        while (write(fds[1], "\n", 1) == 1) {
-        }
-        fcntl(fds[1], F_SETFL, 0);
+        hostFillOutput(fds[1]);
         dup2(fds[1], STDOUT_FILENO);
         std::atomic<long> writer{0};
         std::thread other([&] {
             writer = gettid();
             return write(STDOUT_FILENO, "decoder\n", 8);
         });
-        const auto inAWrite = [&] {
-            std::string call;
-            std::ifstream("/proc/self/task/" + std::to_string(writer.load()) + "/syscall") >> call;
-            return writer != 0 && call == std::to_string(SYS_write);
-        };
-        while (!inAWrite())
+        while (writer == 0 || !threadWaitsInAnOutputWrite(0, writer))
             usleep(1000);
         kill(getpid(), SIGTERM);
         other.join();
@@ -125,10 +118,10 @@ TEST(StopSignal, CaughtByAnotherThreadItBreaksTheMainThreadsWait)
             plainRunSettings();
             hostBeginRun();
             alarm(20);
-            const std::string mainCall = "/proc/self/task/" + std::to_string(gettid()) + "/syscall";
+            const long mainThread = gettid();
             std::thread other([&] {
-                for (std::string call; call != std::to_string(SYS_openat); usleep(1000))
-                    std::ifstream(mainCall) >> call;
+                while (threadCall(0, mainThread).call != SYS_openat)
+                    usleep(1000);
                 pthread_kill(pthread_self(), signal);
             });
             other.detach();

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/capability.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +16,8 @@
 #include <cstdlib>
 #include <csignal>
 #include <cstring>
-#include <fstream>
+
+#include "thread_call.h"
 
 namespace {
 
@@ -44,20 +48,44 @@ bool collect(HostChild& child, int milliseconds) {
   return child.outputPipe >= 0 || child.errorPipe >= 0;
 }
 
-// Writes line feeds into the pipe at `path` (a /proc/<pid>/fd entry of its
-// write end), opened anew non-blocking so that no one else's end changes,
-// until it is full.
-void fillPipe(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  // Whole pages first, then single bytes into what room the last page keeps.
+// Writes line feeds into `fd` until its next write would wait: whole pages
+// first, then single bytes into what room the last page keeps. A socket is
+// sent to without waiting; any other descriptor must be non-blocking.
+void fillToTheBrim(int fd, bool socket) {
   const std::string lines(4096, '\n');
   for (size_t chunk : {lines.size(), size_t(1)})
     for (;;) {
-      const ssize_t n = write(fd, lines.data(), chunk);
+      const ssize_t n = socket ? send(fd, lines.data(), chunk, MSG_DONTWAIT | MSG_NOSIGNAL)
+                               : write(fd, lines.data(), chunk);
       if (n < 0 && errno != EINTR) break;
     }
+}
+
+// Fills the pipe or FIFO at `path` (a /proc/<pid>/fd entry of its write
+// end), opened anew non-blocking so that no one else's open file changes.
+void fillPipe(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  fillToTheBrim(fd, false);
   close(fd);
+}
+
+bool isSocket(int fd) {
+  struct stat info {};
+  return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
+}
+
+// A pair for one of the child's outputs: [0] the test's end, [1] the child's.
+bool outputPair(bool socket, int ends[2]) {
+  return socket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 : pipe2(ends, O_CLOEXEC) == 0;
+}
+
+// Kept, the child's ends would keep its outputs open after its end.
+void closeChildEnds(HostChild& child) {
+  for (int* end : {&child.childOutput, &child.childErrors}) {
+    if (*end >= 0) close(*end);
+    *end = -1;
+  }
 }
 
 }  // namespace
@@ -66,14 +94,16 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
                          const HostEnvironment& environment, const HostChildStart& start) {
   HostChild child;
   int out[2], err[2];
-  if (pipe(out) != 0) return child;
-  if (pipe(err) != 0) {
+  if (!outputPair(start.socketOutput, out)) return child;
+  if (!outputPair(start.socketOutput, err)) {
     close(out[0]);
     close(out[1]);
     return child;
   }
+  if (start.outputCannotBeOpenedAnew)
+    for (int fd : {out[1], err[1]}) fchmod(fd, 0);
   if (start.fullOutput)
-    for (int fd : {out[1], err[1]}) fillPipe("/proc/self/fd/" + std::to_string(fd));
+    for (int fd : {out[1], err[1]}) hostFillOutput(fd);
   child.startSeconds = now();
   const pid_t pid = fork();
   if (pid < 0) {
@@ -83,17 +113,25 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     for (int signal : start.ignoredSignals) std::signal(signal, SIG_IGN);
+    // Root opens any file whatever its mode: without this capability (it is
+    // gone from the bounding set, so the program starts without it) it is
+    // held to the mode like another user.
+    if (start.outputCannotBeOpenedAnew && geteuid() == 0) prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execv(executable.c_str(), argv.data());
     _exit(127);
   }
-  close(out[1]);
-  close(err[1]);
+  if (start.keepChildEnds) {
+    child.childOutput = out[1];
+    child.childErrors = err[1];
+  } else {
+    close(out[1]);
+    close(err[1]);
+  }
   child.pid = pid;
   child.outputPipe = out[0];
   child.errorPipe = err[0];
@@ -109,18 +147,24 @@ bool hostChildWaitForOutput(HostChild& child, const std::string& text, double se
   return true;
 }
 
-void hostFillChildOutput(const HostChild& child) {
-  for (int fd : {1, 2}) fillPipe("/proc/" + std::to_string(child.pid) + "/fd/" + std::to_string(fd));
+void hostFillOutput(int fd) {
+  if (isSocket(fd))
+    fillToTheBrim(fd, true);
+  else
+    fillPipe("/proc/self/fd/" + std::to_string(fd));
 }
 
-bool hostChildWaitsInAWrite(const HostChild& child) {
-  // "<call number> <first argument> ...": write(1 or 2, ...).
-  std::ifstream state("/proc/" + std::to_string(child.pid) + "/syscall");
-  long call = -1;
-  std::string descriptor;
-  state >> call >> descriptor;
-  return call == SYS_write && (descriptor == "0x1" || descriptor == "0x2");
+void hostFillChildOutput(const HostChild& child) {
+  const int kept[] = {child.childOutput, child.childErrors};
+  for (int fd : {1, 2}) {
+    if (kept[fd - 1] >= 0)
+      hostFillOutput(kept[fd - 1]);
+    else
+      fillPipe("/proc/" + std::to_string(child.pid) + "/fd/" + std::to_string(fd));
+  }
 }
+
+bool hostChildWaitsInAWrite(const HostChild& child) { return threadWaitsInAnOutputWrite(child.pid, child.pid); }
 
 bool hostChildWaitForEnd(const HostChild& child, double seconds) {
   const double until = now() + seconds;
@@ -145,6 +189,7 @@ bool hostChildWaitUntilStopped(const HostChild& child) {
 }
 
 HostChildResult hostFinishChild(HostChild& child) {
+  closeChildEnds(child);
   if (child.pid <= 0) return child.result;
   while (collect(child, -1)) {
   }
@@ -160,6 +205,7 @@ HostChildResult hostFinishChild(HostChild& child) {
 }
 
 HostChildResult hostFinishChildWithin(HostChild& child, double seconds) {
+  closeChildEnds(child);
   const double until = now() + seconds;
   while (now() < until && collect(child, int((until - now()) * 1000) + 1)) {
   }

@@ -20,7 +20,12 @@ using HostEnvironment = std::vector<std::pair<std::string, std::string>>;
 // A child that is running: started by hostStartChild, ended by hostFinishChild.
 struct HostChild {
   int pid = -1;
+  // The test's ends, which it reads.
   int outputPipe = -1, errorPipe = -1;
+  // With HostChildStart::keepChildEnds, the child's own ends of its standard
+  // output and standard error: the same open files, whose flags the test may
+  // look at (hostFinishChild closes them).
+  int childOutput = -1, childErrors = -1;
   double startSeconds = 0;
   HostChildResult result{-1, 0, 0.0, {}, {}};
 };
@@ -30,20 +35,32 @@ struct HostChildStart {
   // Ignored from its first instruction, as nohup ignores SIGHUP and a shell
   // without job control SIGINT in a background job.
   std::vector<int> ignoredSignals;
-  // Its standard output and standard error are pipes that are full already:
-  // the child waits in its first write until the test reads them.
+  // Its standard output and standard error are full already: the child waits
+  // in its first write until the test reads them.
   bool fullOutput = false;
+  // Its standard output and standard error are sockets (a service's log, a
+  // parent's socketpair), not pipes.
+  bool socketOutput = false;
+  // Its pipes are ones it may not open anew through /proc/self/fd, as a
+  // program run as another user may not open its caller's: their mode is
+  // 0, and a child started as root has no CAP_DAC_OVERRIDE.
+  bool outputCannotBeOpenedAnew = false;
+  // The test keeps the child's ends (HostChild::childOutput, childErrors).
+  bool keepChildEnds = false;
 };
 
 // Starts `executable` with arguments `args` (args[0] becomes the child's
 // argument 0). Never uses a shell. On failure the child's pid is -1.
 HostChild hostStartChild(const std::string& executable, const std::vector<std::string>& args,
                          const HostEnvironment& environment, const HostChildStart& start = {});
-// Fills the child's standard output and standard error pipes to the brim
-// with line feeds: its next write waits until the test reads them.
+// Fills the pipe, FIFO or socket that `fd` writes to with line feeds, to the
+// brim: the next write waits until its reader reads. The open file of `fd`
+// keeps its flags (a pipe is opened anew non-blocking to be filled).
+void hostFillOutput(int fd);
+// The same for the child's standard output and standard error.
 void hostFillChildOutput(const HostChild& child);
 // True when the child's main thread is waiting in a write to its standard
-// output or standard error.
+// output or standard error (thread_call.h tells, for any thread).
 bool hostChildWaitsInAWrite(const HostChild& child);
 // Waits up to `seconds` for the child to end without reading its output (it
 // stays as full as it is); true when it has ended. hostFinishChild collects

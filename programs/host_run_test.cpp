@@ -20,6 +20,7 @@
 #include "png_reader.h"
 #include "process.h"
 #include "test_folder.h"
+#include "thread_call.h"
 
 namespace host_run_test {
 namespace {
@@ -205,11 +206,10 @@ TEST_F(HostRun, StopSignalEndsTheRunInOrderWithBothCaptures) {
 bool waitsInCall(int pid, long call, double seconds) {
   const std::string proc = "/proc/" + std::to_string(pid);
   for (int tries = int(seconds * 100); tries > 0; --tries) {
-    std::string number, stat;
-    std::ifstream(proc + "/syscall") >> number;
+    std::string stat;
     std::getline(std::ifstream(proc + "/stat"), stat);
     const size_t state = stat.rfind(')');
-    if (number == std::to_string(call) && state != std::string::npos && stat.compare(state, 3, ") S") == 0)
+    if (threadCall(pid, pid).call == call && state != std::string::npos && stat.compare(state, 3, ") S") == 0)
       return true;
     usleep(10000);
   }

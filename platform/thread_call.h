@@ -1,0 +1,18 @@
+// The system call a thread of a process is in, as /proc/<pid>/task/<tid>/syscall
+// tells it: for tests that wait until a program waits in a call, and for the
+// host's watch over writes that wait once a stop has come. Made of system
+// calls only, with no memory of its own: safe on any thread, whatever the
+// rest of the program is doing (its exit included).
+#pragma once
+
+struct ThreadCall {
+    long call = -1;                  // the system call's number; -1: in none (running, or gone)
+    unsigned long firstArgument = 0;  // a descriptor, for a write
+};
+
+// `pid` 0 is this process.
+ThreadCall threadCall(long pid, long tid);
+
+// True when the thread waits in a write (write or writev) to standard output
+// or standard error.
+bool threadWaitsInAnOutputWrite(long pid, long tid);
