@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -16,6 +17,7 @@
 
 #include "disc.h"
 #include "pad.h"
+#include "thread_call.h"
 
 namespace {
 
@@ -113,12 +115,10 @@ void addOnce(std::vector<T>& list, T item)
 
 // The thread that runs the program: the one whose waits a stop must break.
 pthread_t mainThread;
+long mainThreadId = 0;
 // Set by hostDeferStopSignals: this program passes a stop on to the program
 // it starts instead of ending the run itself.
 bool deferStops = false;
-// Standard descriptors whose open file, shared with the caller, a stop made
-// non-blocking (restoreSharedOutput makes them blocking again).
-volatile std::sig_atomic_t sharedNonBlocking[3] = {};
 
 long monotonicSeconds()
 {
@@ -135,56 +135,35 @@ constexpr long kOrderlyEndSeconds = long(kHostFinishSeconds) + 3;
 bool orderlyEndOverdue() { return stopSignal != 0 && monotonicSeconds() - stopSecond > kOrderlyEndSeconds; }
 
 // Once a stop is asked for, nothing written to standard output or standard
-// error may keep the run from its end: a line that cannot be written at once
-// (a full pipe whose reader does not read, a terminal held by Ctrl-S) is
-// dropped. The descriptor's open file is shared with the caller (the shell, a
-// pager, the terminal), which must not be left non-blocking: the pipe, FIFO or
-// terminal is opened anew, non-blocking, in the descriptor's place. Where it
-// cannot be (a socket), the shared file is made non-blocking until the
-// program ends or hands over (restoreSharedOutput). A regular file never keeps
-// a write waiting. Async-signal-safe.
-void stopWaitingOnOutput()
-{
-    for (int fd = STDOUT_FILENO; fd <= STDERR_FILENO; ++fd) {
-        struct stat info;
-        if (fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode)))
-            continue;
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags == -1 || (flags & O_NONBLOCK))
-            continue;
-        char path[] = "/proc/self/fd/0";
-        path[sizeof path - 2] = char('0' + fd);
-        const int fresh = open(path, O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fresh >= 0) {
-            dup2(fresh, fd);  // the duplicate is kept across execv
-            close(fresh);
-        } else if (fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0) {
-            sharedNonBlocking[fd] = 1;
-        }
-    }
-}
+// error may keep the run from its end: a write that waits (a full pipe whose
+// reader does not read, a pager stopped at a full screen, a terminal held by
+// Ctrl-S, a service's full log socket) is broken within kWriteWaitNanoseconds
+// and its line dropped (stdio drops what a failed write leaves). The open
+// files are the caller's as much as the run's (the shell's terminal, its
+// pipe, the log socket), so nothing about them changes: the output watch, a
+// thread of its own that sleeps until the first stop, looks at every thread
+// of the program at that pace and sends kBreakWaitSignal to each one that
+// waits in a write to standard output or standard error. Waits in anything
+// else (a card step's file operations among them) are left alone, and the
+// signal is no stop. Where /proc cannot be read, the main thread's waits are
+// broken at that pace whatever they are.
+// Ignored by default: one left over, or one that comes after an execv, does
+// nothing.
+constexpr int kBreakWaitSignal = SIGURG;
+constexpr long kWriteWaitNanoseconds = 10'000'000;
 
-void restoreSharedOutput()
-{
-    for (int fd = STDOUT_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (!sharedNonBlocking[fd])
-            continue;
-        const int flags = fcntl(fd, F_GETFL);
-        if (flags != -1)
-            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-        sharedNonBlocking[fd] = 0;
-    }
-}
+sem_t stopTaken;
+// The process whose output watch is running (a forked copy has none).
+pid_t watchingProcess = 0;
 
-// A thread other than the main one may be waiting in a write as well (the
-// movie decoder's lines, its library's): each is sent the stop, which breaks
-// that wait. Async-signal-safe: system calls only.
-void breakOtherThreadsWaits(int signal)
+void breakWaitsOnOutput()
 {
-    const int tasks = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (tasks < 0)
-        return;
     const long self = syscall(SYS_gettid);
+    const int tasks = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (tasks < 0) {
+        syscall(SYS_tgkill, getpid(), mainThreadId, kBreakWaitSignal);
+        return;
+    }
     alignas(8) char buffer[2048];
     for (long n; (n = syscall(SYS_getdents64, tasks, buffer, sizeof buffer)) > 0;) {
         // Each entry: inode (8 bytes), offset (8), its length (2), type (1), name.
@@ -195,8 +174,8 @@ void breakOtherThreadsWaits(int signal)
             const char* name = buffer + at + 19;
             for (; *name >= '0' && *name <= '9'; ++name)
                 tid = tid * 10 + (*name - '0');
-            if (*name == '\0' && tid > 0 && tid != self)
-                syscall(SYS_tgkill, getpid(), tid, signal);
+            if (*name == '\0' && tid > 0 && tid != self && threadWaitsInAnOutputWrite(0, tid))
+                syscall(SYS_tgkill, getpid(), tid, kBreakWaitSignal);
             if (length == 0)
                 break;
             at += length;
@@ -205,33 +184,76 @@ void breakOtherThreadsWaits(int signal)
     close(tasks);
 }
 
+// The output watch: system calls only, as it runs on while the program ends.
+void* watchOutput(void*)
+{
+    while (sem_wait(&stopTaken) != 0) {
+    }
+    const timespec interval{0, kWriteWaitNanoseconds};
+    for (;;) {
+        breakWaitsOnOutput();
+        clock_nanosleep(CLOCK_MONOTONIC, 0, &interval, nullptr);
+    }
+    return nullptr;
+}
+
+// Its only work is done by arriving: the wait it lands in returns EINTR.
+void onBreakWait(int) {}
+
+void startOutputWatch()
+{
+    if (watchingProcess == getpid())
+        return;
+    sem_init(&stopTaken, 0, 0);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, 64 * 1024);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    // No signal lands on it: the stops go to the threads that wait.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_attr_setsigmask_np(&attributes, &all);
+    pthread_t watch;
+    const int failed = pthread_create(&watch, &attributes, watchOutput, nullptr);
+    pthread_attr_destroy(&attributes);
+    if (failed != 0) {
+        std::fprintf(stderr, "Host: cannot start the output watch (%s): after a stop, a full output can keep "
+                             "the run waiting\n", std::strerror(failed));
+        return;
+    }
+    watchingProcess = getpid();
+    // A stop that came as the watch started (takeStop found none) wakes it.
+    if (stopSignal != 0)
+        sem_post(&stopTaken);
+}
+
 // The first stop of the run.
 void takeStop(int signal)
 {
     stopSecond = std::sig_atomic_t(monotonicSeconds());
     stopSignal = signal;
-    stopWaitingOnOutput();
+    if (watchingProcess == getpid())
+        sem_post(&stopTaken);
 }
 
 void onStopSignal(int signal)
 {
+    const int savedErrno = errno;  // the line after a failed call names its cause
     if (!pthread_equal(pthread_self(), mainThread)) {
         // The run is ending already: this thread's wait is broken, which is
         // all the signal was sent for. Else it goes on to the main thread,
         // whose wait it must break.
         if (stopSignal == 0 || orderlyEndOverdue())
             pthread_kill(mainThread, signal);
-        return;
-    }
-    if (stopSignal != 0) {
+    } else if (stopSignal != 0) {
         if (orderlyEndOverdue()) {
             std::signal(signal, SIG_DFL);
             std::raise(signal);
         }
-        return;
+    } else {
+        takeStop(signal);
     }
-    takeStop(signal);
-    breakOtherThreadsWaits(signal);
+    errno = savedErrno;
 }
 
 sigset_t stopSignalSet()
@@ -251,6 +273,7 @@ sigset_t stopSignalSet()
 void installStopSignals()
 {
     mainThread = pthread_self();
+    mainThreadId = syscall(SYS_gettid);
     struct sigaction action{};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -264,6 +287,12 @@ void installStopSignals()
             continue;
         sigaction(signal, &action, nullptr);
     }
+    struct sigaction breakWait{};
+    breakWait.sa_handler = onBreakWait;
+    sigemptyset(&breakWait.sa_mask);
+    breakWait.sa_flags = 0;  // no SA_RESTART: the write returns
+    sigaction(kBreakWaitSignal, &breakWait, nullptr);
+    startOutputWatch();
     // A stop that came while the previous program of the run handed over,
     // or while this one was loaded, waited blocked: it arrives now.
     const sigset_t set = stopSignalSet();
@@ -444,7 +473,6 @@ void hostHandOverRun()
             hostPowerOff(0);
         kill(getpid(), stopSignal);
     }
-    restoreSharedOutput();
 }
 
 void hostHandOverFailed()
@@ -500,6 +528,5 @@ void hostPowerOff(int status)
             w(dir);
     }
     std::fflush(stdout);
-    restoreSharedOutput();
     std::exit(status);
 }

@@ -56,10 +56,12 @@ bool hostCheckSettings(std::string& problem);
 // field count of the run, and (in the first program of a run) says which
 // disc folder is in use.
 //
-// From the first stop on, standard output and standard error never wait: a
-// line that cannot be written at once (a full pipe that no one reads) is
-// dropped, so that the run ends in order whatever its output does. Until a
-// stop, a full pipe pauses the run as it pauses any program.
+// From the first stop on, a write to standard output or standard error that
+// waits (a full pipe that no one reads, a terminal held by Ctrl-S, a full
+// socket) is broken within 10 ms and its line dropped, so that the run ends in
+// order whatever its output does; the open files, which the run shares with
+// its caller, are never changed. Until a stop, a full output pauses the run as
+// it pauses any program.
 void hostBeginRun();
 
 // For the programs outside the set, which hand straight on: takes stop

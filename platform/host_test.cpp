@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,10 +13,13 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 
 #include "forked_run.h"
+#include "kernel.h"
 #include "process.h"
 #include "test_folder.h"
 #include "thread_call.h"
@@ -103,6 +107,42 @@ TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
     EXPECT_EQ(result.status, 0);
 }
 
+// After a stop, every write that waits on a full standard output is broken
+// in moments, one line after another, so that the run's last lines cannot
+// keep it from its end, and none of those breaks counts as a stop: the run
+// ends in order. Without /proc (an empty file system in its place, where the
+// copy may mount one), the main thread's writes are broken all the same.
+TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
+{
+    constexpr int kNoPrivateMount = 5;
+    for (bool withoutProc : {false, true}) {
+        SCOPED_TRACE(withoutProc ? "without /proc" : "with /proc");
+        const testsupport::ForkedResult result = testsupport::runForked([withoutProc] {
+            plainRunSettings();
+            int fds[2];
+            if (pipe(fds) != 0)
+                return 3;
+            hostFillOutput(fds[1]);
+            if (withoutProc && !testsupport::mountPrivateTmpfs("/proc", 64))
+                return kNoPrivateMount;
+            hostBeginRun();
+            alarm(20);
+            dup2(fds[1], STDOUT_FILENO);
+            kill(getpid(), SIGTERM);
+            for (int line = 0; line < 5; ++line)
+                if (write(STDOUT_FILENO, "line\n", 5) != -1 || errno != EINTR)
+                    return 3;
+            hostEndRunIfStopped();
+            return 4;
+        });
+        if (result.status == kNoPrivateMount) {
+            std::printf("(this system lets the test mount nothing in place of /proc)\n");
+            continue;
+        }
+        EXPECT_EQ(result.status, 0) << result.output;
+    }
+}
+
 // A stop signal that another thread catches (the movie decoder, the window's
 // sound) still breaks the main thread's wait: here an open of a FIFO that no
 // one writes, which the other thread signals once the main thread sleeps in
@@ -132,6 +172,172 @@ TEST(StopSignal, CaughtByAnotherThreadItBreaksTheMainThreadsWait)
         });
         EXPECT_EQ(result.status, 0) << result.output;
     }
+}
+
+// A socket that stands in for the caller's own (a service's log, a parent's
+// socketpair): a forked copy writes its lines into `shared`, which it
+// inherits, so the test holds the very open file the copy writes to and sees
+// its flags; it reads the lines from `reader`.
+struct CallersSocket {
+    int reader = -1, shared = -1;
+    CallersSocket()
+    {
+        int ends[2];
+        if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0) {
+            reader = ends[0];
+            shared = ends[1];
+        }
+    }
+    ~CallersSocket()
+    {
+        close(reader);
+        close(shared);
+    }
+    // In the copy: its standard output and standard error become the socket.
+    void take() const
+    {
+        dup2(shared, STDOUT_FILENO);
+        dup2(shared, STDERR_FILENO);
+    }
+    // What has been written to it so far.
+    std::string lines() const
+    {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = recv(reader, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+            text.append(buffer, size_t(n));
+        return text;
+    }
+};
+
+// The stop signals blocked and SIGTERM waiting: as a stop that came while the
+// previous program handed over, or as one that comes while this one hands
+// over, once it has blocked them.
+void aStopPending()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    raise(SIGTERM);
+}
+
+// The hand-off's arguments for an execv that fails whatever the file: one
+// argument longer than the system takes.
+std::string tooLongAnArgument() { return std::string(200 * 1024, 'a'); }
+
+// A hand-off to VESKAL whose execv fails with a stop waiting: the program
+// ends with status 1 and a line naming the cause.
+void aHandOffThatFailsWithAStopWaiting()
+{
+    aStopPending();
+    std::string argument = tooLongAnArgument();
+    char* args[] = {argument.data()};
+    LoadExecPS2("cdrom0:\\VESKAL.ELF;1", 1, args);
+}
+
+// No end of a run changes the flags of the open file it shares with its
+// caller, here a socket, which cannot be opened anew: not a stop that comes as
+// the run ends on its own once the captures are written (in an exit handler,
+// the last thing before the end), nor one waiting at a hand-off whose execv
+// fails or at a start whose settings are refused (the two ends that skip the
+// orderly end), nor a SIGKILL inside the orderly end.
+TEST(StopSignal, NoEndOfTheRunChangesTheOutputItSharesWithItsCaller)
+{
+    struct End {
+        const char* name;
+        std::function<int()> end;
+        int status;
+    };
+    const End ends[] = {
+        {"a stop once the captures are written",
+         [] {
+             hostBeginRun();
+             std::atexit([] { raise(SIGTERM); });
+             hostPowerOff(0);
+             return 3;
+         },
+         0},
+        {"a failed hand-off, a stop waiting at its execv",
+         [] {
+             hostBeginRun();
+             aHandOffThatFailsWithAStopWaiting();
+             return 3;
+         },
+         1},
+        {"a settings error, a stop waiting at the start",
+         [] {
+             aStopPending();
+             setenv("TAK_PASSES", "abc", 1);
+             hostBeginRun();
+             return 3;
+         },
+         2},
+        {"a SIGKILL inside the orderly end",
+         [] {
+             hostBeginRun();
+             raise(SIGTERM);
+             raise(SIGKILL);
+             return 3;
+         },
+         128 + SIGKILL},
+    };
+    for (const End& e : ends) {
+        SCOPED_TRACE(e.name);
+        const CallersSocket socket;
+        ASSERT_GE(socket.shared, 0);
+        const int before = fcntl(socket.shared, F_GETFL);
+        const testsupport::ForkedResult result = testsupport::runForked([&] {
+            plainRunSettings();
+            socket.take();
+            return e.end();
+        });
+        EXPECT_EQ(result.status, e.status) << socket.lines();
+        EXPECT_EQ(fcntl(socket.shared, F_GETFL), before) << "O_NONBLOCK is " << O_NONBLOCK;
+    }
+}
+
+// The stop handler leaves errno as it found it, so a line that names the
+// cause of a failed call names that call's own even when a stop comes in
+// between (here the handler finds its output a socket). A hand-off whose
+// execv fails with a stop waiting names execv's cause.
+TEST(StopSignal, TheStopHandlerKeepsErrno)
+{
+    const CallersSocket first;
+    ASSERT_GE(first.shared, 0);
+    const testsupport::ForkedResult kept = testsupport::runForked([&] {
+        plainRunSettings();
+        hostBeginRun();
+        first.take();
+        errno = EDOM;
+        raise(SIGTERM);
+        return errno == EDOM ? 0 : 3;
+    });
+    EXPECT_EQ(kept.status, 0);
+
+    // execv's own cause for the hand-off below (an argument too long, or a
+    // program not built).
+    const testsupport::ForkedResult cause = testsupport::runForked([] {
+        std::string executable, argument = tooLongAnArgument();
+        hostProgramForPath("cdrom0:\\VESKAL.ELF;1", executable);
+        char* argv[] = {argument.data(), nullptr};
+        execv(executable.c_str(), argv);
+        std::printf("%s", std::strerror(errno));
+        return 0;
+    });
+    ASSERT_FALSE(cause.output.empty());
+    const CallersSocket socket;
+    ASSERT_GE(socket.shared, 0);
+    const testsupport::ForkedResult handOff = testsupport::runForked([&] {
+        plainRunSettings();
+        hostBeginRun();
+        socket.take();
+        aHandOffThatFailsWithAStopWaiting();
+        return 3;
+    });
+    EXPECT_EQ(handOff.status, 1);
+    const std::string lines = socket.lines();
+    EXPECT_NE(lines.find("VESKAL: " + cause.output + "\n"), std::string::npos) << lines;
 }
 
 }  // namespace

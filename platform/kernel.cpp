@@ -104,8 +104,9 @@ void LoadExecPS2(const char* path, int argc, char** args) {
   argv.push_back(nullptr);
   hostHandOverRun();
   execv(executable.c_str(), argv.data());
+  const int cause = errno;  // before a stop waiting at the execv comes in
   hostHandOverFailed();
-  std::printf("LoadExecPS2: cannot execute %s: %s\n", executable.c_str(), std::strerror(errno));
+  std::printf("LoadExecPS2: cannot execute %s: %s\n", executable.c_str(), std::strerror(cause));
   std::fflush(stdout);
   std::_Exit(1);
 }

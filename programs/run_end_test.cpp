@@ -370,6 +370,82 @@ TEST_F(RunEnd, AStopEndsARunWhoseOutputFillsInsideASave) {
   expectACleanNextStart(run);
 }
 
+// The flags of the child's own ends of its standard output and standard
+// error: the open files it shares with its caller.
+std::pair<int, int> sharedFlags(const HostChild& child) {
+  return {fcntl(child.childOutput, F_GETFL), fcntl(child.childErrors, F_GETFL)};
+}
+
+// A run's standard output and standard error are open files it shares with
+// its caller (a shell's terminal or pipe, a service's log socket, a parent's
+// socketpair): no end of the run changes their flags, not even for a moment,
+// whatever the run may do with them (a socket cannot be opened anew, nor a
+// pipe of another user). The test keeps the child's ends and looks at their
+// flags all through the run's end and after it. A stop still ends a run whose
+// outputs are full, in order; a SIGKILL part way through the orderly end (a
+// window's, whose last fields keep their pace) leaves them as they were too.
+TEST_F(RunEnd, NoEndOfTheRunChangesTheOutputItSharesWithItsCaller) {
+  struct Case {
+    const char* name;
+    bool socket;  // else a pipe the program may not open anew
+    bool full;
+    bool window;
+    bool killed;  // SIGKILL 50 ms after the stop
+  };
+  const Case kCases[] = {
+      {"a full socket, a stop", true, true, false, false},
+      {"a full pipe it may not open anew, a stop", false, true, false, false},
+      {"a socket, a SIGKILL inside the orderly end", true, false, true, true},
+  };
+  int index = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const fs::path run = freshRunFolder(folder / ("shared" + std::to_string(index++)));
+    HostChildStart start;
+    start.socketOutput = c.socket;
+    start.outputCannotBeOpenedAnew = !c.socket;
+    start.fullOutput = c.full;
+    start.keepChildEnds = true;
+    HostChild child = hostStartChild(kBin + "/VESKAL", {fromDisc("VESKAL")},
+                                     c.window ? window(run, -1) : headless(run, "", -1), start);
+    const std::pair<int, int> before = sharedFlags(child);
+    ASSERT_NE(before.first, -1);
+    ASSERT_NE(before.second, -1);
+    if (c.full) {
+      ASSERT_TRUE(waitUntil([&] { return hostChildWaitsInAWrite(child); }, 30, std::chrono::milliseconds(1)))
+          << hostFinishChildWithin(child, 1).output;
+    } else {
+      ASSERT_TRUE(hostChildWaitForOutput(child, "Storage system: Initialized\n", 30))
+          << hostFinishChildWithin(child, 1).output;
+    }
+    hostSignalChild(child, SIGTERM);
+    const auto stop = std::chrono::steady_clock::now();
+    bool killed = false;
+    std::pair<int, int> during = before;
+    const bool ended = waitUntil(
+        [&] {
+          if (sharedFlags(child) != before) during = sharedFlags(child);
+          if (hostChildWaitForEnd(child, 0)) return true;
+          if (c.killed && !killed && std::chrono::steady_clock::now() - stop > std::chrono::milliseconds(50)) {
+            hostSignalChild(child, SIGKILL);
+            killed = true;
+          }
+          return false;
+        },
+        20, std::chrono::microseconds(50));
+    EXPECT_TRUE(ended) << "still running 20 s after the stop";
+    EXPECT_EQ(during, before) << "the flags changed during the end (O_NONBLOCK is " << O_NONBLOCK << ")";
+    EXPECT_EQ(sharedFlags(child), before) << "the flags changed for good";
+    const HostChildResult result = hostFinishChildWithin(child, 0);
+    if (c.killed) {
+      EXPECT_EQ(result.status, 128 + SIGKILL) << "the orderly end was over before the SIGKILL";
+    } else {
+      EXPECT_EQ(result.status, 0) << result.errors;
+      expectBothCaptures(run / "capture");
+    }
+  }
+}
+
 // A stop that comes while the program is still checking its settings (a
 // pad script of 3 MB takes a while) ends the run in order like any other:
 // the program takes stop signals from its first statement.
