@@ -109,8 +109,8 @@ TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
 
 // After a stop, every write that waits on a full standard output is broken
 // in moments, one line after another, so that the run's last lines cannot
-// keep it from its end, and none of those breaks counts as a stop: the run
-// ends in order. Without /proc (an empty file system in its place, where the
+// keep it from its end, and none of those breaks counts as a stop or ends
+// anything. Without /proc (an empty file system in its place, where the
 // copy may mount one), the main thread's writes are broken all the same.
 TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
 {
@@ -132,8 +132,9 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
             for (int line = 0; line < 5; ++line)
                 if (write(STDOUT_FILENO, "line\n", 5) != -1 || errno != EINTR)
                     return 3;
-            hostEndRunIfStopped();
-            return 4;
+            // Ended without the exit handlers, which the leak checker of a
+            // sanitizer build would run without /proc.
+            return hostRunEndsSoon() ? 0 : 4;
         });
         if (result.status == kNoPrivateMount) {
             std::printf("(this system lets the test mount nothing in place of /proc)\n");
