@@ -114,6 +114,13 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    // As a shell starts a program in the foreground, however the test was
+    // started (a background job of a shell without job control ignores
+    // SIGINT): only the signals the test names are ignored.
+    for (int signal : {SIGHUP, SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     for (int signal : start.ignoredSignals) std::signal(signal, SIG_IGN);
     // Root opens any file whatever its mode: without this capability (it is
     // gone from the bounding set, so the program starts without it) it is

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 
 namespace testsupport {
@@ -54,6 +55,11 @@ ForkedResult runForked(const std::function<int()>& body)
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[1]);
+        // The stop signals as in a program a shell starts in the foreground,
+        // however the test was started (a background job of a shell without
+        // job control ignores SIGINT).
+        for (int signal : {SIGHUP, SIGINT, SIGTERM})
+            std::signal(signal, SIG_DFL);
         const int code = body();
         std::fflush(stdout);
         _exit(code);
