@@ -194,11 +194,16 @@ struct CallersSocket {
         close(reader);
         close(shared);
     }
-    // In the copy: its standard output and standard error become the socket.
-    void take() const
+    // Runs `body` in a forked copy, with plain run settings, whose standard
+    // output and standard error are the socket.
+    testsupport::ForkedResult run(const std::function<int()>& body) const
     {
-        dup2(shared, STDOUT_FILENO);
-        dup2(shared, STDERR_FILENO);
+        return testsupport::runForked([&] {
+            plainRunSettings();
+            dup2(shared, STDOUT_FILENO);
+            dup2(shared, STDERR_FILENO);
+            return body();
+        });
     }
     // What has been written to it so far.
     std::string lines() const
@@ -288,11 +293,7 @@ TEST(StopSignal, NoEndOfTheRunChangesTheOutputItSharesWithItsCaller)
         const CallersSocket socket;
         ASSERT_GE(socket.shared, 0);
         const int before = fcntl(socket.shared, F_GETFL);
-        const testsupport::ForkedResult result = testsupport::runForked([&] {
-            plainRunSettings();
-            socket.take();
-            return e.end();
-        });
+        const testsupport::ForkedResult result = socket.run(e.end);
         EXPECT_EQ(result.status, e.status) << socket.lines();
         EXPECT_EQ(fcntl(socket.shared, F_GETFL), before) << "O_NONBLOCK is " << O_NONBLOCK;
     }
@@ -306,10 +307,8 @@ TEST(StopSignal, TheStopHandlerKeepsErrno)
 {
     const CallersSocket first;
     ASSERT_GE(first.shared, 0);
-    const testsupport::ForkedResult kept = testsupport::runForked([&] {
-        plainRunSettings();
+    const testsupport::ForkedResult kept = first.run([] {
         hostBeginRun();
-        first.take();
         errno = EDOM;
         raise(SIGTERM);
         return errno == EDOM ? 0 : 3;
@@ -329,10 +328,8 @@ TEST(StopSignal, TheStopHandlerKeepsErrno)
     ASSERT_FALSE(cause.output.empty());
     const CallersSocket socket;
     ASSERT_GE(socket.shared, 0);
-    const testsupport::ForkedResult handOff = testsupport::runForked([&] {
-        plainRunSettings();
+    const testsupport::ForkedResult handOff = socket.run([] {
         hostBeginRun();
-        socket.take();
         aHandOffThatFailsWithAStopWaiting();
         return 3;
     });
