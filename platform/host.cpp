@@ -1,5 +1,6 @@
 #include "host.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
@@ -159,32 +160,21 @@ pid_t watchingProcess = 0;
 void breakWaitsOnOutput()
 {
     const long self = syscall(SYS_gettid);
-    const int tasks = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (tasks < 0) {
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) {
         syscall(SYS_tgkill, getpid(), mainThreadId, kBreakWaitSignal);
         return;
     }
-    alignas(8) char buffer[2048];
-    for (long n; (n = syscall(SYS_getdents64, tasks, buffer, sizeof buffer)) > 0;) {
-        // Each entry: inode (8 bytes), offset (8), its length (2), type (1), name.
-        for (long at = 0; at + 19 < n;) {
-            unsigned short length;
-            std::memcpy(&length, buffer + at + 16, sizeof length);
-            long tid = 0;
-            const char* name = buffer + at + 19;
-            for (; *name >= '0' && *name <= '9'; ++name)
-                tid = tid * 10 + (*name - '0');
-            if (*name == '\0' && tid > 0 && tid != self && threadWaitsInAnOutputWrite(0, tid))
-                syscall(SYS_tgkill, getpid(), tid, kBreakWaitSignal);
-            if (length == 0)
-                break;
-            at += length;
-        }
+    while (const dirent* entry = readdir(tasks)) {
+        const long tid = std::atol(entry->d_name);  // 0 for "." and ".."
+        if (tid > 0 && tid != self && threadWaitsInAnOutputWrite(0, tid))
+            syscall(SYS_tgkill, getpid(), tid, kBreakWaitSignal);
     }
-    close(tasks);
+    closedir(tasks);
 }
 
-// The output watch: system calls only, as it runs on while the program ends.
+// The output watch. It runs on while the program ends, so it touches nothing
+// that the end takes down (static objects, stdio's streams).
 void* watchOutput(void*)
 {
     while (sem_wait(&stopTaken) != 0) {

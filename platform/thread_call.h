@@ -1,8 +1,6 @@
 // The system call a thread of a process is in, as /proc/<pid>/task/<tid>/syscall
 // tells it: for tests that wait until a program waits in a call, and for the
-// host's watch over writes that wait once a stop has come. Made of system
-// calls only, with no memory of its own: safe on any thread, whatever the
-// rest of the program is doing (its exit included).
+// host's watch over writes that wait once a stop has come.
 #pragma once
 
 struct ThreadCall {
