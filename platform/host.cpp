@@ -146,10 +146,15 @@ bool orderlyEndOverdue() { return stopSignal != 0 && monotonicSeconds() - stopSe
 // of the program at that pace and sends kBreakWaitSignal to each one that
 // waits in a write to standard output or standard error. Waits in anything
 // else (a card step's file operations among them) are left alone, and the
-// signal is no stop. Where /proc cannot be read, the main thread's waits are
-// broken at that pace whatever they are.
-// Ignored by default: one left over, or one that comes after an execv, does
-// nothing.
+// signal is no stop. Where it cannot tell what a thread waits in (no /proc,
+// or a sandbox that masks the threads' call files), it breaks the main
+// thread's waits at that pace whatever they are.
+//
+// The signal gets its handler only once the first stop has come: until then
+// it keeps what the program started with (by default nothing happens), so one
+// sent from outside breaks no write, and a full output pauses the run as it
+// pauses any program. It is unblocked at the start whatever mask the run
+// inherits, with the stop signals.
 constexpr int kBreakWaitSignal = SIGURG;
 constexpr long kWriteWaitNanoseconds = 10'000'000;
 
@@ -157,21 +162,41 @@ sem_t stopTaken;
 // The process whose output watch is running (a forked copy has none).
 pid_t watchingProcess = 0;
 
+// True when `tid` is a thread of this process.
+bool threadExists(long tid) { return syscall(SYS_tgkill, getpid(), tid, 0) == 0; }
+
 void breakWaitsOnOutput()
 {
     const long self = syscall(SYS_gettid);
+    bool cannotTell = false;  // what some thread waits in (no /proc, a masked call file)
+    bool mainBroken = false;
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks) {
+        cannotTell = true;
+    } else {
+        while (const dirent* entry = readdir(tasks)) {
+            const long tid = std::atol(entry->d_name);  // 0 for "." and ".."
+            if (tid <= 0 || tid == self)
+                continue;
+            const ThreadCall call = threadCall(0, tid);
+            if (!call.known) {
+                if (threadExists(tid))  // else it has just ended
+                    cannotTell = true;
+                continue;
+            }
+            if (isAnOutputWrite(call)) {
+                syscall(SYS_tgkill, getpid(), tid, kBreakWaitSignal);
+                mainBroken = mainBroken || tid == mainThreadId;
+            }
+        }
+        closedir(tasks);
+    }
+    if (cannotTell && !mainBroken)
         syscall(SYS_tgkill, getpid(), mainThreadId, kBreakWaitSignal);
-        return;
-    }
-    while (const dirent* entry = readdir(tasks)) {
-        const long tid = std::atol(entry->d_name);  // 0 for "." and ".."
-        if (tid > 0 && tid != self && threadWaitsInAnOutputWrite(0, tid))
-            syscall(SYS_tgkill, getpid(), tid, kBreakWaitSignal);
-    }
-    closedir(tasks);
 }
+
+// Its only work is done by arriving: the wait it lands in returns EINTR.
+void onBreakWait(int) {}
 
 // The output watch. It runs on while the program ends, so it touches nothing
 // that the end takes down (static objects, stdio's streams).
@@ -179,6 +204,11 @@ void* watchOutput(void*)
 {
     while (sem_wait(&stopTaken) != 0) {
     }
+    struct sigaction breakWait{};
+    breakWait.sa_handler = onBreakWait;
+    sigemptyset(&breakWait.sa_mask);
+    breakWait.sa_flags = 0;  // no SA_RESTART: the write returns
+    sigaction(kBreakWaitSignal, &breakWait, nullptr);
     const timespec interval{0, kWriteWaitNanoseconds};
     for (;;) {
         breakWaitsOnOutput();
@@ -186,9 +216,6 @@ void* watchOutput(void*)
     }
     return nullptr;
 }
-
-// Its only work is done by arriving: the wait it lands in returns EINTR.
-void onBreakWait(int) {}
 
 void startOutputWatch()
 {
@@ -277,15 +304,13 @@ void installStopSignals()
             continue;
         sigaction(signal, &action, nullptr);
     }
-    struct sigaction breakWait{};
-    breakWait.sa_handler = onBreakWait;
-    sigemptyset(&breakWait.sa_mask);
-    breakWait.sa_flags = 0;  // no SA_RESTART: the write returns
-    sigaction(kBreakWaitSignal, &breakWait, nullptr);
     startOutputWatch();
     // A stop that came while the previous program of the run handed over,
-    // or while this one was loaded, waited blocked: it arrives now.
-    const sigset_t set = stopSignalSet();
+    // or while this one was loaded, waited blocked: it arrives now. The
+    // watch's signal must reach this thread too, whatever mask the run was
+    // started with.
+    sigset_t set = stopSignalSet();
+    sigaddset(&set, kBreakWaitSignal);
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 

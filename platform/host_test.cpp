@@ -3,11 +3,15 @@
 #include "host.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -88,9 +92,11 @@ TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
         hostBeginRun();
         alarm(20);
         int fds[2];
-        if (pipe(fds) != 0)
+        std::string why;
+        if (pipe(fds) != 0 || !hostFillOutput(fds[1], why)) {
+            std::printf("%s\n", why.c_str());
             return 3;
-        hostFillOutput(fds[1]);
+        }
         dup2(fds[1], STDOUT_FILENO);
         std::atomic<long> writer{0};
         std::thread other([&] {
@@ -107,26 +113,93 @@ TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
     EXPECT_EQ(result.status, 0);
 }
 
+// What the output watch can read of the program's threads.
+enum class ThreadsSeen {
+    WithProc,
+    WithoutProc,          // an empty file system in place of /proc
+    CallFilesEmpty,       // each thread's call file reads empty (/dev/null over it)
+    CallFilesUnopenable,  // no thread's call file can be opened (a socket over it)
+};
+
+// Binds `source` over the call file of every thread of this process, in a
+// mount namespace the copy entered while it had one thread. False when that
+// did not hide them.
+bool maskCallFiles(const std::string& source)
+{
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    bool masked = true;
+    while (const dirent* entry = readdir(tasks)) {
+        const std::string path = std::string("/proc/self/task/") + entry->d_name + "/syscall";
+        if (entry->d_name[0] != '.' && mount(source.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            masked = false;
+    }
+    closedir(tasks);
+    return masked && !threadCall(0, gettid()).known;
+}
+
+// A socket file named `name` in the working folder, which no one can open.
+bool makeSocketFile(const char* name)
+{
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
+    return fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+}
+
 // After a stop, every write that waits on a full standard output is broken
 // in moments, one line after another, so that the run's last lines cannot
 // keep it from its end, and none of those breaks counts as a stop or ends
-// anything. Without /proc (an empty file system in its place, where the
-// copy may mount one), the main thread's writes are broken all the same.
+// anything. So it is where the watch cannot tell what the threads wait in:
+// without /proc, or with /proc but each thread's call file masked (a sandbox
+// may do either; the copy does it where the system lets it). And so it is
+// whatever signals the program started with blocked.
 TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
 {
     constexpr int kNoPrivateMount = 5;
-    for (bool withoutProc : {false, true}) {
-        SCOPED_TRACE(withoutProc ? "without /proc" : "with /proc");
-        const testsupport::ForkedResult result = testsupport::runForked([withoutProc] {
+    struct Case {
+        const char* name;
+        ThreadsSeen seen;
+        bool everySignalBlocked;
+    };
+    const Case kCases[] = {
+        {"with /proc", ThreadsSeen::WithProc, false},
+        {"without /proc", ThreadsSeen::WithoutProc, false},
+        {"call files that read empty", ThreadsSeen::CallFilesEmpty, false},
+        {"call files that cannot be opened", ThreadsSeen::CallFilesUnopenable, false},
+        {"every signal blocked at the start", ThreadsSeen::WithProc, true},
+        {"every signal blocked, call files that read empty", ThreadsSeen::CallFilesEmpty, true},
+    };
+    testsupport::TestFolder folder;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const testsupport::ForkedResult result = testsupport::runForked([&] {
             plainRunSettings();
             int fds[2];
-            if (pipe(fds) != 0)
+            std::string why;
+            if (pipe(fds) != 0 || !hostFillOutput(fds[1], why)) {
+                std::printf("%s\n", why.c_str());
                 return 3;
-            hostFillOutput(fds[1]);
-            if (withoutProc && !testsupport::mountPrivateTmpfs("/proc", 64))
+            }
+            if (c.everySignalBlocked) {
+                sigset_t all;
+                sigfillset(&all);
+                sigdelset(&all, SIGALRM);  // the copy's own bound
+                sigprocmask(SIG_BLOCK, &all, nullptr);
+            }
+            if (c.seen == ThreadsSeen::WithoutProc && !testsupport::mountPrivateTmpfs("/proc", 64))
+                return kNoPrivateMount;
+            const bool masks = c.seen == ThreadsSeen::CallFilesEmpty || c.seen == ThreadsSeen::CallFilesUnopenable;
+            if (masks && (!testsupport::enterPrivateMounts() || chdir(folder.string().c_str()) != 0 ||
+                          (c.seen == ThreadsSeen::CallFilesUnopenable && !makeSocketFile("call"))))
                 return kNoPrivateMount;
             hostBeginRun();
             alarm(20);
+            // The watch's thread has begun: its call file is masked too.
+            if (masks && !maskCallFiles(c.seen == ThreadsSeen::CallFilesEmpty ? "/dev/null" : "call"))
+                return kNoPrivateMount;
             dup2(fds[1], STDOUT_FILENO);
             kill(getpid(), SIGTERM);
             for (int line = 0; line < 5; ++line)
@@ -137,7 +210,7 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
             return hostRunEndsSoon() ? 0 : 4;
         });
         if (result.status == kNoPrivateMount) {
-            std::printf("(this system lets the test mount nothing in place of /proc)\n");
+            std::printf("(this system lets the test mount nothing over /proc or its files: %s)\n", c.name);
             continue;
         }
         EXPECT_EQ(result.status, 0) << result.output;
@@ -336,6 +409,48 @@ TEST(StopSignal, TheStopHandlerKeepsErrno)
     EXPECT_EQ(handOff.status, 1);
     const std::string lines = socket.lines();
     EXPECT_NE(lines.find("VESKAL: " + cause.output + "\n"), std::string::npos) << lines;
+}
+
+// The test harness fills an output through the descriptor it holds, so it
+// fills one it may not open anew (a pipe of mode 0, whose owner the copy is
+// not, as a program run as another user finds its caller's pipe) and leaves
+// the open file's flags as they were; an output it cannot fill (a plain
+// file) it says so, so that a test's set-up fails there and not later on a
+// false cause.
+TEST(ProcessHarness, ItFillsAnOutputItMayNotOpenAnewOrSaysWhyNot)
+{
+    for (bool socketOutput : {false, true}) {
+        SCOPED_TRACE(socketOutput ? "a socket" : "a pipe");
+        const testsupport::ForkedResult result = testsupport::runForked([socketOutput] {
+            int ends[2];
+            if ((socketOutput ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends)) != 0 || fchmod(ends[1], 0) != 0)
+                return 3;
+            // As an ordinary user, whatever user runs the test.
+            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+                return 4;
+            const int flags = fcntl(ends[1], F_GETFL);
+            std::string why;
+            if (!hostFillOutput(ends[1], why)) {
+                std::printf("%s", why.c_str());
+                return 5;
+            }
+            int held = 0;
+            ioctl(ends[0], FIONREAD, &held);
+            std::printf("%d bytes held", held);
+            const bool full = socketOutput ? send(ends[1], "\n", 1, MSG_DONTWAIT) == -1 && errno == EAGAIN
+                                           : held >= 16 * 4096;  // a pipe's 16 pages
+            return fcntl(ends[1], F_GETFL) == flags && full ? 0 : 6;
+        });
+        EXPECT_EQ(result.status, 0) << result.output;
+    }
+
+    testsupport::TestFolder folder;
+    const int file = open((folder / "plain").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    std::string why;
+    EXPECT_FALSE(hostFillOutput(file, why));
+    EXPECT_NE(why.find("not a pipe, FIFO or socket"), std::string::npos) << why;
+    close(file);
 }
 
 }  // namespace

@@ -48,33 +48,49 @@ bool collect(HostChild& child, int milliseconds) {
   return child.outputPipe >= 0 || child.errorPipe >= 0;
 }
 
-// Writes line feeds into `fd` until its next write would wait: whole pages
-// first, then single bytes into what room the last page keeps. A socket is
-// sent to without waiting; any other descriptor must be non-blocking.
-void fillToTheBrim(int fd, bool socket) {
+// Sends line feeds on the socket `fd` until its next send would wait: whole
+// pages first, then single bytes into what room the last page left.
+// MSG_DONTWAIT keeps the open file as it is.
+bool fillSocket(int fd, std::string& why) {
   const std::string lines(4096, '\n');
   for (size_t chunk : {lines.size(), size_t(1)})
     for (;;) {
-      const ssize_t n = socket ? send(fd, lines.data(), chunk, MSG_DONTWAIT | MSG_NOSIGNAL)
-                               : write(fd, lines.data(), chunk);
-      if (n < 0 && errno != EINTR) break;
+      if (send(fd, lines.data(), chunk, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0 || errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+      why = std::string("send: ") + std::strerror(errno);
+      return false;
     }
+  return true;
 }
 
-// Fills the pipe or FIFO at `path` (a /proc/<pid>/fd entry of its write
-// end), opened anew non-blocking so that no one else's open file changes.
-void fillPipe(const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return;
-  fillToTheBrim(fd, false);
-  close(fd);
+// Moves pages of line feeds into the pipe or FIFO `fd` until no slot is left
+// for another write. splice's own non-blocking flag does it through `fd`
+// itself: the open file keeps its flags and nothing is opened anew, so it
+// fills a pipe of mode 0 or of another user as well.
+bool fillPipe(int fd, std::string& why) {
+  int source[2];
+  if (pipe2(source, O_NONBLOCK | O_CLOEXEC) != 0) {
+    why = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  const std::string page(4096, '\n');
+  bool filled = false;
+  for (;;) {
+    // The source always holds a page (it may hold more), so EAGAIN below can
+    // only mean that `fd` is full.
+    if (write(source[1], page.data(), page.size()) < 0 && errno != EAGAIN) {
+      why = std::string("write: ") + std::strerror(errno);
+      break;
+    }
+    if (splice(source[0], nullptr, fd, nullptr, page.size(), SPLICE_F_NONBLOCK) >= 0 || errno == EINTR) continue;
+    if (errno == EAGAIN) filled = true;
+    else why = std::string("splice: ") + std::strerror(errno);
+    break;
+  }
+  close(source[0]);
+  close(source[1]);
+  return filled;
 }
-
-bool isSocket(int fd) {
-  struct stat info {};
-  return fstat(fd, &info) == 0 && S_ISSOCK(info.st_mode);
-}
-
 // A pair for one of the child's outputs: [0] the test's end, [1] the child's.
 bool outputPair(bool socket, int ends[2]) {
   return socket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 : pipe2(ends, O_CLOEXEC) == 0;
@@ -94,8 +110,12 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
                          const HostEnvironment& environment, const HostChildStart& start) {
   HostChild child;
   int out[2], err[2];
-  if (!outputPair(start.socketOutput, out)) return child;
+  if (!outputPair(start.socketOutput, out)) {
+    child.problem = std::string("no pipe or socket for its output: ") + std::strerror(errno);
+    return child;
+  }
   if (!outputPair(start.socketOutput, err)) {
+    child.problem = std::string("no pipe or socket for its output: ") + std::strerror(errno);
     close(out[0]);
     close(out[1]);
     return child;
@@ -103,10 +123,15 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
   if (start.outputCannotBeOpenedAnew)
     for (int fd : {out[1], err[1]}) fchmod(fd, 0);
   if (start.fullOutput)
-    for (int fd : {out[1], err[1]}) hostFillOutput(fd);
+    for (int fd : {out[1], err[1]})
+      if (!hostFillOutput(fd, child.problem)) {
+        for (int end : {out[0], out[1], err[0], err[1]}) close(end);
+        return child;
+      }
   child.startSeconds = now();
   const pid_t pid = fork();
   if (pid < 0) {
+    child.problem = std::string("fork: ") + std::strerror(errno);
     for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     return child;
   }
@@ -118,9 +143,10 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
     // started (a background job of a shell without job control ignores
     // SIGINT): only the signals the test names are ignored.
     for (int signal : {SIGHUP, SIGINT, SIGTERM}) std::signal(signal, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    sigset_t mask;
+    sigemptyset(&mask);
+    for (int signal : start.blockedSignals) sigaddset(&mask, signal);
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
     for (int signal : start.ignoredSignals) std::signal(signal, SIG_IGN);
     // Root opens any file whatever its mode: without this capability (it is
     // gone from the bounding set, so the program starts without it) it is
@@ -154,21 +180,49 @@ bool hostChildWaitForOutput(HostChild& child, const std::string& text, double se
   return true;
 }
 
-void hostFillOutput(int fd) {
-  if (isSocket(fd))
-    fillToTheBrim(fd, true);
+bool hostFillOutput(int fd, std::string& why) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    why = "descriptor " + std::to_string(fd) + ": " + std::strerror(errno);
+    return false;
+  }
+  bool filled = false;
+  if (S_ISSOCK(info.st_mode))
+    filled = fillSocket(fd, why);
+  else if (S_ISFIFO(info.st_mode))
+    filled = fillPipe(fd, why);
   else
-    fillPipe("/proc/self/fd/" + std::to_string(fd));
+    why = "not a pipe, FIFO or socket";
+  // What a writer waits on, told apart from the way it was filled.
+  pollfd room{fd, POLLOUT, 0};
+  if (filled && poll(&room, 1, 0) != 0) {
+    filled = false;
+    why = "it still takes writes";
+  }
+  if (!filled) why = "cannot fill descriptor " + std::to_string(fd) + ": " + why;
+  return filled;
 }
 
-void hostFillChildOutput(const HostChild& child) {
+bool hostFillChildOutput(const HostChild& child, std::string& why) {
   const int kept[] = {child.childOutput, child.childErrors};
   for (int fd : {1, 2}) {
-    if (kept[fd - 1] >= 0)
-      hostFillOutput(kept[fd - 1]);
-    else
-      fillPipe("/proc/" + std::to_string(child.pid) + "/fd/" + std::to_string(fd));
+    if (kept[fd - 1] >= 0) {
+      if (!hostFillOutput(kept[fd - 1], why)) return false;
+      continue;
+    }
+    // The test holds no end of it: it is opened anew, non-blocking, which
+    // changes no one else's open file.
+    const std::string path = "/proc/" + std::to_string(child.pid) + "/fd/" + std::to_string(fd);
+    const int own = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) {
+      why = "cannot open " + path + " to fill it: " + std::strerror(errno);
+      return false;
+    }
+    const bool filled = hostFillOutput(own, why);
+    close(own);
+    if (!filled) return false;
   }
+  return true;
 }
 
 bool hostChildWaitsInAWrite(const HostChild& child) { return threadWaitsInAnOutputWrite(child.pid, child.pid); }

@@ -27,6 +27,8 @@ struct HostChild {
   // look at (hostFinishChild closes them).
   int childOutput = -1, childErrors = -1;
   double startSeconds = 0;
+  // Why it was not started (pid -1).
+  std::string problem;
   HostChildResult result{-1, 0, 0.0, {}, {}};
 };
 
@@ -35,8 +37,13 @@ struct HostChildStart {
   // Ignored from its first instruction, as nohup ignores SIGHUP and a shell
   // without job control SIGINT in a background job.
   std::vector<int> ignoredSignals;
+  // Blocked from its first instruction, as a caller that takes its own
+  // signals through signalfd may leave them blocked for its children. Else
+  // the child starts with no signal blocked.
+  std::vector<int> blockedSignals;
   // Its standard output and standard error are full already: the child waits
-  // in its first write until the test reads them.
+  // in its first write until the test reads them. When they cannot be filled
+  // the child is not started (HostChild::problem says why).
   bool fullOutput = false;
   // Its standard output and standard error are sockets (a service's log, a
   // parent's socketpair), not pipes.
@@ -55,10 +62,12 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
                          const HostEnvironment& environment, const HostChildStart& start = {});
 // Fills the pipe, FIFO or socket that `fd` writes to with line feeds, to the
 // brim: the next write waits until its reader reads. The open file of `fd`
-// keeps its flags (a pipe is opened anew non-blocking to be filled).
-void hostFillOutput(int fd);
-// The same for the child's standard output and standard error.
-void hostFillChildOutput(const HostChild& child);
+// keeps its flags, and nothing is opened anew. False, with the reason in
+// `why`, when it could not be filled.
+bool hostFillOutput(int fd, std::string& why);
+// The same for the child's standard output and standard error (opened anew
+// through /proc where the test keeps no end of them).
+bool hostFillChildOutput(const HostChild& child, std::string& why);
 // True when the child's main thread is waiting in a write to its standard
 // output or standard error (thread_call.h tells, for any thread).
 bool hostChildWaitsInAWrite(const HostChild& child);

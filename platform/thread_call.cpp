@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 ThreadCall threadCall(long pid, long tid)
 {
@@ -27,18 +28,27 @@ ThreadCall threadCall(long pid, long tid)
     text[n] = '\0';
     // "<number> 0x<first argument> ...", or "running", or "-1 ..." for a
     // thread that waits outside any call.
+    if (std::strncmp(text, "running", 7) == 0) {
+        result.known = true;
+        return result;
+    }
     long call = -1;
     unsigned long argument = 0;
-    if (std::sscanf(text, "%ld 0x%lx", &call, &argument) == 2 && call >= 0) {
+    const int fields = std::sscanf(text, "%ld 0x%lx", &call, &argument);
+    if (fields >= 1 && call == -1) {
+        result.known = true;
+    } else if (fields == 2 && call >= 0) {
+        result.known = true;
         result.call = call;
         result.firstArgument = argument;
     }
     return result;
 }
 
-bool threadWaitsInAnOutputWrite(long pid, long tid)
+bool isAnOutputWrite(const ThreadCall& call)
 {
-    const ThreadCall now = threadCall(pid, tid);
-    return (now.call == SYS_write || now.call == SYS_writev) &&
-           (now.firstArgument == STDOUT_FILENO || now.firstArgument == STDERR_FILENO);
+    return (call.call == SYS_write || call.call == SYS_writev) &&
+           (call.firstArgument == STDOUT_FILENO || call.firstArgument == STDERR_FILENO);
 }
+
+bool threadWaitsInAnOutputWrite(long pid, long tid) { return isAnOutputWrite(threadCall(pid, tid)); }

@@ -4,13 +4,19 @@
 #pragma once
 
 struct ThreadCall {
-    long call = -1;                  // the system call's number; -1: in none (running, or gone)
+    // False when its call file could not be opened or told nothing (a file
+    // masked in a sandbox, or a thread that is gone).
+    bool known = false;
+    long call = -1;                   // the system call's number; -1: in none (running)
     unsigned long firstArgument = 0;  // a descriptor, for a write
 };
 
 // `pid` 0 is this process.
 ThreadCall threadCall(long pid, long tid);
 
-// True when the thread waits in a write (write or writev) to standard output
-// or standard error.
+// True when the call is a write (write or writev) to standard output or
+// standard error.
+bool isAnOutputWrite(const ThreadCall& call);
+
+// True when the thread waits in such a write.
 bool threadWaitsInAnOutputWrite(long pid, long tid);

@@ -302,6 +302,7 @@ constexpr int kNoSave = 99;        // the save never began
 constexpr int kNoWait = 98;        // the run never waited in a write
 constexpr int kStillRunning = 97;  // the stop did not end it (it was killed)
 constexpr int kSaveWasOver = 96;   // the save was complete before the stop
+constexpr int kNoFill = 95;        // its output could not be filled (the copy printed why)
 
 // SIGTERM in the middle of a save (just as it writes its first file, in a
 // window's run, whose fields keep their pace) ends the run in order, and the
@@ -323,30 +324,89 @@ TEST_F(RunEnd, AStopInsideASaveLetsTheSaveFinish) {
   expectACleanNextStart(run);
 }
 
+// Every signal a process can block.
+std::vector<int> everySignal() {
+  std::vector<int> all;
+  for (int signal = 1; signal <= SIGRTMAX; ++signal) all.push_back(signal);
+  return all;
+}
+
 // A stop ends a run whose standard output and standard error are pipes that
 // are full and that no one reads (a reader that never reads, a pager stopped
 // at its full screen). Until the stop the run waits in its first line, as any
 // program waits on a full pipe; the stop ends it in order, without the lines
 // it cannot write. A stand-in started by hand waits in its line as well, and
-// the program it starts ends the run.
+// the program it starts ends the run. So it does whatever signals the run
+// was started with blocked (a caller that takes its own through signalfd):
+// the one the program breaks its waits with among them.
 TEST_F(RunEnd, AStopEndsARunWhoseOutputIsFull) {
-  const std::pair<const char*, int> kCases[] = {
-      {"VESKAL", SIGTERM}, {"VESKAL", SIGINT}, {"VESKAL", SIGHUP}, {"HOMVA", SIGTERM}};
-  for (const auto& [program, signal] : kCases) {
-    SCOPED_TRACE(std::string(program) + ", " + strsignal(signal));
-    const fs::path run = freshRunFolder(folder / (program + std::to_string(signal)));
+  struct Case {
+    const char* program;
+    int signal;
+    const char* mask;  // what the run was started with blocked
+    std::vector<int> blocked;
+  };
+  const Case kCases[] = {{"VESKAL", SIGTERM, "nothing", {}},
+                         {"VESKAL", SIGINT, "nothing", {}},
+                         {"VESKAL", SIGHUP, "nothing", {}},
+                         {"HOMVA", SIGTERM, "nothing", {}},
+                         {"VESKAL", SIGTERM, "SIGURG", {SIGURG}},
+                         {"VESKAL", SIGINT, "every signal", everySignal()},
+                         {"HOMVA", SIGTERM, "every signal", everySignal()}};
+  int index = 0;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.program) + ", " + strsignal(c.signal) + ", " + c.mask + " blocked");
+    const fs::path run = freshRunFolder(folder / ("full" + std::to_string(index++)));
     HostChildStart start;
     start.fullOutput = true;
-    HostChild child = hostStartChild(kBin + "/" + program, {fromDisc(program)}, headless(run, "", -1), start);
+    start.blockedSignals = c.blocked;
+    HostChild child = hostStartChild(kBin + "/" + c.program, {fromDisc(c.program)}, headless(run, "", -1), start);
+    ASSERT_GT(child.pid, 0) << child.problem;
     ASSERT_TRUE(waitUntil([&] { return hostChildWaitsInAWrite(child); }, 30, std::chrono::milliseconds(1)))
         << hostFinishChildWithin(child, 1).output;
-    hostSignalChild(child, signal);
+    hostSignalChild(child, c.signal);
     const bool ended = hostChildWaitForEnd(child, 20);
     const HostChildResult result = hostFinishChildWithin(child, 0);
     EXPECT_TRUE(ended) << "still running 20 s after the stop";
     EXPECT_EQ(result.status, 0) << result.errors;
     expectBothCaptures(run / "capture");
   }
+}
+
+// The output with the line feeds that filled it taken off its front.
+std::string withoutTheFill(const std::string& text) {
+  const size_t first = text.find_first_not_of('\n');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// Until a stop, SIGURG (the signal the program breaks its waits with once a
+// stop has come) changes nothing: a run that waits at a full output and gets
+// one about every millisecond for 300 ms waits on, and once its output is
+// read every line arrives, as from a run left alone. Nor is it a stop: the
+// run goes on to its field limit.
+TEST_F(RunEnd, BeforeAStopSIGURGDropsNoLine) {
+  constexpr long kFields = 120;
+  const HostChildResult alone =
+      hostRunChild(kBin + "/VESKAL", {fromDisc("VESKAL")}, headless(freshRunFolder(folder / "alone"), "", kFields));
+  ASSERT_EQ(alone.status, 0) << alone.errors;
+  ASSERT_NE(alone.output.find("Loading: "), std::string::npos) << alone.output;
+
+  HostChildStart start;
+  start.fullOutput = true;
+  HostChild child = hostStartChild(kBin + "/VESKAL", {fromDisc("VESKAL")},
+                                   headless(freshRunFolder(folder / "signalled"), "", kFields), start);
+  ASSERT_GT(child.pid, 0) << child.problem;
+  ASSERT_TRUE(waitUntil([&] { return hostChildWaitsInAWrite(child); }, 30, std::chrono::milliseconds(1)))
+      << hostFinishChildWithin(child, 1).output;
+  for (int sent = 0; sent < 300; ++sent) {
+    hostSignalChild(child, SIGURG);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(hostChildWaitsInAWrite(child));
+  const HostChildResult result = hostFinishChildWithin(child, 30);
+  EXPECT_EQ(result.status, 0) << result.errors;
+  EXPECT_EQ(withoutTheFill(result.output), alone.output);
+  EXPECT_EQ(withoutTheFill(result.errors), alone.errors);
 }
 
 // The same when the output fills part way into a save over an old save: the
@@ -357,7 +417,11 @@ TEST_F(RunEnd, AStopEndsARunWhoseOutputFillsInsideASave) {
   testsupport::writeCardSave(run / "cards", 0, settingsBlock(false));
   const testsupport::ForkedResult forked = returnToTheMenuAndSave(run, [&](HostChild& child) {
     if (!hostChildWaitForOutput(child, kSaveBegins, 30)) return kNoSave;
-    hostFillChildOutput(child);
+    std::string why;
+    if (!hostFillChildOutput(child, why)) {
+      std::printf("%s\n", why.c_str());
+      return kNoFill;
+    }
     if (!waitUntil([&] { return hostChildWaitsInAWrite(child); }, 30, std::chrono::milliseconds(1))) return kNoWait;
     if (testsupport::readCardSave(run / "cards", 0, kSaveBufferSize) != settingsBlock(false)) return kSaveWasOver;
     hostSignalChild(child, SIGTERM);
@@ -408,6 +472,7 @@ TEST_F(RunEnd, NoEndOfTheRunChangesTheOutputItSharesWithItsCaller) {
     start.keepChildEnds = true;
     HostChild child = hostStartChild(kBin + "/VESKAL", {fromDisc("VESKAL")},
                                      c.window ? window(run, -1) : headless(run, "", -1), start);
+    ASSERT_GT(child.pid, 0) << child.problem;
     const std::pair<int, int> before = sharedFlags(child);
     ASSERT_NE(before.first, -1);
     ASSERT_NE(before.second, -1);

@@ -85,12 +85,17 @@ ForkedResult runForked(const std::function<int()>& body)
     return result;
 }
 
-bool mountPrivateTmpfs(const std::string& folder, int kilobytes)
+bool enterPrivateMounts()
 {
     if (unshare(CLONE_NEWNS) != 0 && !becomeRootInOwnNamespace())
         return false;
     // Mounts made here must not reach the namespace the copy came from.
-    if (mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+bool mountPrivateTmpfs(const std::string& folder, int kilobytes)
+{
+    if (!enterPrivateMounts())
         return false;
     const std::string options = "size=" + std::to_string(kilobytes) + "k";
     return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;

@@ -16,10 +16,15 @@ struct ForkedResult {
 // Runs `body` in a forked copy of this process and waits for it.
 ForkedResult runForked(const std::function<int()>& body);
 
+// In a forked copy only, while it has a single thread: moves the copy into a
+// mount namespace of its own (and a user namespace of its own when not run as
+// root), so that what it mounts goes with it. False when the system allows
+// neither.
+bool enterPrivateMounts();
+
 // In a forked copy only: mounts a tmpfs of `kilobytes` on `folder`, in a
-// mount namespace of the copy's own (and a user namespace of its own when
-// not run as root), so the mount goes with the copy. False when the system
-// allows neither.
+// namespace of its own (enterPrivateMounts). False when the system allows
+// neither.
 bool mountPrivateTmpfs(const std::string& folder, int kilobytes);
 
 }  // namespace testsupport
