@@ -11,7 +11,6 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "disc_builder.h"
 #include "forked_run.h"
 #include "kernel.h"
 #include "process.h"
@@ -139,16 +139,6 @@ bool maskCallFiles(const std::string& source)
     return masked && !threadCall(0, gettid()).known;
 }
 
-// A socket file named `name` in the working folder, which no one can open.
-bool makeSocketFile(const char* name)
-{
-    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, name, sizeof address.sun_path - 1);
-    return fd >= 0 && bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-}
-
 // After a stop, every write that waits on a full standard output is broken
 // in moments, one line after another, so that the run's last lines cannot
 // keep it from its end, and none of those breaks counts as a stop or ends
@@ -173,6 +163,8 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
         {"every signal blocked, call files that read empty", ThreadsSeen::CallFilesEmpty, true},
     };
     testsupport::TestFolder folder;
+    const std::filesystem::path unopenable = folder / "socket";
+    testsupport::makeSocket(unopenable);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const testsupport::ForkedResult result = testsupport::runForked([&] {
@@ -192,13 +184,12 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
             if (c.seen == ThreadsSeen::WithoutProc && !testsupport::mountPrivateTmpfs("/proc", 64))
                 return kNoPrivateMount;
             const bool masks = c.seen == ThreadsSeen::CallFilesEmpty || c.seen == ThreadsSeen::CallFilesUnopenable;
-            if (masks && (!testsupport::enterPrivateMounts() || chdir(folder.string().c_str()) != 0 ||
-                          (c.seen == ThreadsSeen::CallFilesUnopenable && !makeSocketFile("call"))))
+            if (masks && !testsupport::enterPrivateMounts())
                 return kNoPrivateMount;
             hostBeginRun();
             alarm(20);
             // The watch's thread has begun: its call file is masked too.
-            if (masks && !maskCallFiles(c.seen == ThreadsSeen::CallFilesEmpty ? "/dev/null" : "call"))
+            if (masks && !maskCallFiles(c.seen == ThreadsSeen::CallFilesEmpty ? "/dev/null" : unopenable.string()))
                 return kNoPrivateMount;
             dup2(fds[1], STDOUT_FILENO);
             kill(getpid(), SIGTERM);

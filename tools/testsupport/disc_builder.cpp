@@ -20,28 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A Unix socket at `target`. A socket's name holds some hundred bytes, less
-// than a test folder's path may take, so it is bound by its name alone from
-// inside its folder.
-void makeSocket(const fs::path& target)
-{
-    const std::string name = target.filename().string();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    name.copy(address.sun_path, sizeof address.sun_path - 1);
-    const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool made = here >= 0 && s >= 0 && name.size() < sizeof address.sun_path &&
-                      chdir(target.parent_path().c_str()) == 0 &&
-                      bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    const bool back = here >= 0 && fchdir(here) == 0;
-    for (int fd : {s, here})
-        if (fd >= 0)
-            close(fd);
-    if (!made || !back)
-        throw std::runtime_error("cannot make the socket " + target.string());
-}
-
 std::string upperCase(std::string text)
 {
     for (char& c : text)
@@ -63,6 +41,27 @@ fs::path freshTempFolder()
 }
 
 }  // namespace
+
+// A socket's name holds some hundred bytes, less than a test folder's path
+// may take, so it is bound by its name alone from inside its folder.
+void makeSocket(const fs::path& target)
+{
+    const std::string name = target.filename().string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    name.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int here = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool made = here >= 0 && s >= 0 && name.size() < sizeof address.sun_path &&
+                      chdir(target.parent_path().c_str()) == 0 &&
+                      bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    const bool back = here >= 0 && fchdir(here) == 0;
+    for (int fd : {s, here})
+        if (fd >= 0)
+            close(fd);
+    if (!made || !back)
+        throw std::runtime_error("cannot make the socket " + target.string());
+}
 
 const UnreadableEntry kUnreadableEntries[7] = {
     {Unreadable::Folder, "a folder", " (not a regular file)"},

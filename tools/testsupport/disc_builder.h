@@ -10,6 +10,10 @@ namespace testsupport {
 
 class ArchiveWriter;
 
+// A Unix socket file at `target`, which no one can open (std::runtime_error
+// when it cannot be made).
+void makeSocket(const std::filesystem::path& target);
+
 // Disc entries that the file layer refuses to open: what is not a regular
 // file, and (sparse) files too large for its signed 32-bit sizes.
 enum class Unreadable { Folder, Fifo, Socket, LinkToDevZero, LinkToDevNull, Sparse2GiB, Sparse4GiB };
