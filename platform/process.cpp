@@ -91,6 +91,7 @@ bool fillPipe(int fd, std::string& why) {
   close(source[1]);
   return filled;
 }
+
 // A pair for one of the child's outputs: [0] the test's end, [1] the child's.
 bool outputPair(bool socket, int ends[2]) {
   return socket ? socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) == 0 : pipe2(ends, O_CLOEXEC) == 0;
