@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "kernel.h"
+
 namespace {
 
 std::string& discRoot()
@@ -24,14 +26,7 @@ std::string defaultDiscRoot()
 {
     if (const char* env = std::getenv("TAK_DISC"); env && *env)
         return env;
-    char self[4096];
-    ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return "demo-disc";
-    self[n] = 0;
-    std::string dir(self);
-    dir.resize(dir.find_last_of('/'));
-    return dir + "/../demo-disc";
+    return hostProgramFolder() + "../demo-disc";
 }
 
 // Splits a console path into its components; false when one is unsafe.

@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "disc.h"
+#include "kernel.h"
 #include "pad.h"
 #include "thread_call.h"
 
@@ -146,9 +148,17 @@ bool orderlyEndOverdue() { return stopSignal != 0 && monotonicSeconds() - stopSe
 // of the program at that pace and sends kBreakWaitSignal to each one that
 // waits in a write to standard output or standard error. Waits in anything
 // else (a card step's file operations among them) are left alone, and the
-// signal is no stop. Where it cannot tell what a thread waits in (no /proc,
-// or a sandbox that masks the threads' call files), it breaks the main
-// thread's waits at that pace whatever they are.
+// signal is no stop.
+//
+// What /proc says only narrows which waits are broken, and only for
+// kProcBelievedNanoseconds after the stop. Where the watch cannot tell what a
+// thread waits in (no /proc, a call file masked or not /proc's own, a thread
+// list that is not this process's, a signal that did not go), and on every
+// round once that time is over, it breaks the waits of every thread that
+// prints, whatever they are: the main thread and those that said they print
+// (hostAddPrintingThread). Where no thread can be started for the watch, a
+// timer does that from the first stop: its signal goes to the main thread,
+// whose handler passes it on.
 //
 // The signal gets its handler only once the first stop has come: until then
 // it keeps what the program started with (by default nothing happens), so one
@@ -157,46 +167,127 @@ bool orderlyEndOverdue() { return stopSignal != 0 && monotonicSeconds() - stopSe
 // inherits, with the stop signals.
 constexpr int kBreakWaitSignal = SIGURG;
 constexpr long kWriteWaitNanoseconds = 10'000'000;
+constexpr long kProcBelievedNanoseconds = 1'000'000'000;
 
+// Threads besides the main one that print; 0 for a free place. Read in a
+// signal handler.
+constexpr int kMostPrintingThreads = 8;
+std::atomic<long> printingThreads[kMostPrintingThreads];
+
+enum class WatchKind { None, Thread, Timer };
+// The process whose output watch is running (a forked copy has none), and
+// what it is.
+std::atomic<pid_t> watchingProcess{0};
+std::atomic<WatchKind> watchKind{WatchKind::None};
 sem_t stopTaken;
-// The process whose output watch is running (a forked copy has none).
-pid_t watchingProcess = 0;
+timer_t breakTimer;
+
+long ownThreadId() { return syscall(SYS_gettid); }
+
+// Sends kBreakWaitSignal to thread `tid` of this process; false when it did
+// not go.
+bool breakWait(long tid) { return syscall(SYS_tgkill, getpid(), tid, kBreakWaitSignal) == 0; }
 
 // True when `tid` is a thread of this process.
 bool threadExists(long tid) { return syscall(SYS_tgkill, getpid(), tid, 0) == 0; }
 
-void breakWaitsOnOutput()
+// Breaks whatever the threads that print wait in: the main thread (unless
+// the signal landed there already) and the others that said they print.
+void breakEveryPrintingThread(bool mainToo)
 {
-    const long self = syscall(SYS_gettid);
-    bool cannotTell = false;  // what some thread waits in (no /proc, a masked call file)
-    bool mainBroken = false;
-    DIR* tasks = opendir("/proc/self/task");
-    if (!tasks) {
-        cannotTell = true;
-    } else {
-        while (const dirent* entry = readdir(tasks)) {
-            const long tid = std::atol(entry->d_name);  // 0 for "." and ".."
-            if (tid <= 0 || tid == self)
-                continue;
-            const ThreadCall call = threadCall(0, tid);
-            if (!call.known) {
-                if (threadExists(tid))  // else it has just ended
-                    cannotTell = true;
-                continue;
-            }
-            if (isAnOutputWrite(call)) {
-                syscall(SYS_tgkill, getpid(), tid, kBreakWaitSignal);
-                mainBroken = mainBroken || tid == mainThreadId;
-            }
-        }
-        closedir(tasks);
-    }
-    if (cannotTell && !mainBroken)
-        syscall(SYS_tgkill, getpid(), mainThreadId, kBreakWaitSignal);
+    if (mainToo)
+        breakWait(mainThreadId);
+    for (const std::atomic<long>& slot : printingThreads)
+        if (const long tid = slot.load(); tid > 0)
+            breakWait(tid);
 }
 
-// Its only work is done by arriving: the wait it lands in returns EINTR.
-void onBreakWait(int) {}
+// The threads /proc/self/task lists, into `tids`; false when it cannot be
+// read or lists more than fit.
+constexpr int kMostListedThreads = 256;
+bool listThreads(long (&tids)[kMostListedThreads], int& count)
+{
+    count = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks)
+        return false;
+    bool complete = true;
+    while (const dirent* entry = readdir(tasks)) {
+        long tid = 0;
+        for (const char* c = entry->d_name; *c >= '0' && *c <= '9' && tid < 1'000'000'000L; ++c)
+            tid = tid * 10 + (*c - '0');
+        if (tid <= 0)
+            continue;  // "." and ".."
+        if (count == kMostListedThreads) {
+            complete = false;
+            break;
+        }
+        tids[count++] = tid;
+    }
+    closedir(tasks);
+    return complete;
+}
+
+// One round of the watch. `believeProc`: what /proc says may narrow the
+// round to the writes that wait.
+void breakWaitsOnOutput(bool believeProc)
+{
+    bool cannotTell = !believeProc;
+    if (believeProc) {
+        long tids[kMostListedThreads];
+        int count = 0;
+        const long self = ownThreadId();
+        bool mainListed = false, selfListed = false;
+        cannotTell = !listThreads(tids, count);
+        for (int i = 0; i < count; ++i) {
+            mainListed = mainListed || tids[i] == mainThreadId;
+            selfListed = selfListed || tids[i] == self;
+        }
+        // A list without this thread and the main one is not this process's
+        // (another PID namespace's /proc, a folder mounted over it): its
+        // numbers name no thread here.
+        cannotTell = cannotTell || !mainListed || !selfListed;
+        for (int i = 0; i < count && !cannotTell; ++i) {
+            if (tids[i] == self)
+                continue;
+            const ThreadCall call = threadCall(0, tids[i]);
+            if (!call.known)
+                cannotTell = threadExists(tids[i]);  // else it has just ended
+            else if (isAnOutputWrite(call))
+                cannotTell = !breakWait(tids[i]);
+        }
+    }
+    if (cannotTell)
+        breakEveryPrintingThread(/*mainToo=*/true);
+}
+
+// Its work is done by arriving: the wait it lands in returns EINTR. The
+// timer's signal (no thread for the watch) lands on the main thread, and is
+// passed on from here to the other threads that print.
+void onBreakWait(int, siginfo_t* info, void*)
+{
+    if (info && info->si_code == SI_TIMER) {
+        const int savedErrno = errno;  // the interrupted call's EINTR
+        breakEveryPrintingThread(/*mainToo=*/false);
+        errno = savedErrno;
+    }
+}
+
+void installBreakWaitHandler()
+{
+    struct sigaction breakWait{};
+    breakWait.sa_sigaction = onBreakWait;
+    sigemptyset(&breakWait.sa_mask);
+    breakWait.sa_flags = SA_SIGINFO;  // no SA_RESTART: the write returns
+    sigaction(kBreakWaitSignal, &breakWait, nullptr);
+}
+
+long long monotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
 
 // The output watch. It runs on while the program ends, so it touches nothing
 // that the end takes down (static objects, stdio's streams).
@@ -204,23 +295,47 @@ void* watchOutput(void*)
 {
     while (sem_wait(&stopTaken) != 0) {
     }
-    struct sigaction breakWait{};
-    breakWait.sa_handler = onBreakWait;
-    sigemptyset(&breakWait.sa_mask);
-    breakWait.sa_flags = 0;  // no SA_RESTART: the write returns
-    sigaction(kBreakWaitSignal, &breakWait, nullptr);
+    installBreakWaitHandler();
+    const long long stopTime = monotonicNanoseconds();
     const timespec interval{0, kWriteWaitNanoseconds};
     for (;;) {
-        breakWaitsOnOutput();
+        breakWaitsOnOutput(monotonicNanoseconds() - stopTime < kProcBelievedNanoseconds);
         clock_nanosleep(CLOCK_MONOTONIC, 0, &interval, nullptr);
     }
     return nullptr;
+}
+
+// Where no thread can be started for the watch (a limit on the user's
+// processes, say): a timer whose signal goes to the main thread, armed at the
+// first stop.
+bool makeBreakTimer()
+{
+    sigevent event{};
+    event.sigev_notify = SIGEV_THREAD_ID;
+    event.sigev_signo = kBreakWaitSignal;
+    event._sigev_un._tid = pid_t(mainThreadId);
+    return timer_create(CLOCK_MONOTONIC, &event, &breakTimer) == 0;
+}
+
+// From the first stop on; safe in a signal handler.
+void wakeOutputWatch()
+{
+    if (watchKind == WatchKind::Thread) {
+        sem_post(&stopTaken);
+    } else if (watchKind == WatchKind::Timer) {
+        installBreakWaitHandler();
+        const itimerspec every{{0, kWriteWaitNanoseconds}, {0, kWriteWaitNanoseconds}};
+        timer_settime(breakTimer, 0, &every, nullptr);
+    }
 }
 
 void startOutputWatch()
 {
     if (watchingProcess == getpid())
         return;
+    // A forked copy: the threads that printed were its parent's.
+    for (std::atomic<long>& slot : printingThreads)
+        slot = 0;
     sem_init(&stopTaken, 0, 0);
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
@@ -233,7 +348,11 @@ void startOutputWatch()
     pthread_t watch;
     const int failed = pthread_create(&watch, &attributes, watchOutput, nullptr);
     pthread_attr_destroy(&attributes);
-    if (failed != 0) {
+    if (failed == 0) {
+        watchKind = WatchKind::Thread;
+    } else if (makeBreakTimer()) {
+        watchKind = WatchKind::Timer;
+    } else {
         std::fprintf(stderr, "Host: cannot start the output watch (%s): after a stop, a full output can keep "
                              "the run waiting\n", std::strerror(failed));
         return;
@@ -241,7 +360,7 @@ void startOutputWatch()
     watchingProcess = getpid();
     // A stop that came as the watch started (takeStop found none) wakes it.
     if (stopSignal != 0)
-        sem_post(&stopTaken);
+        wakeOutputWatch();
 }
 
 // The first stop of the run.
@@ -250,7 +369,25 @@ void takeStop(int signal)
     stopSecond = std::sig_atomic_t(monotonicSeconds());
     stopSignal = signal;
     if (watchingProcess == getpid())
-        sem_post(&stopTaken);
+        wakeOutputWatch();
+}
+
+// A stop that came when the orderly end was overdue: the signal ends the
+// program at once. Where it cannot (a PID namespace's first process, whose
+// signals at their default the kernel drops), the status says which signal
+// ended it, as a shell would.
+[[noreturn]] void endAtOnce(int signal)
+{
+    struct sigaction byDefault{};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);  // it is blocked while its handler runs
+    raise(signal);
+    _exit(128 + signal);
 }
 
 void onStopSignal(int signal)
@@ -263,10 +400,8 @@ void onStopSignal(int signal)
         if (stopSignal == 0 || orderlyEndOverdue())
             pthread_kill(mainThread, signal);
     } else if (stopSignal != 0) {
-        if (orderlyEndOverdue()) {
-            std::signal(signal, SIG_DFL);
-            std::raise(signal);
-        }
+        if (orderlyEndOverdue())
+            endAtOnce(signal);
     } else {
         takeStop(signal);
     }
@@ -291,6 +426,7 @@ void installStopSignals()
 {
     mainThread = pthread_self();
     mainThreadId = syscall(SYS_gettid);
+    hostProgramFolder();  // from the path and folder the program started with
     struct sigaction action{};
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
@@ -460,6 +596,25 @@ void hostAddCaptureWriter(HostCaptureWriter writer) { addOnce(captureWriters(), 
 void hostAddFieldListener(HostFieldListener listener) { addOnce(fieldListeners(), listener); }
 void hostAddHandOverListener(HostHandOverListener listener) { addOnce(handOverListeners(), listener); }
 void hostAddRunFinisher(HostRunFinisher finisher) { addOnce(finisherList(), finisher); }
+
+void hostAddPrintingThread()
+{
+    const long self = ownThreadId();
+    for (std::atomic<long>& slot : printingThreads) {
+        long free = 0;
+        if (slot.load() == self || slot.compare_exchange_strong(free, self))
+            return;
+    }
+}
+
+void hostRemovePrintingThread()
+{
+    const long self = ownThreadId();
+    for (std::atomic<long>& slot : printingThreads) {
+        long expected = self;
+        slot.compare_exchange_strong(expected, 0);
+    }
+}
 
 void hostDeferStopSignals()
 {

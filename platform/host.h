@@ -58,11 +58,21 @@ bool hostCheckSettings(std::string& problem);
 //
 // From the first stop on, a write to standard output or standard error that
 // waits (a full pipe that no one reads, a terminal held by Ctrl-S, a full
-// socket) is broken within 10 ms and its line dropped, so that the run ends in
-// order whatever its output does; the open files, which the run shares with
-// its caller, are never changed. Until a stop, a full output pauses the run as
-// it pauses any program.
+// socket) is broken within 10 ms (within a second where /proc tells untrue
+// things) and its line dropped, so that the run ends in order whatever its
+// output does and whichever thread writes; the open files, which the run
+// shares with its caller, are never changed. Until a stop, a full output
+// pauses the run as it pauses any program. The program's own folder is worked
+// out here, once (kernel.h: hostProgramFolder).
 void hostBeginRun();
+
+// A thread other than the main one that writes to standard output or standard
+// error (the movie decoder, the window's sound) says so when it starts, and
+// again before it ends: after a stop, where the output watch cannot tell what
+// the program's threads wait in, it breaks the waits of these threads as well
+// as the main thread's.
+void hostAddPrintingThread();
+void hostRemovePrintingThread();
 
 // For the programs outside the set, which hand straight on: takes stop
 // signals as hostBeginRun does, but a stop ends nothing here: it goes through

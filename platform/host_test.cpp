@@ -8,18 +8,23 @@
 #include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "disc_builder.h"
 #include "forked_run.h"
@@ -81,51 +86,85 @@ TEST(StopSignal, AStopDuringTheHandOffsWorkEndsTheRunThereOrIsPassedOn)
     }
 }
 
+// What the program can learn of its threads: everything, or nothing (an
+// empty file system in place of /proc, as in a bare container).
+enum class ProcSeen { Whole, None };
+
+constexpr int kNotOnThisSystem = 5;  // a forked copy's code: the system allows what the case needs nowhere
+
+// In a forked copy with a single thread: hides /proc from it.
+bool hideProc() { return testsupport::mountPrivateTmpfs("/proc", 64); }
+
 // A thread other than the main one that waits in a write to a full standard
 // output (the movie decoder's line) has that wait broken by a stop, so the
-// main thread, waiting for it, goes on to the end of the run. Unbroken, the
-// alarm ends the copy instead.
+// main thread, waiting for it, goes on to the end of the run. Without /proc
+// the program knows it by its own word (hostAddPrintingThread), and breaks
+// its waits whatever they are. Unbroken, the alarm ends the copy instead.
 TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
 {
-    const testsupport::ForkedResult result = testsupport::runForked([] {
-        plainRunSettings();
-        hostBeginRun();
-        alarm(20);
-        int fds[2];
-        std::string why;
-        if (pipe(fds) != 0 || !hostFillOutput(fds[1], why)) {
-            std::printf("%s\n", why.c_str());
-            return 3;
-        }
-        dup2(fds[1], STDOUT_FILENO);
-        std::atomic<long> writer{0};
-        std::thread other([&] {
-            writer = gettid();
-            return write(STDOUT_FILENO, "decoder\n", 8);
+    for (ProcSeen seen : {ProcSeen::Whole, ProcSeen::None}) {
+        SCOPED_TRACE(seen == ProcSeen::Whole ? "with /proc" : "without /proc");
+        const testsupport::ForkedResult result = testsupport::runForked([seen] {
+            plainRunSettings();
+            if (seen == ProcSeen::None && !hideProc())
+                return kNotOnThisSystem;
+            hostBeginRun();
+            alarm(20);
+            int fds[2];
+            std::string why;
+            if (pipe(fds) != 0 || !hostFillOutput(fds[1], why)) {
+                std::printf("%s\n", why.c_str());
+                return 3;
+            }
+            dup2(fds[1], STDOUT_FILENO);
+            std::atomic<long> writer{0};
+            std::atomic<int> written{0}, cause{0};
+            std::thread other([&] {
+                hostAddPrintingThread();
+                writer = gettid();
+                written = int(write(STDOUT_FILENO, "decoder\n", 8));
+                cause = errno;
+                hostRemovePrintingThread();
+            });
+            // Without /proc it cannot be seen to wait: a moment is enough.
+            while (writer == 0 || (seen == ProcSeen::Whole && !threadWaitsInAnOutputWrite(0, writer)))
+                usleep(1000);
+            usleep(20'000);
+            kill(getpid(), SIGTERM);
+            other.join();
+            if (written != -1 || cause != EINTR)
+                return 6;
+            hostEndRunIfStopped();
+            return 4;
         });
-        while (writer == 0 || !threadWaitsInAnOutputWrite(0, writer))
-            usleep(1000);
-        kill(getpid(), SIGTERM);
-        other.join();
-        hostEndRunIfStopped();
-        return 4;
-    });
-    EXPECT_EQ(result.status, 0);
+        if (result.status == kNotOnThisSystem) {
+            std::printf("(this system lets the test mount nothing over /proc: left out)\n");
+            continue;
+        }
+        EXPECT_EQ(result.status, 0) << result.output;
+    }
 }
 
 // What the output watch can read of the program's threads.
 enum class ThreadsSeen {
     WithProc,
-    WithoutProc,          // an empty file system in place of /proc
-    CallFilesEmpty,       // each thread's call file reads empty (/dev/null over it)
-    CallFilesUnopenable,  // no thread's call file can be opened (a socket over it)
+    WithoutProc,            // an empty file system in place of /proc
+    CallFilesEmpty,         // each thread's call file reads empty (/dev/null over it)
+    CallFilesUnopenable,    // no thread's call file can be opened (a socket over it)
+    CallFilesFifo,          // a FIFO over them: its open, or a read once it has a writer, would wait
+    CallFilesPlainText,     // a plain file over them that says "running"
+    CallFilesOfAnotherThread,  // /proc's own file, but another thread's: untrue of them
+    EmptyThreadList,        // an empty file system over the list of threads
+    OtherPidNamespace,      // a PID namespace's first process, with its parent's /proc
+    NoThreadForTheWatch,    // the user may start no more processes or threads
 };
 
 // Binds `source` over the call file of every thread of this process, in a
 // mount namespace the copy entered while it had one thread. False when that
-// did not hide them.
+// did not change what the main thread's file says.
 bool maskCallFiles(const std::string& source)
 {
+    const ThreadCall before = threadCall(0, gettid());  // "running"
     DIR* tasks = opendir("/proc/self/task");
     if (!tasks)
         return false;
@@ -136,19 +175,39 @@ bool maskCallFiles(const std::string& source)
             masked = false;
     }
     closedir(tasks);
-    return masked && !threadCall(0, gettid()).known;
+    const ThreadCall after = threadCall(0, gettid());
+    return masked && before.known && (!after.known || after.call != before.call);
+}
+
+// A thread that waits in pause() for good, every signal blocked; its id.
+long startIdleThread()
+{
+    std::atomic<long> id{0};
+    std::thread idle([&] {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, nullptr);
+        id = gettid();
+        for (;;)
+            pause();
+    });
+    idle.detach();
+    while (id == 0 || threadCall(0, id).call != SYS_pause)
+        usleep(1000);
+    return id;
 }
 
 // After a stop, every write that waits on a full standard output is broken
 // in moments, one line after another, so that the run's last lines cannot
 // keep it from its end, and none of those breaks counts as a stop or ends
-// anything. So it is where the watch cannot tell what the threads wait in:
-// without /proc, or with /proc but each thread's call file masked (a sandbox
-// may do either; the copy does it where the system lets it). And so it is
-// whatever signals the program started with blocked.
+// anything. So it is whatever /proc tells or withholds: without it, with each
+// thread's call file masked (by a file that reads nothing, cannot be opened,
+// would make its reader wait, or tells an untrue call), with an empty list of
+// threads or another PID namespace's list; and so it is where no thread can
+// be started for the watch, and whatever signals the program started with
+// blocked. A copy does each where the system lets it.
 TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
 {
-    constexpr int kNoPrivateMount = 5;
     struct Case {
         const char* name;
         ThreadsSeen seen;
@@ -159,15 +218,26 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
         {"without /proc", ThreadsSeen::WithoutProc, false},
         {"call files that read empty", ThreadsSeen::CallFilesEmpty, false},
         {"call files that cannot be opened", ThreadsSeen::CallFilesUnopenable, false},
+        {"a FIFO over the call files", ThreadsSeen::CallFilesFifo, false},
+        {"a plain file over the call files", ThreadsSeen::CallFilesPlainText, false},
+        {"another thread's call file over them", ThreadsSeen::CallFilesOfAnotherThread, false},
+        {"an empty list of threads", ThreadsSeen::EmptyThreadList, false},
+        {"another PID namespace's /proc", ThreadsSeen::OtherPidNamespace, false},
+        {"no thread for the watch", ThreadsSeen::NoThreadForTheWatch, false},
         {"every signal blocked at the start", ThreadsSeen::WithProc, true},
         {"every signal blocked, call files that read empty", ThreadsSeen::CallFilesEmpty, true},
     };
     testsupport::TestFolder folder;
     const std::filesystem::path unopenable = folder / "socket";
     testsupport::makeSocket(unopenable);
+    const std::string fifo = (folder / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0666), 0);
+    const std::string running = (folder / "running").string();
+    std::ofstream(running) << "running\n";
+    chmod(folder.string().c_str(), 0755);  // reached as nobody too
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        const testsupport::ForkedResult result = testsupport::runForked([&] {
+        const auto run = [&] {
             plainRunSettings();
             int fds[2];
             std::string why;
@@ -181,16 +251,44 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
                 sigdelset(&all, SIGALRM);  // the copy's own bound
                 sigprocmask(SIG_BLOCK, &all, nullptr);
             }
-            if (c.seen == ThreadsSeen::WithoutProc && !testsupport::mountPrivateTmpfs("/proc", 64))
-                return kNoPrivateMount;
-            const bool masks = c.seen == ThreadsSeen::CallFilesEmpty || c.seen == ThreadsSeen::CallFilesUnopenable;
-            if (masks && !testsupport::enterPrivateMounts())
-                return kNoPrivateMount;
+            std::string mask;
+            switch (c.seen) {
+            case ThreadsSeen::WithoutProc:
+                if (!hideProc())
+                    return kNotOnThisSystem;
+                break;
+            case ThreadsSeen::CallFilesEmpty: mask = "/dev/null"; break;
+            case ThreadsSeen::CallFilesUnopenable: mask = unopenable.string(); break;
+            case ThreadsSeen::CallFilesFifo: mask = fifo; break;
+            case ThreadsSeen::CallFilesPlainText: mask = running; break;
+            case ThreadsSeen::NoThreadForTheWatch: {
+                const rlimit one{1, 1};
+                if (!testsupport::becomeOrdinaryUser() || setrlimit(RLIMIT_NPROC, &one) != 0)
+                    return kNotOnThisSystem;
+                break;
+            }
+            default: break;
+            }
+            const bool privateMounts = !mask.empty() || c.seen == ThreadsSeen::CallFilesOfAnotherThread ||
+                                       c.seen == ThreadsSeen::EmptyThreadList;
+            if (privateMounts && !testsupport::enterPrivateMounts())
+                return kNotOnThisSystem;
+            if (c.seen == ThreadsSeen::CallFilesOfAnotherThread)
+                mask = "/proc/self/task/" + std::to_string(startIdleThread()) + "/syscall";
             hostBeginRun();
             alarm(20);
             // The watch's thread has begun: its call file is masked too.
-            if (masks && !maskCallFiles(c.seen == ThreadsSeen::CallFilesEmpty ? "/dev/null" : unopenable.string()))
-                return kNoPrivateMount;
+            if (!mask.empty() && !maskCallFiles(mask))
+                return kNotOnThisSystem;
+            if (c.seen == ThreadsSeen::EmptyThreadList &&
+                mount("tmpfs", "/proc/self/task", "tmpfs", 0, "size=64k") != 0)
+                return kNotOnThisSystem;
+            if (c.seen == ThreadsSeen::NoThreadForTheWatch) {
+                // The limit must hold for the copy as it did for the watch.
+                pthread_t probe;
+                if (pthread_create(&probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
+                    return kNotOnThisSystem;
+            }
             dup2(fds[1], STDOUT_FILENO);
             kill(getpid(), SIGTERM);
             for (int line = 0; line < 5; ++line)
@@ -199,13 +297,80 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
             // Ended without the exit handlers, which the leak checker of a
             // sanitizer build would run without /proc.
             return hostRunEndsSoon() ? 0 : 4;
+        };
+        const testsupport::ForkedResult result = testsupport::runForked([&] {
+            if (c.seen != ThreadsSeen::OtherPidNamespace)
+                return run();
+            const pid_t first = testsupport::forkInNewPidNamespace(run);
+            return first < 0 ? kNotOnThisSystem : testsupport::waitForChild(first, 30);
         });
-        if (result.status == kNoPrivateMount) {
-            std::printf("(this system lets the test mount nothing over /proc or its files: %s)\n", c.name);
+        if (result.status == kNotOnThisSystem) {
+            std::printf("(this system does not let the test set this up: %s)\n", c.name);
             continue;
         }
         EXPECT_EQ(result.status, 0) << result.output;
     }
+}
+
+// A second stop that comes once the orderly end is overdue (a run stuck
+// where nothing breaks its wait) ends the program at once, with the status
+// of that signal: by the signal itself, or, as a PID namespace's first process
+// (a container's), which the kernel keeps from a signal at its default, with
+// status 128 + the signal. A second stop within the bound changes nothing.
+TEST(StopSignal, AnOverdueSecondStopEndsTheProgramAtOnce)
+{
+    const testsupport::ForkedResult result = testsupport::runForked([] {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return 3;
+        // A run whose orderly end never comes.
+        const auto stuck = [&] {
+            plainRunSettings();
+            hostBeginRun();
+            if (write(ready[1], "r", 1) != 1)
+                return 3;
+            for (;;)
+                pause();
+        };
+        std::vector<std::pair<const char*, pid_t>> runs;
+        if (const pid_t plain = fork(); plain == 0)
+            _exit(stuck());
+        else
+            runs.emplace_back("a process", plain);
+        if (const pid_t first = testsupport::forkInNewPidNamespace(stuck); first > 0)
+            runs.emplace_back("a PID namespace's first process", first);
+        else
+            std::printf("(this system allows no PID namespace: that case is left out)\n");
+        char byte;
+        for (size_t started = 0; started < runs.size();)
+            if (read(ready[0], &byte, 1) == 1)
+                ++started;
+        const auto stopEach = [&] {
+            for (const auto& run : runs)
+                kill(run.second, SIGTERM);
+        };
+        stopEach();
+        sleep(1);
+        stopEach();
+        usleep(500'000);
+        int failures = 0;
+        for (const auto& run : runs) {
+            int status = 0;
+            if (waitpid(run.second, &status, WNOHANG) != 0) {
+                std::printf("%s: ended by a second stop within the bound\n", run.first);
+                ++failures;
+            }
+        }
+        usleep(8'000'000);  // 9.5 s after the first stop: the orderly end is overdue
+        stopEach();
+        for (const auto& run : runs) {
+            const int status = testsupport::waitForChild(run.second, 5);
+            std::printf("%s: status %d\n", run.first, status);
+            failures += status == 128 + SIGTERM ? 0 : 1;
+        }
+        return failures == 0 ? 0 : 6;
+    });
+    EXPECT_EQ(result.status, 0) << result.output;
 }
 
 // A stop signal that another thread catches (the movie decoder, the window's
@@ -417,7 +582,7 @@ TEST(ProcessHarness, ItFillsAnOutputItMayNotOpenAnewOrSaysWhyNot)
             if ((socketOutput ? socketpair(AF_UNIX, SOCK_STREAM, 0, ends) : pipe(ends)) != 0 || fchmod(ends[1], 0) != 0)
                 return 3;
             // As an ordinary user, whatever user runs the test.
-            if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            if (!testsupport::becomeOrdinaryUser())
                 return 4;
             const int flags = fcntl(ends[1], F_GETFL);
             std::string why;

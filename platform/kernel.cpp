@@ -1,5 +1,6 @@
 #include "kernel.h"
 
+#include <sys/auxv.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -58,13 +59,30 @@ bool sameIgnoringCase(const char* a, const char* b, size_t n) {
 }
 }  // namespace
 
+namespace {
+// The folder of `path` (up to its last '/'), or "./".
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+}  // namespace
+
+// The path the program was started by, as the kernel hands it over (whatever
+// argv says), with its links resolved against the current folder: it needs
+// no /proc. Where that path leads nowhere any more (/dev/fd/N of fexecve, a
+// file removed since), /proc/self/exe; where neither serves, the path as it
+// stands, made whole against the current folder.
 const std::string& hostProgramFolder() {
   static const std::string folder = [] {
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return std::string("./");
-    std::string path(buffer, static_cast<size_t>(n));
-    return path.substr(0, path.rfind('/') + 1);
+    const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    char resolved[PATH_MAX];
+    if (started != nullptr && realpath(started, resolved) != nullptr) return folderOf(resolved);
+    const ssize_t n = readlink("/proc/self/exe", resolved, sizeof resolved - 1);
+    if (n > 0) return folderOf(std::string(resolved, static_cast<size_t>(n)));
+    if (started == nullptr) return std::string("./");
+    std::string path = started;
+    if (path.front() != '/' && getcwd(resolved, sizeof resolved) != nullptr) path = std::string(resolved) + "/" + path;
+    return folderOf(path);
   }();
   return folder;
 }

@@ -24,7 +24,9 @@ void LoadExecPS2(const char* path, int argc, char** args);
 // The host executable a console program path runs; false when the path names
 // no program of the set.
 bool hostProgramForPath(const char* consolePath, std::string& executable);
-// Folder holding the running executable (with a trailing '/').
+// Folder holding the running executable (with a trailing '/'), worked out
+// from the path the program was started by, whatever the current folder and
+// with or without /proc. The first call (hostBeginRun's) fixes it for the run.
 const std::string& hostProgramFolder();
 
 // Tests intercept program execution: while an interceptor is set,

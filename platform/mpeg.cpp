@@ -435,6 +435,7 @@ struct Decoder {
 void decoderThread()
 {
     Player& p = player();
+    hostAddPrintingThread();  // its "MPEG player, ..." lines
     {
         std::unique_lock<std::mutex> lock(p.mutex);
         p.turn.wait(lock, [&] { return p.decoderTurn; });
@@ -443,6 +444,7 @@ void decoderThread()
         Decoder decoder;
         decoder.run();
     }
+    hostRemovePrintingThread();
     std::unique_lock<std::mutex> lock(p.mutex);
     p.decoderDone = true;
     p.decoderTurn = false;

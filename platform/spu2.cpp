@@ -116,6 +116,12 @@ void advanceOneField() { hostSpu2Advance(kPairsPerField); }
 
 void audioCallback(void*, Uint8* stream, int length)
 {
+    // The capture's lines come from here in a window's run.
+    static thread_local bool printing = false;
+    if (!printing) {
+        hostAddPrintingThread();
+        printing = true;
+    }
     std::lock_guard<std::mutex> guard(spuMutex());
     playPairs(length / kBytesPerPair, reinterpret_cast<int16_t*>(stream));
 }

@@ -1,11 +1,65 @@
 #include "thread_call.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
+#include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+// Reads a decimal number at `text`, a '-' before it allowed; false when
+// there is none or it overflows. `text` is left after it.
+bool readDecimal(const char*& text, long& value)
+{
+    const char* c = text;
+    const bool negative = *c == '-';
+    if (negative)
+        ++c;
+    if (*c < '0' || *c > '9')
+        return false;
+    long n = 0;
+    for (; *c >= '0' && *c <= '9'; ++c) {
+        const int digit = *c - '0';
+        if (n > (LONG_MAX - digit) / 10)
+            return false;
+        n = n * 10 + digit;
+    }
+    value = negative ? -n : n;
+    text = c;
+    return true;
+}
+
+// Reads " 0x<hex>" at `text`; false when it is not there or overflows.
+bool readHexArgument(const char* text, unsigned long& value)
+{
+    if (std::strncmp(text, " 0x", 3) != 0)
+        return false;
+    const char* c = text + 3;
+    unsigned long n = 0;
+    int digits = 0;
+    for (;; ++c, ++digits) {
+        int digit;
+        if (*c >= '0' && *c <= '9')
+            digit = *c - '0';
+        else if (*c >= 'a' && *c <= 'f')
+            digit = *c - 'a' + 10;
+        else
+            break;
+        if (n >> (sizeof n * 8 - 4))
+            return false;
+        n = n * 16 + unsigned(digit);
+    }
+    value = n;
+    return digits > 0;
+}
+
+}  // namespace
 
 ThreadCall threadCall(long pid, long tid)
 {
@@ -16,28 +70,36 @@ ThreadCall threadCall(long pid, long tid)
     else
         std::snprintf(path, sizeof path, "/proc/%ld/task/%ld/syscall", pid, tid);
     // No stream of stdio's: the host's watch reads this while the program
-    // ends, stdio's end included.
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    // ends, stdio's end included. Nothing here may wait (a FIFO mounted over
+    // the file), and only a plain file of /proc itself tells the truth.
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return result;
+    struct stat info{};
+    struct statfs system{};
     char text[64];
-    const ssize_t n = read(fd, text, sizeof text - 1);
+    ssize_t n = -1;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && fstatfs(fd, &system) == 0 &&
+        system.f_type == PROC_SUPER_MAGIC)
+        n = read(fd, text, sizeof text - 1);
     close(fd);
     if (n <= 0)
         return result;
     text[n] = '\0';
-    // "<number> 0x<first argument> ...", or "running", or "-1 ..." for a
-    // thread that waits outside any call.
-    if (std::strncmp(text, "running", 7) == 0) {
+    // "<number> 0x<first argument> ...", or "running", or "-1 0x<stack> ..."
+    // for a thread that waits outside any call.
+    if (std::strcmp(text, "running\n") == 0 || std::strcmp(text, "running") == 0) {
         result.known = true;
         return result;
     }
-    long call = -1;
+    const char* at = text;
+    long call = 0;
     unsigned long argument = 0;
-    const int fields = std::sscanf(text, "%ld 0x%lx", &call, &argument);
-    if (fields >= 1 && call == -1) {
+    if (!readDecimal(at, call) || !readHexArgument(at, argument))
+        return result;
+    if (call == -1) {
         result.known = true;
-    } else if (fields == 2 && call >= 0) {
+    } else if (call >= 0) {
         result.known = true;
         result.call = call;
         result.firstArgument = argument;

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -24,12 +26,13 @@ bool writeProcFile(const char* path, const std::string& text)
     return ok;
 }
 
-// A user namespace in which this process is root, so that it may mount.
-bool becomeRootInOwnNamespace()
+// A user namespace in which this process is root, so that it may make the
+// namespaces of `kinds` (CLONE_NEWNS, CLONE_NEWPID) as well.
+bool becomeRootInOwnNamespace(int kinds)
 {
     const uid_t uid = getuid();
     const gid_t gid = getgid();
-    if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+    if (unshare(CLONE_NEWUSER | kinds) != 0)
         return false;
     writeProcFile("/proc/self/setgroups", "deny");
     return writeProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
@@ -87,7 +90,7 @@ ForkedResult runForked(const std::function<int()>& body)
 
 bool enterPrivateMounts()
 {
-    if (unshare(CLONE_NEWNS) != 0 && !becomeRootInOwnNamespace())
+    if (unshare(CLONE_NEWNS) != 0 && !becomeRootInOwnNamespace(CLONE_NEWNS))
         return false;
     // Mounts made here must not reach the namespace the copy came from.
     return mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
@@ -99,6 +102,45 @@ bool mountPrivateTmpfs(const std::string& folder, int kilobytes)
         return false;
     const std::string options = "size=" + std::to_string(kilobytes) + "k";
     return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool becomeOrdinaryUser()
+{
+    constexpr uid_t kNobody = 65534;
+    return geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0);
+}
+
+pid_t forkInNewPidNamespace(const std::function<int()>& body)
+{
+    if (unshare(CLONE_NEWPID) != 0 && !becomeRootInOwnNamespace(CLONE_NEWPID))
+        return -1;
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int code = body();
+        std::fflush(stdout);
+        _exit(code);
+    }
+    return pid;
+}
+
+int waitForChild(pid_t pid, double seconds)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    for (;;) {
+        const pid_t ended = waitpid(pid, &status, WNOHANG);
+        if (ended == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (ended < 0 && errno != EINTR)
+            return -1;
+        if (std::chrono::steady_clock::now() >= until) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        usleep(1000);
+    }
 }
 
 }  // namespace testsupport

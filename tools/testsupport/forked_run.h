@@ -3,6 +3,8 @@
 // a mount in a mount namespace of its own), and when it is killed the test
 // run goes on and sees how it ended.
 #pragma once
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
@@ -26,5 +28,22 @@ bool enterPrivateMounts();
 // namespace of its own (enterPrivateMounts). False when the system allows
 // neither.
 bool mountPrivateTmpfs(const std::string& folder, int kilobytes);
+
+// In a forked copy only: root becomes an ordinary user (nobody), whom a limit
+// on processes or a file's mode holds back where root goes past; anyone else
+// stays who they are. False when root cannot.
+bool becomeOrdinaryUser();
+
+// In a forked copy only, while it has a single thread: forks `body` as the
+// first process of a PID namespace of its own (in a user namespace of its own
+// when not run as root). It keeps the /proc it had, the namespace's parent's,
+// as `unshare -pf` without --mount-proc leaves it. Returns the child's
+// process id as this copy knows it, or -1 when the system allows no such
+// namespace.
+pid_t forkInNewPidNamespace(const std::function<int()>& body);
+
+// Waits up to `seconds` for child `pid` of this process to end: its status
+// as runForked gives it, or -1 when it had not ended (it is killed then).
+int waitForChild(pid_t pid, double seconds);
 
 }  // namespace testsupport
