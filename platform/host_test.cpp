@@ -92,9 +92,6 @@ enum class ProcSeen { Whole, None };
 
 constexpr int kNotOnThisSystem = 5;  // a forked copy's code: the system allows what the case needs nowhere
 
-// In a forked copy with a single thread: hides /proc from it.
-bool hideProc() { return testsupport::mountPrivateTmpfs("/proc", 64); }
-
 // A thread other than the main one that waits in a write to a full standard
 // output (the movie decoder's line) has that wait broken by a stop, so the
 // main thread, waiting for it, goes on to the end of the run. Without /proc
@@ -106,7 +103,7 @@ TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
         SCOPED_TRACE(seen == ProcSeen::Whole ? "with /proc" : "without /proc");
         const testsupport::ForkedResult result = testsupport::runForked([seen] {
             plainRunSettings();
-            if (seen == ProcSeen::None && !hideProc())
+            if (seen == ProcSeen::None && !testsupport::hideProc())
                 return kNotOnThisSystem;
             hostBeginRun();
             alarm(20);
@@ -254,7 +251,7 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
             std::string mask;
             switch (c.seen) {
             case ThreadsSeen::WithoutProc:
-                if (!hideProc())
+                if (!testsupport::hideProc())
                     return kNotOnThisSystem;
                 break;
             case ThreadsSeen::CallFilesEmpty: mask = "/dev/null"; break;

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "thread_call.h"
@@ -153,6 +154,14 @@ HostChild hostStartChild(const std::string& executable, const std::vector<std::s
     // gone from the bounding set, so the program starts without it) it is
     // held to the mode like another user.
     if (start.outputCannotBeOpenedAnew && geteuid() == 0) prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    if (!start.folder.empty() && chdir(start.folder.c_str()) != 0) {
+      std::fprintf(stderr, "cannot start in %s: %s\n", start.folder.c_str(), std::strerror(errno));
+      _exit(126);
+    }
+    if (start.prepare != nullptr && !start.prepare()) {
+      std::fprintf(stderr, "the child's preparation failed\n");
+      _exit(126);
+    }
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

@@ -54,6 +54,14 @@ struct HostChildStart {
   bool outputCannotBeOpenedAnew = false;
   // The test keeps the child's ends (HostChild::childOutput, childErrors).
   bool keepChildEnds = false;
+  // The folder it starts in (a relative `executable` is found from there);
+  // empty: the test's own.
+  std::string folder;
+  // Called in the child just before the program starts, to change what the
+  // program will find (a mount namespace of its own, say). A child whose call
+  // returns false, or whose folder cannot be entered, ends with status 126 and
+  // a line on its standard error.
+  bool (*prepare)() = nullptr;
 };
 
 // Starts `executable` with arguments `args` (args[0] becomes the child's

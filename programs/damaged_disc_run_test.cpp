@@ -10,21 +10,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive_writer.h"
 #include "capture_reading.h"
 #include "clip_writer.h"
 #include "disc_builder.h"
+#include "forked_run.h"
 #include "handoff.h"
 #include "png_reader.h"
 #include "process.h"
+#include "thread_call.h"
 #include "wav_writer.h"
 
 namespace damaged_disc_run_test {
@@ -59,6 +65,33 @@ std::vector<std::string> veskalGame(uint8_t game) {
   HandoffArguments sent;
   EncodeHandoff(HandoffValues{0, 0, 0, game, 1, 1}, nullptr, nullptr, sent);
   return std::vector<std::string>(sent.strings, sent.strings + sent.count);
+}
+
+// The demo disc's first Vorq clip.
+std::vector<uint8_t> demoVorqClip() {
+  return capture::readFile(fs::path(kBin) / ".." / "demo-disc" / "MOVIES" / "VORQ" / "VORQ-1.PSS");
+}
+
+// Packs of 2048 bytes, each the pack header of `clip` and a packet of stream
+// `id` (0xE0 pictures, 0xBE padding) filled with 0xFF, `bytes` of them.
+std::vector<uint8_t> clipPacks(const std::vector<uint8_t>& clip, uint8_t id, size_t bytes) {
+  std::vector<uint8_t> pack(clip.begin(), clip.begin() + 14);
+  constexpr size_t kLength = 2048 - 14 - 6;
+  pack.insert(pack.end(), {0, 0, 1, id, uint8_t(kLength >> 8), uint8_t(kLength & 0xFF)});
+  if (id == 0xE0) pack.insert(pack.end(), {0x80, 0, 0});  // no time stamps
+  pack.resize(2048, 0xFF);
+  std::vector<uint8_t> all;
+  while (all.size() < bytes) all.insert(all.end(), pack.begin(), pack.end());
+  return all;
+}
+
+// The start of `clip`, then 12 MiB of a picture begun that never ends: the
+// decoder would gather it all.
+std::vector<uint8_t> clipWithoutAPicture(const std::vector<uint8_t>& clip) {
+  std::vector<uint8_t> noPicture(clip.begin(), clip.begin() + 8192);
+  const std::vector<uint8_t> pictureData = clipPacks(clip, 0xE0, 12u << 20);
+  noPicture.insert(noPicture.end(), pictureData.begin(), pictureData.end());
+  return noPicture;
 }
 
 class DamagedDiscRun : public ::testing::Test {
@@ -108,7 +141,7 @@ protected:
 
   // Starts `program` on the disc; `fields` 0 runs it until it is stopped.
   HostChild start(const std::string& program, const std::vector<std::string>& handoff = {},
-                  int fields = kFields) {
+                  int fields = kFields, const HostChildStart& how = {}) {
     std::vector<std::string> args{"cdrom0:\\" + program + ".ELF;1"};
     args.insert(args.end(), handoff.begin(), handoff.end());
     return hostStartChild(kBin + "/" + program, args,
@@ -117,7 +150,8 @@ protected:
                            {"TAK_PASSES", fields > 0 ? std::to_string(fields) : ""},
                            {"TAK_CAPTURE", (folder / "capture").string()},
                            {"TAK_CARDS", (folder / "cards").string()},
-                           {"TAK_PADS", (folder / "pads.txt").string()}});
+                           {"TAK_PADS", (folder / "pads.txt").string()}},
+                          how);
   }
   // Runs it to its end; one that waits for ever is killed after a minute.
   HostChildResult run(const std::string& program, const std::vector<std::string>& handoff = {},
@@ -384,28 +418,13 @@ TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
   const std::vector<uint8_t> largeClip = testsupport::makeClip(large);
   std::vector<uint8_t> growing = testsupport::makeClip(testsupport::ClipRecipe{});
   growing.insert(growing.end(), largeClip.begin(), largeClip.end());
-  // Packs of 2048 bytes, each the demo clip's pack header and a packet of
-  // stream `id` (0xE0 pictures, 0xBE padding) filled with 0xFF, `bytes` of them.
-  const std::vector<uint8_t> demoClip = capture::readFile(fs::path(kBin) / ".." / "demo-disc" / "MOVIES" / "VORQ" / "VORQ-1.PSS");
+  const std::vector<uint8_t> demoClip = demoVorqClip();
   ASSERT_GT(demoClip.size(), 3u * 8192);
-  const auto packs = [&](uint8_t id, size_t bytes) {
-    std::vector<uint8_t> pack(demoClip.begin(), demoClip.begin() + 14);
-    constexpr size_t kLength = 2048 - 14 - 6;
-    pack.insert(pack.end(), {0, 0, 1, id, uint8_t(kLength >> 8), uint8_t(kLength & 0xFF)});
-    if (id == 0xE0) pack.insert(pack.end(), {0x80, 0, 0});  // no time stamps
-    pack.resize(2048, 0xFF);
-    std::vector<uint8_t> all;
-    while (all.size() < bytes) all.insert(all.end(), pack.begin(), pack.end());
-    return all;
-  };
-  // A picture started that never ends: the decoder would gather it all.
-  std::vector<uint8_t> noPicture(demoClip.begin(), demoClip.begin() + 8192);
-  const std::vector<uint8_t> pictureData = packs(0xE0, 12u << 20);
-  noPicture.insert(noPicture.end(), pictureData.begin(), pictureData.end());
+  const std::vector<uint8_t> noPicture = clipWithoutAPicture(demoClip);
   // The demo clip with 6 MiB of padding at a quarter, a half and three
   // quarters of it: more than 8 MiB in all, but never without a picture for
   // that long.
-  const std::vector<uint8_t> padding = packs(0xBE, 6u << 20);
+  const std::vector<uint8_t> padding = clipPacks(demoClip, 0xBE, 6u << 20);
   std::vector<uint8_t> padded = demoClip;
   for (size_t quarter : {3u, 2u, 1u})
     padded.insert(padded.begin() + ptrdiff_t(demoClip.size() / 2048 * quarter / 4 * 2048), padding.begin(), padding.end());
@@ -430,6 +449,58 @@ TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
               c.problem ? "MPEG player, " + std::string(c.problem) + ": cdrom0:\\MOVIES\\VORQ\\VORQ-1.PSS;1\n" : "");
     EXPECT_TRUE(stillBox() == still) << "picture kept in " << folder;
     expectPeakNear(result, intact);
+  }
+}
+
+// True when a thread of `child` other than its main one waits in a write to
+// its standard output or standard error.
+bool anotherThreadWaitsInAWrite(const HostChild& child) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator("/proc/" + std::to_string(child.pid) + "/task", ec)) {
+    const long tid = std::atol(e.path().filename().c_str());
+    if (tid != child.pid && threadWaitsInAnOutputWrite(child.pid, tid)) return true;
+  }
+  return false;
+}
+
+// The line that waits on a full output may be another thread's: VIVUD's
+// movie decoder says that a clip has no picture in its first 8 MiB while the
+// main thread waits for the decoder. A stop ends the run in order all the
+// same, with /proc and without it (the program knows its decoder's thread
+// without asking /proc).
+TEST_F(DamagedDiscRun, AStopEndsARunWhoseDecoderWaitsOnAFullOutput) {
+  const std::vector<uint8_t> demoClip = demoVorqClip();
+  ASSERT_GT(demoClip.size(), 8192u);
+  replaceDiscFile("MOVIES/VORQ/VORQ-1.PSS", clipWithoutAPicture(demoClip));
+  // The clip starts some 30,000 fields in (a second or two headless), long
+  // after the test has filled the output behind the first lines.
+  std::ofstream(folder / "pads.txt") << "*30000 -\n*2 1:l1\n*4 -\n*2 1:l1\n*20 -\n*2 1:cross\n";
+  for (bool withProc : {true, false}) {
+    SCOPED_TRACE(withProc ? "with /proc" : "without /proc");
+    if (!withProc && !testsupport::procCanBeHidden()) {
+      std::printf("(this system lets the test mount nothing over /proc: left out)\n");
+      continue;
+    }
+    fs::remove_all(folder / "capture");
+    HostChildStart how;
+    how.keepChildEnds = true;
+    if (!withProc) how.prepare = testsupport::hideProc;
+    HostChild child = start("VIVUD", {}, 0, how);
+    ASSERT_TRUE(hostChildWaitForOutput(child, "Loading: cdrom0:\\ICONS\\COPY.ICO;1\n", 30))
+        << hostFinishChildWithin(child, 1).output;
+    std::string why;
+    ASSERT_TRUE(hostFillChildOutput(child, why)) << why;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!anotherThreadWaitsInAWrite(child) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(anotherThreadWaitsInAWrite(child)) << "the decoder never waited in its line";
+    hostSignalChild(child, SIGTERM);
+    const bool ended = hostChildWaitForEnd(child, 20);
+    const HostChildResult result = hostFinishChildWithin(child, 0);
+    EXPECT_TRUE(ended) << "still running 20 s after the stop";
+    EXPECT_EQ(result.status, 0) << result.errors;
+    EXPECT_TRUE(fs::is_regular_file(folder / "capture" / "frame.png"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "capture" / "sound.wav"));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -16,7 +17,9 @@
 #include <utility>
 #include <vector>
 
+#include "card_save.h"
 #include "disc_builder.h"
+#include "forked_run.h"
 #include "png_reader.h"
 #include "process.h"
 #include "test_folder.h"
@@ -278,6 +281,48 @@ TEST_F(HostRun, TheDiscFolderInUseIsNamedAtStartUp) {
     EXPECT_EQ(result.output.find("LoadFile, Unable to open file cdrom0:\\ICONS\\STATIC.ICO;1\n") != std::string::npos,
               noFiles)
         << result.output;
+  }
+}
+
+// Each program finds its own folder from the path it was started by, with no
+// /proc to ask (a bare container): the demo disc beside it is the default
+// disc, and a hand-off starts the next program from that folder, whatever
+// the current folder and however the path was written. Here VESKAL starts
+// Vorq, which VORQS holds.
+TEST_F(HostRun, EachProgramFindsItsFolderWithoutProc) {
+  if (!testsupport::procCanBeHidden()) {
+    std::printf("(this system lets the test mount nothing over /proc: left out)\n");
+    return;
+  }
+  const fs::path bin = fs::canonical(kBin);
+  fs::create_directories(folder / "links");
+  fs::create_symlink(bin / "VESKAL", folder / "links" / "VESKAL");
+  std::ofstream(folder / "vorq.txt") << "*60 -\n*2 1:cross\n";
+  testsupport::formatCard(folder / "cards", 0);  // no question about the card
+  struct Case {
+    const char* how;
+    fs::path from;
+    std::string executable;
+  };
+  const Case kCases[] = {
+      {"by its full path, from /", "/", (bin / "VESKAL").string()},
+      {"by a path from the build folder", bin.parent_path(), (bin.filename() / "VESKAL").string()},
+      {"by a path from its own folder", bin, "./VESKAL"},
+      {"by a link in another folder", folder.path(), "links/VESKAL"},
+  };
+  const std::string demoDisc = "Disc: folder " + (bin.parent_path() / "demo-disc").string() + "\n";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.how);
+    HostChildStart start;
+    start.folder = c.from.string();
+    start.prepare = testsupport::hideProc;
+    HostChild child = hostStartChild(c.executable, {"cdrom0:\\VESKAL.ELF;1"},
+                                     environment({{"TAK_PASSES", "150"}, {"TAK_PADS", (folder / "vorq.txt").string()}}),
+                                     start);
+    const HostChildResult result = hostFinishChildWithin(child, 60);
+    EXPECT_EQ(result.status, 0) << result.output << result.errors;
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1), demoDisc);
+    EXPECT_NE(result.output.find("Handoff, VORQS accepted game 15"), std::string::npos) << result.output;
   }
 }
 

@@ -104,6 +104,13 @@ bool mountPrivateTmpfs(const std::string& folder, int kilobytes)
     return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
+bool hideProc() { return mountPrivateTmpfs("/proc", 64); }
+
+bool procCanBeHidden()
+{
+    return runForked([] { return hideProc() && access("/proc/self", F_OK) != 0 ? 0 : 1; }).status == 0;
+}
+
 bool becomeOrdinaryUser()
 {
     constexpr uid_t kNobody = 65534;

@@ -29,6 +29,14 @@ bool enterPrivateMounts();
 // neither.
 bool mountPrivateTmpfs(const std::string& folder, int kilobytes);
 
+// In a forked copy, or a child about to start a program, while it has a
+// single thread: an empty file system over /proc, in a mount namespace of its
+// own (enterPrivateMounts), as in a bare container. False when the system
+// allows it nowhere.
+bool hideProc();
+// True when hideProc works on this system (tried in a forked copy).
+bool procCanBeHidden();
+
 // In a forked copy only: root becomes an ordinary user (nobody), whom a limit
 // on processes or a file's mode holds back where root goes past; anyone else
 // stays who they are. False when root cannot.
