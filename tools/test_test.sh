@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# tools/test and the folder its second pass copies the checkout to: the first
+# that serves of the one TAK_TEST_COPY_FOLDER names, /var/tmp and TMPDIR's,
+# with one line for each folder that does not serve and nothing left in it;
+# where none serves, one line and status 0. Runs a copy of tools/test in a
+# folder of this test's own, beside stand-ins for tools/setup, tools/fuzz,
+# cmake and ctest that log where they run (nothing is installed or built), in
+# a private mount namespace where /var/tmp and the other folders are tmpfs
+# file systems of the test's own, mounted noexec, small or short of inodes as
+# each case asks.
+#
+# tools/test does its second pass only as root, so it runs as root in the
+# namespace (a user namespace of its own when this test is not run as root).
+# The stand-in for runuser runs the command as the current user with
+# TAK_TEST_STAND_IN_USER set to the user it names, and the stand-in for id -u
+# answers 0 without that setting and 65534 with it: the copy's own tools/test
+# then runs its stages and stops there, as it does for nobody, and does not
+# start a second pass of its own. The stand-in for chown does nothing. The
+# fake checkout is not a git checkout, so tools/test copies it with plain tar.
+set -euo pipefail
+export LC_ALL=C  # the system's reasons in English
+test_script=$1
+fake=$(mktemp -d)
+trap 'rm -rf "$fake"' EXIT
+export GIT_CEILING_DIRECTORIES=$fake  # the fake checkout is in no git checkout
+mkdir -p "$fake/root/tools" "$fake/root/src" "$fake/path" "$fake/tmp" "$fake/own"
+cp "$test_script" "$fake/root/tools/test"
+# More files than the case short of inodes has room for.
+for i in 1 2 3 4 5 6 7 8; do echo "part $i" >"$fake/root/src/part$i"; done
+# The stages' stand-ins log their name and folder; as the ordinary user, they
+# fail while $fake/fail-as-user exists.
+for tool in root/tools/setup root/tools/fuzz path/cmake path/ctest; do
+  cat >"$fake/$tool" <<SH
+#!/usr/bin/env bash
+echo "${tool##*/} \$PWD" >>"$fake/log"
+[ -z "\${TAK_TEST_STAND_IN_USER:-}" ] || [ ! -e "$fake/fail-as-user" ]
+SH
+done
+cat >"$fake/path/runuser" <<'SH'
+#!/usr/bin/env bash
+[ "$1" = -u ] && [ "$3" = -- ] || exit 2
+export TAK_TEST_STAND_IN_USER=$2
+shift 3
+exec "$@"
+SH
+printf '#!/bin/sh\n[ -n "${TAK_TEST_STAND_IN_USER:-}" ] && echo 65534 || echo 0\n' >"$fake/path/id"
+printf '#!/bin/sh\nexit 0\n' >"$fake/path/chown"
+chmod +x "$fake/root/tools/"* "$fake/path/"*
+
+# A mount namespace of the test's own: as root, else in a user namespace.
+ns=
+for try in "unshare -m" "unshare -rm"; do
+  if $try mount -t tmpfs tmpfs "$fake/tmp" 2>/dev/null; then
+    ns=$try
+    break
+  fi
+done
+if [ -z "$ns" ]; then
+  echo "no private mount namespace on this machine: where tools/test puts its copy is left out"
+  exit 0
+fi
+
+# Runs in the namespace: mounts a tmpfs with options $2 over /var/tmp, one
+# with $3 over TMPDIR's folder and, when $5 is given, one with $5 over $4;
+# runs tools/test with TAK_TEST_COPY_FOLDER=$4 (unset when $4 is empty) and
+# notes its status and what is left in the folders.
+inside='
+fake=$1
+mount -t tmpfs -o "$2" tmpfs /var/tmp
+mount -t tmpfs -o "$3" tmpfs "$fake/tmp"
+[ -z "$5" ] || mount -t tmpfs -o "$5" tmpfs "$4"
+status=0
+env -u TAK_TEST_COPY_FOLDER PATH="$fake/path:$PATH" TMPDIR="$fake/tmp" ${4:+TAK_TEST_COPY_FOLDER="$4"} \
+  "$fake/root/tools/test" >"$fake/out" 2>&1 || status=$?
+echo "$status" >"$fake/status"
+find /var/tmp "$fake/tmp" "$fake/own" -mindepth 1 | sort >"$fake/left"
+'
+
+# The copy's random name as XXXXXX.
+same_name() { sed 's/tak-test-as-user\.[A-Za-z0-9]\{6\}/tak-test-as-user.XXXXXX/g'; }
+
+# expect CASE VAR_TMP TMPDIR NAMED NAMED_OPTIONS STATUS FOLDER LINE...: with
+# /var/tmp, TMPDIR's folder and the folder TAK_TEST_COPY_FOLDER names mounted
+# as given, tools/test ends with STATUS and prints the test: lines LINE...; the
+# stages ran in the fake checkout and then in a copy in FOLDER (none when
+# FOLDER is empty), every stage there (only the first where STATUS is 1: it
+# fails); nothing is left in any folder but the copy kept when STATUS is 1,
+# which holds the checkout's files and nothing else of tools/test's own.
+expect() {
+  local name=$1 var_tmp=$2 tmpdir=$3 named=$4 named_options=$5 status=$6 folder=$7
+  shift 7
+  rm -f "$fake/log" "$fake/out" "$fake/status" "$fake/left"
+  $ns bash -c "$inside" inside "$fake" "$var_tmp" "$tmpdir" "$named" "$named_options"
+  sed 's/^/  /' "$fake/out"
+  [ "$(cat "$fake/status")" -eq "$status" ]
+  [ "$(grep '^test: ' "$fake/out" | same_name)" = "$(printf '%s\n' "$@")" ]
+  local stages in_copy copy=
+  stages=$(sed -n "s|^\([a-z]*\) $fake/root\$|\1|p" "$fake/log")
+  [ -n "$stages" ]
+  [ -z "$folder" ] || copy="$folder/tak-test-as-user.XXXXXX"
+  in_copy=$stages
+  [ "$status" -eq 0 ] || in_copy=$(head -n 1 <<<"$stages")
+  [ "$(same_name <"$fake/log")" = "$(sed "s|\$| $fake/root|" <<<"$stages"; [ -z "$copy" ] || sed "s|\$| $copy|" <<<"$in_copy")" ]
+  if [ "$status" -eq 0 ]; then
+    [ ! -s "$fake/left" ]
+  else
+    # The copy kept holds the checkout's files and the user's two folders.
+    [ "$(same_name <"$fake/left")" = "$({ printf '%s\n' "$copy" "$copy/home" "$copy/tmp"; cd "$fake/root" && find . -mindepth 1 | sed "s|^\.|$copy|"; } | sort)" ]
+  fi
+  [ ! -e "$fake/missing" ]
+  echo "$name"
+}
+
+noexec="nobody cannot run programs there (mounted noexec, or closed to nobody?)"
+expect "with /var/tmp noexec, and named by TAK_TEST_COPY_FOLDER too, the copy went to TMPDIR's folder" \
+  noexec,size=4g size=4g /var/tmp "" 0 "$fake/tmp" \
+  "test: /var/tmp will not serve the copy: $noexec" \
+  "test: the copy for nobody is in $fake/tmp/tak-test-as-user.XXXXXX"
+expect "with 1 MiB in /var/tmp, the copy went to TMPDIR's folder" \
+  size=1m size=4g "" "" 0 "$fake/tmp" \
+  "test: /var/tmp will not serve the copy: 1.0 MiB free, the second pass needs 3 GiB" \
+  "test: the copy for nobody is in $fake/tmp/tak-test-as-user.XXXXXX"
+expect "with too few inodes in /var/tmp, the copy went to TMPDIR's folder" \
+  size=4g,nr_inodes=8 size=4g "" "" 0 "$fake/tmp" \
+  "test: /var/tmp will not serve the copy: the copy cannot be written there (No space left on device)" \
+  "test: the copy for nobody is in $fake/tmp/tak-test-as-user.XXXXXX"
+expect "the copy went to the folder TAK_TEST_COPY_FOLDER names" \
+  size=4g size=4g "$fake/own" size=4g 0 "$fake/own" \
+  "test: the copy for nobody is in $fake/own/tak-test-as-user.XXXXXX"
+expect "with TAK_TEST_COPY_FOLDER naming no folder, the copy went to /var/tmp" \
+  size=4g size=4g "$fake/missing" "" 0 /var/tmp \
+  "test: $fake/missing will not serve the copy: no folder can be made there (No such file or directory)" \
+  "test: the copy for nobody is in /var/tmp/tak-test-as-user.XXXXXX"
+expect "with no folder that serves, the second pass was left out" \
+  noexec,size=4g noexec,size=4g "$fake/own" noexec,size=4g 0 "" \
+  "test: $fake/own will not serve the copy: $noexec" \
+  "test: /var/tmp will not serve the copy: $noexec" \
+  "test: $fake/tmp will not serve the copy: $noexec" \
+  "test: no folder will serve the copy for nobody (TAK_TEST_COPY_FOLDER may name one): the stages as an ordinary user are left out"
+expect "the copy went to /var/tmp" \
+  size=4g size=4g "" "" 0 /var/tmp \
+  "test: the copy for nobody is in /var/tmp/tak-test-as-user.XXXXXX"
+touch "$fake/fail-as-user"
+expect "with the stages failing as nobody, the copy was kept and named" \
+  size=4g size=4g "" "" 1 /var/tmp \
+  "test: the copy for nobody is in /var/tmp/tak-test-as-user.XXXXXX" \
+  "test: the stages failed as nobody; the copy they ran in is kept in /var/tmp/tak-test-as-user.XXXXXX"
+[ "$(tail -n 1 "$fake/out" | same_name)" = "test: the stages failed as nobody; the copy they ran in is kept in /var/tmp/tak-test-as-user.XXXXXX" ]
