@@ -131,8 +131,9 @@ TEST(StopSignal, ItBreaksAnotherThreadsWaitInAWrite)
             other.join();
             if (written != -1 || cause != EINTR)
                 return 6;
-            hostEndRunIfStopped();
-            return 4;
+            // Ended without the exit handlers, which the leak checker of a
+            // sanitizer build would run without /proc.
+            return hostRunEndsSoon() ? 0 : 4;
         });
         if (result.status == kNotOnThisSystem) {
             std::printf("(this system lets the test mount nothing over /proc: left out)\n");

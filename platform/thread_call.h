@@ -4,8 +4,9 @@
 #pragma once
 
 struct ThreadCall {
-    // False when its call file could not be opened or told nothing (a file
-    // masked in a sandbox, or a thread that is gone).
+    // False when its call file could not be opened, is not a plain file of
+    // /proc itself (something mounted over it), or told nothing it can read
+    // (a file masked in a sandbox, a thread that is gone).
     bool known = false;
     long call = -1;                   // the system call's number; -1: in none (running)
     unsigned long firstArgument = 0;  // a descriptor, for a write

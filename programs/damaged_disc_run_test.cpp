@@ -477,8 +477,8 @@ TEST_F(DamagedDiscRun, AStopEndsARunWhoseDecoderWaitsOnAFullOutput) {
   std::ofstream(folder / "pads.txt") << "*30000 -\n*2 1:l1\n*4 -\n*2 1:l1\n*20 -\n*2 1:cross\n";
   for (bool withProc : {true, false}) {
     SCOPED_TRACE(withProc ? "with /proc" : "without /proc");
-    if (!withProc && !testsupport::procCanBeHidden()) {
-      std::printf("(this system lets the test mount nothing over /proc: left out)\n");
+    if (!withProc && !testsupport::programsRunWithoutProc()) {
+      std::printf("(no program of this build can be started without /proc here: left out)\n");
       continue;
     }
     fs::remove_all(folder / "capture");

@@ -290,8 +290,8 @@ TEST_F(HostRun, TheDiscFolderInUseIsNamedAtStartUp) {
 // the current folder and however the path was written. Here VESKAL starts
 // Vorq, which VORQS holds.
 TEST_F(HostRun, EachProgramFindsItsFolderWithoutProc) {
-  if (!testsupport::procCanBeHidden()) {
-    std::printf("(this system lets the test mount nothing over /proc: left out)\n");
+  if (!testsupport::programsRunWithoutProc()) {
+    std::printf("(no program of this build can be started without /proc here: left out)\n");
     return;
   }
   const fs::path bin = fs::canonical(kBin);
@@ -316,9 +316,9 @@ TEST_F(HostRun, EachProgramFindsItsFolderWithoutProc) {
     HostChildStart start;
     start.folder = c.from.string();
     start.prepare = testsupport::hideProc;
-    HostChild child = hostStartChild(c.executable, {"cdrom0:\\VESKAL.ELF;1"},
-                                     environment({{"TAK_PASSES", "150"}, {"TAK_PADS", (folder / "vorq.txt").string()}}),
-                                     start);
+    HostChild child = hostStartChild(
+        c.executable, {"cdrom0:\\VESKAL.ELF;1"},
+        environment({{"TAK_PASSES", "150"}, {"TAK_PADS", (folder / "vorq.txt").string()}}), start);
     const HostChildResult result = hostFinishChildWithin(child, 60);
     EXPECT_EQ(result.status, 0) << result.output << result.errors;
     EXPECT_EQ(result.output.substr(0, result.output.find('\n') + 1), demoDisc);

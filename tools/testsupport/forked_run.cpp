@@ -106,9 +106,13 @@ bool mountPrivateTmpfs(const std::string& folder, int kilobytes)
 
 bool hideProc() { return mountPrivateTmpfs("/proc", 64); }
 
-bool procCanBeHidden()
+bool programsRunWithoutProc()
 {
+#ifdef __SANITIZE_ADDRESS__
+    return false;
+#else
     return runForked([] { return hideProc() && access("/proc/self", F_OK) != 0 ? 0 : 1; }).status == 0;
+#endif
 }
 
 bool becomeOrdinaryUser()

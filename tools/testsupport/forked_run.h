@@ -34,8 +34,11 @@ bool mountPrivateTmpfs(const std::string& folder, int kilobytes);
 // own (enterPrivateMounts), as in a bare container. False when the system
 // allows it nowhere.
 bool hideProc();
-// True when hideProc works on this system (tried in a forked copy).
-bool procCanBeHidden();
+// True when a program of this build can be started with /proc hidden
+// (hideProc as its preparation): the system allows it, and this is no
+// sanitizer build, whose runtime reads its options and makes its leak check
+// through /proc.
+bool programsRunWithoutProc();
 
 // In a forked copy only: root becomes an ordinary user (nobody), whom a limit
 // on processes or a file's mode holds back where root goes past; anyone else
