@@ -232,13 +232,13 @@ bool listThreads(long (&tids)[kMostListedThreads], int& count)
 // round to the writes that wait.
 void breakWaitsOnOutput(bool believeProc)
 {
-    bool cannotTell = !believeProc;
+    bool cannotTell = true;
     if (believeProc) {
         long tids[kMostListedThreads];
         int count = 0;
         const long self = ownThreadId();
         bool mainListed = false, selfListed = false;
-        cannotTell = !listThreads(tids, count);
+        const bool listed = listThreads(tids, count);
         for (int i = 0; i < count; ++i) {
             mainListed = mainListed || tids[i] == mainThreadId;
             selfListed = selfListed || tids[i] == self;
@@ -246,15 +246,16 @@ void breakWaitsOnOutput(bool believeProc)
         // A list without this thread and the main one is not this process's
         // (another PID namespace's /proc, a folder mounted over it): its
         // numbers name no thread here.
-        cannotTell = cannotTell || !mainListed || !selfListed;
-        for (int i = 0; i < count && !cannotTell; ++i) {
+        const bool ownList = listed && mainListed && selfListed;
+        cannotTell = !ownList;
+        for (int i = 0; ownList && i < count; ++i) {
             if (tids[i] == self)
                 continue;
             const ThreadCall call = threadCall(0, tids[i]);
             if (!call.known)
-                cannotTell = threadExists(tids[i]);  // else it has just ended
-            else if (isAnOutputWrite(call))
-                cannotTell = !breakWait(tids[i]);
+                cannotTell = cannotTell || threadExists(tids[i]);  // else it has just ended
+            else if (isAnOutputWrite(call) && !breakWait(tids[i]))
+                cannotTell = true;
         }
     }
     if (cannotTell)

@@ -81,7 +81,8 @@ const std::string& hostProgramFolder() {
     if (n > 0) return folderOf(std::string(resolved, static_cast<size_t>(n)));
     if (started == nullptr) return std::string("./");
     std::string path = started;
-    if (path.front() != '/' && getcwd(resolved, sizeof resolved) != nullptr) path = std::string(resolved) + "/" + path;
+    if (!path.empty() && path.front() != '/' && getcwd(resolved, sizeof resolved) != nullptr)
+      path = std::string(resolved) + "/" + path;
     return folderOf(path);
   }();
   return folder;
