@@ -20,7 +20,24 @@
 set -euo pipefail
 export LC_ALL=C  # the system's reasons in English
 test_script=$1
-fake=$(mktemp -d)
+# A folder of the test's own, but not under /var/tmp, which the cases cover
+# with file systems of their own: tools/test's second pass runs this test
+# with TMPDIR inside its copy, which may well be there.
+var_tmp=$(cd /var/tmp && pwd -P)
+base=
+for candidate in "${TMPDIR:-/tmp}" /tmp /dev/shm; do
+  real=$(cd "$candidate" 2>/dev/null && pwd -P) || continue
+  case $real/ in "$var_tmp"/*) continue ;; esac
+  if [ -w "$real" ]; then
+    base=$real
+    break
+  fi
+done
+if [ -z "$base" ]; then
+  echo "no folder outside /var/tmp to work in: where tools/test puts its copy is left out"
+  exit 0
+fi
+fake=$(mktemp -d -p "$base")
 trap 'rm -rf "$fake"' EXIT
 export GIT_CEILING_DIRECTORIES=$fake  # the fake checkout is in no git checkout
 mkdir -p "$fake/root/tools" "$fake/root/src" "$fake/path" "$fake/tmp" "$fake/own"
