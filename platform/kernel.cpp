@@ -57,9 +57,7 @@ bool sameIgnoringCase(const char* a, const char* b, size_t n) {
       return false;
   return true;
 }
-}  // namespace
 
-namespace {
 // The folder of `path` (up to its last '/'), or "./".
 std::string folderOf(const std::string& path) {
   const size_t slash = path.rfind('/');

@@ -88,7 +88,7 @@ ThreadCall threadCall(long pid, long tid)
     text[n] = '\0';
     // "<number> 0x<first argument> ...", or "running", or "-1 0x<stack> ..."
     // for a thread that waits outside any call.
-    if (std::strcmp(text, "running\n") == 0 || std::strcmp(text, "running") == 0) {
+    if (std::strncmp(text, "running", 7) == 0) {
         result.known = true;
         return result;
     }

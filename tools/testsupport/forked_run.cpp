@@ -39,6 +39,14 @@ bool becomeRootInOwnNamespace(int kinds)
            writeProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
 }
 
+// A wait status as a shell gives it: the exit status, or 128 + the signal.
+int exitCode(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+}
+
 }  // namespace
 
 ForkedResult runForked(const std::function<int()>& body)
@@ -81,10 +89,7 @@ ForkedResult runForked(const std::function<int()>& body)
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (WIFEXITED(status))
-        result.status = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        result.status = 128 + WTERMSIG(status);
+    result.status = exitCode(status);
     return result;
 }
 
@@ -142,7 +147,7 @@ int waitForChild(pid_t pid, double seconds)
     for (;;) {
         const pid_t ended = waitpid(pid, &status, WNOHANG);
         if (ended == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            return exitCode(status);
         if (ended < 0 && errno != EINTR)
             return -1;
         if (std::chrono::steady_clock::now() >= until) {
