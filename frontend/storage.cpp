@@ -111,6 +111,8 @@ void endScript()
     s.Script = nullptr;
 }
 
+void undoUncommittedSave();
+
 int failScript(const char* message)
 {
     if (message)
@@ -121,6 +123,9 @@ int failScript(const char* message)
         answerNow(sceMcClose(s.FileHandle));
         s.FileOpen = false;
     }
+    // A failed save leaves the card as it was before it, while it still
+    // holds the card.
+    undoUncommittedSave();
     endScript();
     s.ScriptIndex = -1;
     return kStorageFailed;
@@ -177,6 +182,29 @@ const char* savePath(const char* file)
 {
     std::snprintf(pathBuffer, sizeof pathBuffer, "/%s/%s", kSaveName, file);
     return pathBuffer;
+}
+
+// A save that ends before its save file replaced the previous one, failed or
+// abandoned, takes back what it made: its temporary save file, and, when it
+// made the save folder (a first save), the four icon files and the folder, so
+// the card holds no save folder at all. A later save's icon files are the
+// previous save's, each replaced whole or not at all: they stay. Deletes that
+// fail (the card pulled out, say) are left so, without a line; a command
+// outstanding must have been waited for.
+void undoUncommittedSave()
+{
+    if (s.Script != SaveFileScript || s.Committed)
+        return;
+    const int port = s.CurrentPort;
+    if (s.TempCreated)
+        answerNow(sceMcDelete(port, 0, savePath(tempName)));
+    if (s.MadeFolder) {
+        for (const char* name : kIconNames)
+            answerNow(sceMcDelete(port, 0, savePath(name)));
+        std::snprintf(pathBuffer, sizeof pathBuffer, "/%s", kSaveName);
+        answerNow(sceMcDelete(port, 0, pathBuffer));
+    }
+    s.TempCreated = s.MadeFolder = false;
 }
 
 // The first listed entry named `name`, or null.
@@ -508,7 +536,6 @@ void dropLeftoverTemp(int port)
 // delete cannot be undone, so it is finished instead).
 void abandonScript(double seconds)
 {
-    const int port = s.CurrentPort;
     const char* what = "its last command was waited for";
     if (s.Script == DeleteFileScript) {
         s.WaitForAnswers = true;
@@ -528,18 +555,9 @@ void abandonScript(double seconds)
             commandSucceeded(command, result);
         s.FileOpen = false;
         if (s.Script == SaveFileScript) {
-            what = "the save is in place but was not checked";
-            if (!s.Committed) {
-                what = "the save was abandoned and the card left as it was";
-                if (s.TempCreated)
-                    answerNow(sceMcDelete(port, 0, savePath(tempName)));
-                if (s.MadeFolder) {
-                    for (const char* name : kIconNames)
-                        answerNow(sceMcDelete(port, 0, savePath(name)));
-                    std::snprintf(pathBuffer, sizeof pathBuffer, "/%s", kSaveName);
-                    answerNow(sceMcDelete(port, 0, pathBuffer));
-                }
-            }
+            what = s.Committed ? "the save is in place but was not checked"
+                               : "the save was abandoned and the card left as it was";
+            undoUncommittedSave();
         }
     }
     std::printf("MemoryCard, The run ended before the card finished (no answer within %g seconds): %s\n", seconds,

@@ -9,7 +9,11 @@
 // executes one step a call. A starter (StorageSave, StorageLoad,
 // StorageFormatDevice, ...) begins its script and returns 4 when no script
 // runs; while one runs, any starter advances the running script. Results:
-// 4 busy (call again next frame), 0 done, 1 failed.
+// 4 busy (call again next frame), 0 done, 1 failed. A save that fails (no
+// room, a refused write or close, a failed check) says so in one line and
+// takes back what it made: a first save leaves no save folder, a later one
+// the previous save, whole. A card pulled out mid-save takes no deletes: a
+// first save's files written by then stay on it.
 #pragma once
 #include <cstdint>
 
@@ -111,9 +115,10 @@ int StorageDeleteFile(int port, int selection);
 int StorageUpdate();
 // Ends the running card script within `seconds`, as the run ends (a run
 // finisher, host.h): it runs to its end at once; one that the card does not
-// let end in time is abandoned with one line: a save undoes what it made (a
-// first save leaves no save folder, a later one the previous save, whole), a
-// delete deletes the rest, any other waits for the card's last answer.
+// let end in time is abandoned with one line: a save undoes what it made, as
+// a failed one does (a first save leaves no save folder, a later one the
+// previous save, whole), a delete deletes the rest, any other waits for the
+// card's last answer.
 void StorageFinish(double seconds);
 int StorageGetDirectory(int port, const char*** names, int* count, int* freeUnits);
 void StorageStatusLog(int flags);

@@ -278,12 +278,13 @@ TEST_F(StorageTest, CardPulledDuringASaveKeepsAValidSave)
     EXPECT_GT(sawNew, 0) << "late removals find the new save in place";
 }
 
+// A save that fails at any command says so in one line and leaves the card
+// as it was: a later save keeps the previous save, a first save leaves no
+// save folder, so the next look finds no save rather than a damaged one.
 TEST_F(StorageTest, FailedWriteOfTheNewSaveKeepsTheOldOne)
 {
-    insertFormatted(0);
     auto oldBlock = blockPattern(30);
     auto newBlock = blockPattern(31);
-    ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
     struct Case {
         int func;
         int result;
@@ -293,19 +294,41 @@ TEST_F(StorageTest, FailedWriteOfTheNewSaveKeepsTheOldOne)
         {McFuncWrite, McNoSpace, "MemoryCard, Unable to write file\n"},
         {McFuncRename, McNotFound, "MemoryCard, Unable to rename file\n"},
         {McFuncFlush, -5, "MemoryCard, Unable to flush file\n"},
+        {McFuncClose, McNoSpace, "MemoryCard, Unable to close file\n"},
         {McFuncGetDir, -5, "MemoryCard, Unable to get directory\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.message);
-        hostCardFailNext(c.func, c.result);
-        ::testing::internal::CaptureStdout();
-        EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageFailed);
-        EXPECT_NE(::testing::internal::GetCapturedStdout().find(c.message), std::string::npos);
-        std::vector<uint8_t> back(kSaveBufferSize);
-        ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
-        EXPECT_EQ(back, oldBlock);
-        hostCardReset();
-        hostCardSetLatency(1);
+    for (const bool oldSave : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(oldSave ? "a later save: " : "a first save: ") + c.message);
+            removeCardFolder(0);
+            insertFormatted(0);
+            if (oldSave) {
+                ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+            }
+            const Snapshot before = snapshot(cards / "0");
+            hostCardFailNext(c.func, c.result);
+            ::testing::internal::CaptureStdout();
+            EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageFailed);
+            std::string out = ::testing::internal::GetCapturedStdout();
+            EXPECT_NE(out.find(c.message), std::string::npos) << out;
+            EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 1) << out;
+            if (oldSave) {
+                std::vector<uint8_t> back(kSaveBufferSize);
+                ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
+                EXPECT_EQ(back, oldBlock);
+            } else {
+                // No save folder, nor a hidden partial or temporary file.
+                const Snapshot after = snapshot(cards / "0");
+                EXPECT_TRUE(after == before) << "after:\n" << describe(after) << "before:\n" << describe(before);
+            }
+            ::testing::internal::CaptureStdout();
+            EXPECT_EQ(StorageStatus(0, kSaveBufferSize) & (StorageFilePresent | StorageDamagedSave),
+                      oldSave ? StorageFilePresent : 0);
+            out = ::testing::internal::GetCapturedStdout();
+            EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 0) << out;
+            hostCardReset();
+            hostCardSetLatency(1);
+        }
     }
 }
 
@@ -346,6 +369,7 @@ TEST_F(StorageTest, ValidationNeedsAllFiveFilesClosed)
         EXPECT_NE(log.find(created), std::string::npos);
         EXPECT_NE(log.find("MemoryCard, Bad data, validation error\n"), std::string::npos) << log;
         EXPECT_EQ(StorageStatus(0, kSaveBufferSize) & StorageFilePresent, c.oldSave ? StorageFilePresent : 0);
+        EXPECT_EQ(fs::exists(saveDir(0)), c.oldSave) << "a first save that fails leaves no save folder";
         if (c.oldSave) {
             std::vector<uint8_t> back(kSaveBufferSize);
             ASSERT_EQ(loadBlock(0, back.data()), kStorageDone);
@@ -389,10 +413,11 @@ TEST_F(StorageTest, StatusFlagsByCardState)
     }
 }
 
-// A first save whose final rename never happened leaves the icons and the
-// temporary save file: a save folder without its save file, so a damaged
-// save. The temporary file's space counts as free, the next save removes it,
-// and afterwards the folder holds the five files and nothing else.
+// A first save cut off before its final rename (its program killed) leaves
+// the icons and the temporary save file: a save folder without its save
+// file, so a damaged save. The temporary file's space counts as free, the
+// next save removes it, and afterwards the folder holds the five files and
+// nothing else.
 TEST_F(StorageTest, LeftoverTemporarySaveCountsAsFreeAndGoesWithTheNextSave)
 {
     auto block = blockPattern(70);
@@ -738,6 +763,7 @@ struct RefusedSave {
     const char* name;
     Refusal how;
     long bytes;
+    bool oldSave;  // a save on the card before the refused one
 };
 constexpr int kCannotMount = 77;
 
@@ -758,12 +784,14 @@ public:
         ::close(fd);
     }
 
-    // The old save, then the new one on a disk that refuses it, in a forked
-    // copy of the test (the tmpfs of the full disk and the limit stay with
-    // the copy), which starts as the programs do by ignoring the limit's
-    // signal. The copy prints "result N" and copies the save folder to
-    // `after` once the refusal is lifted. A copy that dies of the limit's
-    // signal ends with 128 + SIGXFSZ.
+    // The old save (if the case has one), then the new one on a disk that
+    // refuses it, in a forked copy of the test (the tmpfs of the full disk
+    // and the limit stay with the copy), which starts as the programs do by
+    // ignoring the limit's signal. Once the refusal is lifted the copy prints
+    // "result N", copies the card but the disk's filler to `after`, and looks
+    // at the card as the next start does: it prints "status N", the flags
+    // that tell of a save. A copy that dies of the limit's signal ends with
+    // 128 + SIGXFSZ.
     testsupport::ForkedResult trySave(const RefusedSave& c, const fs::path& after)
     {
         return testsupport::runForked([&]() -> int {
@@ -773,7 +801,7 @@ public:
             if (c.how == Refusal::FullDisk && !testsupport::mountPrivateTmpfs(port.string(), 256))
                 return kCannotMount;
             insertFormatted(0);
-            if (saveBlock(0, oldBlock.data()) != kStorageDone)
+            if (c.oldSave && saveBlock(0, oldBlock.data()) != kStorageDone)
                 return 3;
             struct rlimit unlimited{};
             getrlimit(RLIMIT_FSIZE, &unlimited);
@@ -787,18 +815,28 @@ public:
             const int result = saveBlock(0, newBlock.data());
             setrlimit(RLIMIT_FSIZE, &unlimited);
             std::printf("result %d\n", result);
-            fs::copy(saveDir(0), after, fs::copy_options::recursive);
+            fs::create_directories(after);
+            for (const auto& entry : fs::directory_iterator(port))
+                if (entry.path().filename() != "FILLER")
+                    fs::copy(entry.path(), after / entry.path().filename(), fs::copy_options::recursive);
+            hostCardRemove(0);
+            hostCardInsert(0);
+            std::printf("status %d\n",
+                        StorageStatus(0, kSaveBufferSize) & (StorageFilePresent | StorageDamagedSave));
             return 0;
         });
     }
 
-    // Each refused save fails with one line, and the card keeps the old save
-    // byte for byte, with no partial file beside it. False when no case ran.
+    // Each refused save fails with one line, and the card is left as it
+    // was: the old save byte for byte, with no partial file beside it, or,
+    // for a first save, no save folder at all; the next start finds the old
+    // save, or none (not a damaged one). False when no case ran.
     bool checkRefusedSaves(const std::vector<RefusedSave>& cases)
     {
         insertFormatted(1);
+        const Snapshot emptyCard = snapshot(cards / "1");
         EXPECT_EQ(saveBlock(1, oldBlock.data()), kStorageDone);
-        const auto oldSave = snapshot(saveDir(1));
+        const Snapshot cardWithOldSave = snapshot(cards / "1");
         bool ran = false;
         for (const RefusedSave& c : cases) {
             SCOPED_TRACE(c.name);
@@ -812,9 +850,12 @@ public:
             EXPECT_EQ(run.status, 0) << "the copy ended with status " << run.status << "\n" << run.output;
             EXPECT_NE(run.output.find("result 1\n"), std::string::npos) << run.output;
             EXPECT_EQ(linesStartingWith(run.output, "MemoryCard, "), 1) << run.output;
+            const std::string status = "status " + std::to_string(c.oldSave ? StorageFilePresent : 0) + "\n";
+            EXPECT_NE(run.output.find(status), std::string::npos) << run.output;
             if (fs::exists(after)) {
                 const Snapshot left = snapshot(after);
-                EXPECT_TRUE(left == oldSave) << "left:\n" << describe(left) << "old:\n" << describe(oldSave);
+                const Snapshot& was = c.oldSave ? cardWithOldSave : emptyCard;
+                EXPECT_TRUE(left == was) << "left:\n" << describe(left) << "was:\n" << describe(was);
             }
         }
         return ran;
@@ -824,11 +865,15 @@ public:
 // A write, flush or close that failed is never renamed into place, also when
 // a later flush or close succeeds because the C library dropped the data it
 // could not write. With no room left icon.sys is the first file refused;
-// with two pages free the icons go through and the save file does not.
+// with two pages free the rewritten icons go through and the save file does
+// not; a first save's new icons take four pages, so five free let them
+// through and refuse the save file.
 TEST_F(RefusedSaveTest, SaveOnAFullDiskKeepsEveryOldFile)
 {
-    if (!checkRefusedSaves({{"full at icon.sys", Refusal::FullDisk, 0},
-                            {"full at the save file", Refusal::FullDisk, 8192}}))
+    if (!checkRefusedSaves({{"full at icon.sys", Refusal::FullDisk, 0, true},
+                            {"full at the save file", Refusal::FullDisk, 8192, true},
+                            {"first save, full at icon.sys", Refusal::FullDisk, 0, false},
+                            {"first save, full at the save file", Refusal::FullDisk, 20480, false}}))
         GTEST_SKIP() << "no tmpfs can be mounted here; the file-size limit test covers the failed writes";
 }
 
@@ -836,8 +881,11 @@ TEST_F(RefusedSaveTest, SaveOnAFullDiskKeepsEveryOldFile)
 // of ending the program mid-save.
 TEST_F(RefusedSaveTest, FileSizeLimitFailsTheSaveAndKeepsEveryOldFile)
 {
-    EXPECT_TRUE(checkRefusedSaves({{"limit below icon.sys", Refusal::FileSizeLimit, 512},
-                                   {"limit below the save file", Refusal::FileSizeLimit, 8192}}));
+    EXPECT_TRUE(checkRefusedSaves({{"limit below icon.sys", Refusal::FileSizeLimit, 512, true},
+                                   {"limit below the save file", Refusal::FileSizeLimit, 8192, true},
+                                   {"first save, limit below icon.sys", Refusal::FileSizeLimit, 512, false},
+                                   {"first save, limit below the save file", Refusal::FileSizeLimit, 8192,
+                                    false}}));
 }
 
 }  // namespace
@@ -845,26 +893,65 @@ TEST_F(RefusedSaveTest, FileSizeLimitFailsTheSaveAndKeepsEveryOldFile)
 namespace {
 
 // A write the card has no room for fails the save and leaves every file as
-// it was: here static.ico, shorter on the card than on the disc (an earlier
-// disc's icon), needs a cluster more than the full card has.
+// it was: for a later save, static.ico, shorter on the card than on the disc
+// (an earlier disc's icon), needs a cluster more than the full card has. A
+// first save that the card refuses leaves no save folder: with one cluster
+// free the folder takes it and icon.sys is refused; with ten the folder and
+// the icons (eight clusters) go through and the save file does not.
 TEST_F(StorageTest, WriteRefusedForTheCardsSpaceKeepsEveryOldFile)
 {
-    insertFormatted(0);
     const auto oldBlock = blockPattern(100), newBlock = blockPattern(101);
-    ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
-    writeFile(saveDir(0) / "static.ico", {0x5A});
-    fillCard(0, 0);
-    const Snapshot before = snapshot(saveDir(0));
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageFailed);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 1) << out;
-    EXPECT_EQ(linesStartingWith(out, "MemoryCard, Unable to write file"), 1) << out;
-    const Snapshot after = snapshot(saveDir(0));
-    EXPECT_TRUE(after == before) << "after:\n" << describe(after) << "before:\n" << describe(before);
-    std::vector<uint8_t> loaded(kSaveBufferSize);
-    EXPECT_EQ(loadBlock(0, loaded.data()), kStorageDone);
-    EXPECT_EQ(loaded, oldBlock);
+    struct Case {
+        const char* name;
+        bool oldSave;
+        int freeClusters;
+    };
+    const Case cases[] = {{"a later save, static.ico a cluster short", true, 0},
+                          {"a first save, refused at icon.sys", false, 1},
+                          {"a first save, refused at the save file", false, 10}};
+    // The card but its filler.
+    const auto card = [this] {
+        Snapshot files;
+        for (const auto& entry : fs::directory_iterator(cards / "0")) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_directory()) {
+                files[name + "/"] = {};
+                for (const auto& [inner, bytes] : snapshot(entry.path()))
+                    files[name + "/" + inner] = bytes;
+            } else if (name != "FILLER") {
+                files[name] = readFile(entry.path());
+            }
+        }
+        return files;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        removeCardFolder(0);
+        insertFormatted(0);
+        if (c.oldSave) {
+            ASSERT_EQ(saveBlock(0, oldBlock.data()), kStorageDone);
+            writeFile(saveDir(0) / "static.ico", {0x5A});
+        }
+        fillCard(0, c.freeClusters);
+        const Snapshot before = card();
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(saveBlock(0, newBlock.data()), kStorageFailed);
+        std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 1) << out;
+        EXPECT_EQ(linesStartingWith(out, "MemoryCard, Unable to write file"), 1) << out;
+        const Snapshot after = card();
+        EXPECT_TRUE(after == before) << "after:\n" << describe(after) << "before:\n" << describe(before);
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(StorageStatus(0, kSaveBufferSize) & (StorageFilePresent | StorageDamagedSave),
+                  c.oldSave ? StorageFilePresent : 0);
+        out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(linesStartingWith(out, "MemoryCard, "), 0) << out;
+        if (c.oldSave) {
+            std::vector<uint8_t> loaded(kSaveBufferSize);
+            EXPECT_EQ(loadBlock(0, loaded.data()), kStorageDone);
+            EXPECT_EQ(loaded, oldBlock);
+        }
+    }
 }
 
 // Links planted in a card folder never make a save write outside it: a link

@@ -179,12 +179,16 @@ int CardFixture::saveBlock(int port, const uint8_t* block)
 
 bool CardFixture::saveAllButTheSaveFile(int port, const uint8_t* block)
 {
-    hostCardFailNext(McFuncRename, McNotFound);
+    // A save that fails takes back what it made: the state is made by hand,
+    // a whole save whose save file goes back to its temporary name.
     ::testing::internal::CaptureStdout();
     const int result = saveBlock(port, block);
     ::testing::internal::GetCapturedStdout();
-    return result == kStorageFailed && fs::exists(saveDir(port) / (std::string(kSaveName) + ".tmp")) &&
-           !fs::exists(saveDir(port) / kSaveName);
+    const fs::path temp = saveDir(port) / (std::string(kSaveName) + ".tmp");
+    std::error_code ec;
+    if (result == kStorageDone)
+        fs::rename(saveDir(port) / kSaveName, temp, ec);
+    return result == kStorageDone && !ec && fs::exists(temp) && !fs::exists(saveDir(port) / kSaveName);
 }
 
 int CardFixture::loadBlock(int port, uint8_t* block)

@@ -39,9 +39,9 @@ public:
     // Saves / loads the settings block through the storage layer.
     int saveBlock(int port, const uint8_t* block);
     int loadBlock(int port, uint8_t* block);
-    // A save whose last step, the rename of its temporary save file over the
-    // save file, fails (quietly): the icons and the temporary file stay, the
-    // save file never comes. True when the card is left so.
+    // The card as a save cut off (its program killed) before its last step,
+    // the rename of its temporary save file over the save file, leaves it:
+    // the icons and the temporary file, no save file. True when it is so.
     bool saveAllButTheSaveFile(int port, const uint8_t* block);
 };
 
