@@ -59,11 +59,12 @@ bool hostCheckSettings(std::string& problem);
 // From the first stop on, a write to standard output or standard error that
 // waits (a full pipe that no one reads, a terminal held by Ctrl-S, a full
 // socket) is broken within 10 ms (within a second where /proc tells untrue
-// things) and its line dropped, so that the run ends in order whatever its
-// output does and whichever thread writes; the open files, which the run
-// shares with its caller, are never changed. Until a stop, a full output
-// pauses the run as it pauses any program. The program's own folder is worked
-// out here, once (kernel.h: hostProgramFolder).
+// things or never answers) and its line dropped, so that the run ends in
+// order whatever its output does and whichever thread writes; the open files,
+// which the run shares with its caller, are never changed (stop_signals.h).
+// Until a stop, a full output pauses the run as it pauses any program. The
+// program's own folder is worked out here, once (kernel.h:
+// hostProgramFolder).
 void hostBeginRun();
 
 // A thread other than the main one that writes to standard output or standard

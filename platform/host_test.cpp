@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -154,7 +155,10 @@ enum class ThreadsSeen {
     CallFilesOfAnotherThread,  // /proc's own file, but another thread's: untrue of them
     EmptyThreadList,        // an empty file system over the list of threads
     OtherPidNamespace,      // a PID namespace's first process, with its parent's /proc
+    UnansweringThreadList,  // a file system that never answers over the list of threads
+    UnansweringCallFile,    // one over the main thread's call file
     NoThreadForTheWatch,    // the user may start no more processes or threads
+    ThreadsRefused,         // the system refuses new threads (clone3 refused with EPERM)
 };
 
 // Binds `source` over the call file of every thread of this process, in a
@@ -201,9 +205,11 @@ long startIdleThread()
 // anything. So it is whatever /proc tells or withholds: without it, with each
 // thread's call file masked (by a file that reads nothing, cannot be opened,
 // would make its reader wait, or tells an untrue call), with an empty list of
-// threads or another PID namespace's list; and so it is where no thread can
-// be started for the watch, and whatever signals the program started with
-// blocked. A copy does each where the system lets it.
+// threads or another PID namespace's list, with a file system that never
+// answers (the watch itself waits for good: its timer breaks the waits from a
+// second after the stop); and so it is where no thread can be started for the
+// watch, and whatever signals the program started with blocked. A copy does
+// each where the system lets it.
 TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
 {
     struct Case {
@@ -221,7 +227,11 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
         {"another thread's call file over them", ThreadsSeen::CallFilesOfAnotherThread, false},
         {"an empty list of threads", ThreadsSeen::EmptyThreadList, false},
         {"another PID namespace's /proc", ThreadsSeen::OtherPidNamespace, false},
+        {"a file system that never answers over the list of threads", ThreadsSeen::UnansweringThreadList, false},
+        {"a file system that never answers over the main thread's call file", ThreadsSeen::UnansweringCallFile,
+         false},
         {"no thread for the watch", ThreadsSeen::NoThreadForTheWatch, false},
+        {"threads refused by the system", ThreadsSeen::ThreadsRefused, false},
         {"every signal blocked at the start", ThreadsSeen::WithProc, true},
         {"every signal blocked, call files that read empty", ThreadsSeen::CallFilesEmpty, true},
     };
@@ -265,10 +275,16 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
                     return kNotOnThisSystem;
                 break;
             }
+            case ThreadsSeen::ThreadsRefused:
+                if (!testsupport::refuseNewThreads())
+                    return kNotOnThisSystem;
+                break;
             default: break;
             }
             const bool privateMounts = !mask.empty() || c.seen == ThreadsSeen::CallFilesOfAnotherThread ||
-                                       c.seen == ThreadsSeen::EmptyThreadList;
+                                       c.seen == ThreadsSeen::EmptyThreadList ||
+                                       c.seen == ThreadsSeen::UnansweringThreadList ||
+                                       c.seen == ThreadsSeen::UnansweringCallFile;
             if (privateMounts && !testsupport::enterPrivateMounts())
                 return kNotOnThisSystem;
             if (c.seen == ThreadsSeen::CallFilesOfAnotherThread)
@@ -281,7 +297,15 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
             if (c.seen == ThreadsSeen::EmptyThreadList &&
                 mount("tmpfs", "/proc/self/task", "tmpfs", 0, "size=64k") != 0)
                 return kNotOnThisSystem;
-            if (c.seen == ThreadsSeen::NoThreadForTheWatch) {
+            // Whatever opens anything there waits for good from now on: the
+            // watch, and anything of the copy's own.
+            if (c.seen == ThreadsSeen::UnansweringThreadList &&
+                !testsupport::mountUnansweringFileSystem("/proc/self/task"))
+                return kNotOnThisSystem;
+            if (c.seen == ThreadsSeen::UnansweringCallFile &&
+                !testsupport::mountUnansweringFileSystem("/proc/self/task/" + std::to_string(gettid()) + "/syscall"))
+                return kNotOnThisSystem;
+            if (c.seen == ThreadsSeen::NoThreadForTheWatch || c.seen == ThreadsSeen::ThreadsRefused) {
                 // The limit must hold for the copy as it did for the watch.
                 pthread_t probe;
                 if (pthread_create(&probe, nullptr, [](void*) -> void* { return nullptr; }, nullptr) == 0)
@@ -311,10 +335,13 @@ TEST(StopSignal, AfterAStopEveryWriteThatWaitsIsBroken)
 }
 
 // A second stop that comes once the orderly end is overdue (a run stuck
-// where nothing breaks its wait) ends the program at once, with the status
-// of that signal: by the signal itself, or, as a PID namespace's first process
-// (a container's), which the kernel keeps from a signal at its default, with
-// status 128 + the signal. A second stop within the bound changes nothing.
+// where nothing breaks its wait), 8 seconds after the first, ends the program
+// at once, with the status of that signal: by the signal itself, or, as a PID
+// namespace's first process (a container's), which the kernel keeps from a
+// signal at its default, with status 128 + the signal. A second stop within
+// the bound changes nothing. The first stop comes just after a whole second
+// of the clock and the overdue one 8.25 s later: a bound counted in whole
+// seconds would still be 8 seconds off.
 TEST(StopSignal, AnOverdueSecondStopEndsTheProgramAtOnce)
 {
     const testsupport::ForkedResult result = testsupport::runForked([] {
@@ -347,10 +374,20 @@ TEST(StopSignal, AnOverdueSecondStopEndsTheProgramAtOnce)
             for (const auto& run : runs)
                 kill(run.second, SIGTERM);
         };
+        timespec firstStop{};
+        clock_gettime(CLOCK_MONOTONIC, &firstStop);
+        firstStop = {firstStop.tv_sec + 1, 20'000'000};
+        const auto sleepUntil = [&](long long nanosecondsAfter) {
+            const long long at = firstStop.tv_nsec + nanosecondsAfter;
+            const timespec until{firstStop.tv_sec + time_t(at / 1'000'000'000), long(at % 1'000'000'000)};
+            while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+            }
+        };
+        sleepUntil(0);
         stopEach();
-        sleep(1);
+        sleepUntil(7'500'000'000);
         stopEach();
-        usleep(500'000);
+        sleepUntil(7'800'000'000);
         int failures = 0;
         for (const auto& run : runs) {
             int status = 0;
@@ -359,7 +396,7 @@ TEST(StopSignal, AnOverdueSecondStopEndsTheProgramAtOnce)
                 ++failures;
             }
         }
-        usleep(8'000'000);  // 9.5 s after the first stop: the orderly end is overdue
+        sleepUntil(8'250'000'000);
         stopEach();
         for (const auto& run : runs) {
             const int status = testsupport::waitForChild(run.second, 5);

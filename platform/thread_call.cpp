@@ -70,8 +70,11 @@ ThreadCall threadCall(long pid, long tid)
     else
         std::snprintf(path, sizeof path, "/proc/%ld/task/%ld/syscall", pid, tid);
     // No stream of stdio's: the host's watch reads this while the program
-    // ends, stdio's end included. Nothing here may wait (a FIFO mounted over
-    // the file), and only a plain file of /proc itself tells the truth.
+    // ends, stdio's end included. A FIFO mounted over the file makes no one
+    // wait here, and only a plain file of /proc itself tells the truth. The
+    // open can still wait for good where a file system that never answers is
+    // mounted over the file or a folder above it: the watch's timer breaks
+    // the waits from a second after the stop all the same.
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return result;

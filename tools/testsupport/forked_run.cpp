@@ -3,13 +3,19 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 
 namespace testsupport {
@@ -107,6 +113,43 @@ bool mountPrivateTmpfs(const std::string& folder, int kilobytes)
         return false;
     const std::string options = "size=" + std::to_string(kilobytes) + "k";
     return mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool mountUnansweringFileSystem(const std::string& path)
+{
+    struct stat info{};
+    if (stat(path.c_str(), &info) != 0)
+        return false;
+    const int device = open("/dev/fuse", O_RDWR | O_CLOEXEC);
+    if (device < 0)
+        return false;
+    char options[128];
+    std::snprintf(options, sizeof options, "fd=%d,rootmode=%o,user_id=%u,group_id=%u", device,
+                  unsigned(info.st_mode & S_IFMT), unsigned(getuid()), unsigned(getgid()));
+    if (mount("unanswering", path.c_str(), "fuse", MS_NOSUID | MS_NODEV, options) != 0) {
+        close(device);
+        return false;
+    }
+    return true;  // the device stays open, unread, for the copy's life
+}
+
+bool refuseNewThreads()
+{
+    // The flags of clone are its first argument; their low word, where
+    // CLONE_THREAD is, comes first on the little-endian machines this runs on.
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone3, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_clone, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, CLONE_THREAD, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
 
 bool hideProc() { return mountPrivateTmpfs("/proc", 64); }

@@ -40,6 +40,20 @@ bool hideProc();
 // through /proc.
 bool programsRunWithoutProc();
 
+// In a forked copy only, in a mount namespace of its own
+// (enterPrivateMounts): mounts at `path`, a folder or a file, a file system
+// that never answers: the kernel's FUSE device opened and never read, so
+// that whatever opens anything there waits until the copy ends. False when
+// the system allows it nowhere (no FUSE device, or one this user may not
+// open or mount).
+bool mountUnansweringFileSystem(const std::string& path);
+
+// In a forked copy, or a child about to start a program: from here on the
+// system refuses every new thread, as some container profiles do (clone3
+// refused with EPERM, and so is a clone that would make a thread); new
+// processes may still be made. False where no such filter can be set.
+bool refuseNewThreads();
+
 // In a forked copy only: root becomes an ordinary user (nobody), whom a limit
 // on processes or a file's mode holds back where root goes past; anyone else
 // stays who they are. False when root cannot.
