@@ -16,6 +16,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -578,8 +579,19 @@ int initAll(const char* path)
         return 1;
     }
     infile = StrFile{fd, size};
+    // A system that lets no thread start (a limit on the user's processes, a
+    // sandbox that refuses them) costs the clip, not the program.
+    try {
+        p.thread = std::thread(decoderThread);
+    } catch (const std::system_error& refused) {
+        sceClose(fd);
+        infile = StrFile{-1, 0};
+        std::printf("MPEG player, the decoder cannot be started (%s): %s\n", std::strerror(refused.code().value()),
+                    p.path.c_str());
+        p.failed = true;
+        return 1;
+    }
     p.threadStarted = true;
-    p.thread = std::thread(decoderThread);
     return 1;
 }
 

@@ -34,9 +34,10 @@
 // - Sound is converted (libswresample) to 16-bit stereo at 48000 Hz and played
 //   by the SPU2 stand-in from a ring of the player's own in IOP memory, while
 //   the front end's PCM output is paused.
-// - A file that cannot be opened, or a stream that cannot be decoded, prints
-//   one "MPEG player, ..." line and ends the clip at once: the decoder reports
-//   state 3 and the loop above ends.
+// - A file that cannot be opened, a decoder whose thread the system will not
+//   start, or a stream that cannot be decoded, prints one "MPEG player, ..."
+//   line and ends the clip at once: the decoder reports state 3 and the loop
+//   above ends.
 #pragma once
 #include <cstdint>
 
@@ -88,8 +89,9 @@ extern AudioDec audioDec;
 extern int32_t isWithAudio;
 
 // Sets the player up (read ring, output buffer, decoder thread) and opens the
-// movie file at the disc path `path`. Returns 1; a file that cannot be opened
-// prints one line and leaves the decoder finished (state 3).
+// movie file at the disc path `path`. Returns 1; a file that cannot be opened,
+// or a decoder thread that cannot be started, prints one line and leaves the
+// decoder finished (state 3).
 int initAll(const char* path);
 // Stops the decoder thread, frees everything and closes the file. Safe to
 // call at any time, also when nothing was set up.

@@ -452,6 +452,31 @@ TEST_F(DamagedDiscRun, VivudClipsThatWouldTakeTooMuchEndWithOneLine) {
   }
 }
 
+// Where the system lets no thread start (a limit on the user's processes, a
+// sandbox that refuses new threads), the clip's decoder cannot start: the clip
+// ends with one line, as one that cannot be opened, and VIVUD goes on to the
+// next interview's still. Without a thread the output watch has its timer.
+TEST_F(DamagedDiscRun, VivudWhereNoThreadCanStartEndsTheClipWithOneLine) {
+  std::ofstream(folder / "pads.txt") << "*100 -\n*2 1:l1\n*4 -\n*2 1:l1\n*20 -\n*2 1:cross\n";
+  constexpr int kClipFields = 300;
+  replaceDiscFile("MOVIES/VORQ/VORQ-1.PSS", {});
+  fs::remove(folder / "disc" / "MOVIES" / "VORQ" / "VORQ-1.PSS");
+  const HostChildResult unopened = run("VIVUD", {}, kClipFields);
+  ASSERT_EQ(unopened.status, 0) << unopened.output;
+  ASSERT_EQ(diagnostics(unopened.output), "MPEG player, unable to open cdrom0:\\MOVIES\\VORQ\\VORQ-1.PSS;1\n");
+  const std::vector<uint8_t> still = capture::readFile(folder / "capture" / "frame.png");
+  replaceDiscFile("MOVIES/VORQ/VORQ-1.PSS", demoVorqClip());
+  HostChildStart how;
+  how.prepare = testsupport::refuseNewThreads;
+  HostChild child = start("VIVUD", {}, kClipFields, how);
+  const HostChildResult result = hostFinishChildWithin(child, 60);
+  EXPECT_EQ(result.status, 0) << result.output << result.errors;
+  EXPECT_EQ(diagnostics(result.output),
+            "MPEG player, the decoder cannot be started (Operation not permitted): cdrom0:\\MOVIES\\VORQ\\VORQ-1.PSS;1\n");
+  EXPECT_EQ(result.errors, "");
+  EXPECT_TRUE(capture::readFile(folder / "capture" / "frame.png") == still) << "picture kept in " << folder;
+}
+
 // True when a thread of `child` other than its main one waits in a write to
 // its standard output or standard error.
 bool anotherThreadWaitsInAWrite(const HostChild& child) {
