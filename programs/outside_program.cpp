@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   // by hand, the stand-in must ignore them itself before it prints.
   hostIgnoreFileSizeLimit();
   std::signal(SIGPIPE, SIG_IGN);
-  // argv[0] is this program's own path; the hand-off strings follow it.
+  // argv[0] is the console path a hand-off gives ("cdrom0:\\WEXLO.ELF;1"),
+  // or the host's path when started by hand; the hand-off strings follow it.
   if (argc == 9) {
     LoadExecPS2(kVeskal, 8, argv + 1);
   } else if (argc == 11) {
