@@ -911,17 +911,8 @@ TEST_F(StorageTest, WriteRefusedForTheCardsSpaceKeepsEveryOldFile)
                           {"a first save, refused at the save file", false, 10}};
     // The card but its filler.
     const auto card = [this] {
-        Snapshot files;
-        for (const auto& entry : fs::directory_iterator(cards / "0")) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_directory()) {
-                files[name + "/"] = {};
-                for (const auto& [inner, bytes] : snapshot(entry.path()))
-                    files[name + "/" + inner] = bytes;
-            } else if (name != "FILLER") {
-                files[name] = readFile(entry.path());
-            }
-        }
+        Snapshot files = snapshot(cards / "0");
+        files.erase("FILLER");
         return files;
     };
     for (const Case& c : cases) {
